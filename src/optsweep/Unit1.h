@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace vm::optsweep {
+
+// The one window of Optsweep: asks whether Vellumark's options should be removed as well.
+// "Yes" deletes the settings tree and closes the window, "No" just closes it. The title bar has
+// no buttons and Escape does nothing, so the user has to answer; Enter answers with the button
+// that has the focus ("Yes" at start).
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+private:
+    void YesButtonClick();
+    void NoButtonClick();
+
+    QLabel *Image1 = nullptr;
+    QLabel *QuestionLabel = nullptr;
+    QPushButton *YesButton = nullptr;
+    QPushButton *NoButton = nullptr;
+};
+
+} // namespace vm::optsweep
