@@ -7,6 +7,8 @@
 #ifdef Q_OS_WIN
 #include <QString>
 
+#include <string>
+
 #include <windows.h>
 #else
 #include <QDir>

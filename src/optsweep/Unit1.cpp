@@ -3,6 +3,7 @@
 #include "SettingsRemoval.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,6 +65,17 @@ QPixmap sweepPicture()
     return picture;
 }
 
+// Shrinks the label's font until its whole text fits into the label's fixed area, so that a large
+// system font does not cut off the end of the question.
+void fitTextIntoArea(QLabel *label)
+{
+    QFont font = label->font();
+    while (label->heightForWidth(label->width()) > label->height() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
 QPushButton *answerButton(const QString &text, const QString &name, int left, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -98,6 +110,7 @@ TForm1::TForm1(QWidget *parent)
         QStringLiteral("Do you also want to remove the options you have set for Vellumark? It is "
                        "recommended that you choose NO if you are going to install a newer "
                        "version of Vellumark. "));
+    fitTextIntoArea(QuestionLabel);
 
     YesButton = answerButton(QStringLiteral("&Yes"), QStringLiteral("YesButton"), 100, this);
     NoButton = answerButton(QStringLiteral("&No"), QStringLiteral("NoButton"), 180, this);
@@ -105,7 +118,7 @@ TForm1::TForm1(QWidget *parent)
     connect(NoButton, &QPushButton::clicked, this, &TForm1::NoButtonClick);
 
     setTabOrder(YesButton, NoButton);
-    NoButton->setFocus();
+    YesButton->setFocus();
 }
 
 void TForm1::YesButtonClick()

@@ -119,7 +119,7 @@ void TstOptsweep::respond(const QString &input, bool closes)
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *yes = form.findChild<QPushButton *>(QStringLiteral("YesButton"));
     QVERIFY(yes);
-    QTRY_COMPARE(QApplication::focusWidget(), yes);
+    QCOMPARE(QApplication::focusWidget(), yes);
 
     // Anything else that appears (a message box would run its own event loop) is recorded and
     // closed again so that the test goes on.
@@ -197,6 +197,9 @@ void TstOptsweep::window()
     auto *question = form.findChild<QLabel *>(QStringLiteral("QuestionLabel"));
     QVERIFY(question);
     QVERIFY(question->wordWrap());
+    // The whole question is readable in its fixed area.
+    QVERIFY2(question->heightForWidth(question->width()) <= question->height(),
+             qPrintable(QString::number(question->heightForWidth(question->width()))));
 }
 
 void TstOptsweep::controls_data()

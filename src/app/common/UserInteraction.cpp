@@ -1,0 +1,185 @@
+#include "app/common/UserInteraction.h"
+
+#include "core/common/VersionNo.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace vm::app {
+
+namespace {
+
+UserInteraction *installed = nullptr;
+
+UserInteraction &standardInteraction()
+{
+    if (!qEnvironmentVariableIsEmpty("VELLUMARK_AUTO_ANSWER")) {
+        static AutoAnswerInteraction automatic;
+        return automatic;
+    }
+    static QtUserInteraction desktop;
+    return desktop;
+}
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+constexpr std::pair<MessageButton, QMessageBox::StandardButton> buttonMap[] = {
+    {MessageButton::Ok, QMessageBox::Ok},         {MessageButton::Yes, QMessageBox::Yes},
+    {MessageButton::No, QMessageBox::No},         {MessageButton::Cancel, QMessageBox::Cancel},
+    {MessageButton::Abort, QMessageBox::Abort},   {MessageButton::Retry, QMessageBox::Retry},
+    {MessageButton::Ignore, QMessageBox::Ignore},
+};
+
+} // namespace
+
+UserInteraction &userInteraction()
+{
+    return installed ? *installed : standardInteraction();
+}
+
+void setUserInteraction(UserInteraction *ui)
+{
+    installed = ui;
+}
+
+QString messageCaption()
+{
+    return version::productName();
+}
+
+void showMessage(const QString &text, MessageIcon icon)
+{
+    userInteraction().message({text, messageCaption(), icon, MessageButton::Ok, MessageButton::Ok});
+}
+
+MessageButton ask(const QString &text, MessageButtons buttons, MessageIcon icon,
+                  MessageButton defaultButton)
+{
+    return userInteraction().message({text, messageCaption(), icon, buttons, defaultButton});
+}
+
+MessageButton defaultAnswer(const Message &message)
+{
+    if (message.defaultButton != MessageButton::NoButton &&
+        message.buttons.testFlag(message.defaultButton))
+        return message.defaultButton;
+    for (const auto &[ours, theirs] : buttonMap) {
+        Q_UNUSED(theirs)
+        if (message.buttons.testFlag(ours))
+            return ours;
+    }
+    return MessageButton::Ok;
+}
+
+MessageButton QtUserInteraction::message(const Message &message)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (message.icon) {
+    case MessageIcon::None:
+        break;
+    case MessageIcon::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageIcon::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageIcon::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case MessageIcon::Question:
+        icon = QMessageBox::Question;
+        break;
+    }
+    QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, dialogParent());
+    for (const auto &[ours, theirs] : buttonMap) {
+        if (message.buttons.testFlag(ours)) {
+            QPushButton *b = box.addButton(theirs);
+            if (ours == defaultAnswer(message))
+                box.setDefaultButton(b);
+        }
+    }
+    if (message.buttons.testFlag(MessageButton::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    const int chosen = box.exec();
+    for (const auto &[ours, theirs] : buttonMap) {
+        if (chosen == theirs)
+            return ours;
+    }
+    return message.buttons.testFlag(MessageButton::Cancel) ? MessageButton::Cancel
+                                                           : MessageButton::Ok;
+}
+
+std::optional<QStringList> QtUserInteraction::openFiles(const QString &caption,
+                                                        const QString &folder,
+                                                        const QString &filter, bool multiple)
+{
+    QStringList files;
+    if (multiple) {
+        files = QFileDialog::getOpenFileNames(dialogParent(), caption, folder, filter);
+    } else {
+        const QString file = QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    return files;
+}
+
+std::optional<QString> QtUserInteraction::saveFile(const QString &caption,
+                                                   const QString &suggestedPath,
+                                                   const QString &filter)
+{
+    const QString file = QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> QtUserInteraction::chooseFolder(const QString &caption,
+                                                       const QString &folder)
+{
+    const QString dir = QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<QString> QtUserInteraction::inputText(const QString &caption,
+                                                    const QString &prompt,
+                                                    const QString &initial)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void QtUserInteraction::beep()
+{
+    QApplication::beep();
+}
+
+MessageButton AutoAnswerInteraction::message(const Message &message)
+{
+    QString text = message.text;
+    text.replace(u'\n', QStringLiteral("\\n"));
+    std::fprintf(stderr, "message: %s: %s\n", qUtf8Printable(message.caption),
+                 qUtf8Printable(text));
+    std::fflush(stderr);
+    return defaultAnswer(message);
+}
+
+} // namespace vm::app

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace vm::app {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+
+enum class MessageButton {
+    NoButton = 0,
+    Ok = 0x1,
+    Cancel = 0x2,
+    Yes = 0x4,
+    No = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+};
+Q_DECLARE_FLAGS(MessageButtons, MessageButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MessageButtons)
+
+// A message as the user sees it; tests read these back.
+struct Message {
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButton::Ok;
+    MessageButton defaultButton = MessageButton::NoButton;
+};
+
+// Everything that talks to the user goes through this interface: message boxes and questions,
+// file and folder dialogs, the small input dialog and the beep. The program uses one instance
+// (userInteraction()); tests install their own to read the exact texts and give the answers.
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+
+    // Shows the message and returns the button the user chose (for a message with only an OK
+    // button, Ok; a box closed without a choice gives Cancel when it has one, else Ok).
+    virtual MessageButton message(const Message &message) = 0;
+    // Open dialog; nothing when cancelled. `filter` uses Qt's form ("Pages (*.htm *.html)").
+    virtual std::optional<QStringList> openFiles(const QString &caption, const QString &folder,
+                                                 const QString &filter, bool multiple) = 0;
+    virtual std::optional<QString> saveFile(const QString &caption, const QString &suggestedPath,
+                                            const QString &filter) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &caption, const QString &folder) = 0;
+    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                             const QString &initial) = 0;
+    virtual void beep() = 0;
+};
+
+UserInteraction &userInteraction();
+// Installs `ui` for the whole program (not owned); nullptr puts back the standard one.
+void setUserInteraction(UserInteraction *ui);
+
+// The product's caption for messages.
+QString messageCaption();
+// A message with the product caption and an OK button.
+void showMessage(const QString &text, MessageIcon icon = MessageIcon::None);
+MessageButton ask(const QString &text, MessageButtons buttons,
+                  MessageIcon icon = MessageIcon::Question,
+                  MessageButton defaultButton = MessageButton::NoButton);
+
+// The dialogs of the desktop (message boxes, file dialogs), parented to the active window.
+class QtUserInteraction : public UserInteraction {
+public:
+    MessageButton message(const Message &message) override;
+    std::optional<QStringList> openFiles(const QString &caption, const QString &folder,
+                                         const QString &filter, bool multiple) override;
+    std::optional<QString> saveFile(const QString &caption, const QString &suggestedPath,
+                                    const QString &filter) override;
+    std::optional<QString> chooseFolder(const QString &caption, const QString &folder) override;
+    std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                     const QString &initial) override;
+    void beep() override;
+};
+
+// For runs without a person at the screen (VELLUMARK_AUTO_ANSWER set): every message is written
+// to standard error as "message: <caption>: <text>" and answered with its default button (or
+// the first of OK, Yes, No, Cancel it has); dialogs are cancelled.
+class AutoAnswerInteraction : public UserInteraction {
+public:
+    MessageButton message(const Message &message) override;
+    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &,
+                                         bool) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    void beep() override {}
+};
+
+// The answer a message gets when nobody chooses: its default button, else the first of
+// OK, Yes, No, Cancel, Abort, Retry, Ignore that it has.
+MessageButton defaultAnswer(const Message &message);
+
+} // namespace vm::app

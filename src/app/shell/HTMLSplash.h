@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/shell/StartupSettings.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace vm::app {
+
+// The splash window shown while the windows are created: borderless, centred on the screen,
+// 300 x 242 with the artwork above the status text, the version and the closing line.
+class TSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSplash(shell::SplashMode mode);
+
+    // Sets the status text and paints it at once.
+    void setStatus(const QString &text);
+    QString status() const;
+    bool staysOnTop() const;
+
+    QLabel *StateLabel = nullptr;
+    QLabel *VersionLabel = nullptr;
+    QLabel *BottomLabel = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace vm::app

@@ -1,0 +1,87 @@
+#include "app/shell/SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace vm::app {
+
+namespace {
+const QByteArray activateRequest("activate\n");
+}
+
+SingleInstance::SingleInstance(QString name, QObject *parent)
+    : QObject(parent), m_name(std::move(name))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultName()
+{
+#ifdef Q_OS_UNIX
+    const QString user = QString::number(::getuid());
+#else
+    QString user;
+    for (const QChar c : qEnvironmentVariable("USERNAME"))
+        user += c.isLetterOrNumber() ? c : u'_';
+#endif
+    return QStringLiteral("VellumarkMutex-") + user;
+}
+
+bool SingleInstance::tryBecomePrimary()
+{
+    if (m_server)
+        return true;
+    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0); // stale only when its process is gone, never by age
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    // We hold the lock, so a socket of this name can only be left over from a crashed run.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name))
+        qWarning("Vellumark: cannot listen on %s: %s", qPrintable(m_name),
+                 qPrintable(m_server->errorString()));
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().contains(activateRequest.trimmed()))
+                    Q_EMIT activationRequested();
+                socket->disconnectFromServer();
+            });
+        }
+    });
+    return true;
+}
+
+bool SingleInstance::activatePrimary(int timeoutMs) const
+{
+    // The running copy may still be starting and not listen yet: try until the deadline.
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(m_name);
+        if (socket.waitForConnected(200)) {
+            socket.write(activateRequest);
+            const bool sent = socket.waitForBytesWritten(1000);
+            socket.waitForDisconnected(1000);
+            return sent;
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+} // namespace vm::app

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/shell/FormState.h"
+#include "core/shell/StartupSettings.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QStatusBar;
+
+namespace vm::app {
+
+class CommandRegistry;
+class TSplash;
+
+// The main window: the house every subsystem furnishes. It owns the regions of the window
+// (top panel with the toolbar panel and the button pages, the file panel, the document area
+// with its tabs and the logo panel, the status bar), the menus built from the command
+// registry, and the window's life cycle: creation in the start-up order, the first show,
+// the close query and the close.
+class TQuillsetMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the creation steps, reporting progress on `splash` when there is one.
+    explicit TQuillsetMainForm(TSplash *splash = nullptr, QString commandLine = {});
+    ~TQuillsetMainForm() override;
+
+    // Shows the window in the restored state: maximised or at the restored frame.
+    void showRestored();
+    // Brings the window to the front for a second copy of the program that was started.
+    void activateFromAnotherInstance();
+
+    CommandRegistry &commands() const { return *m_commands; }
+    const QDateTime &sessionStartTime() const { return m_sessionStart; }
+    bool closeRefused() const { return CloseRefused; }
+    const QString &commandLineText() const { return m_commandLine; }
+
+    // Regions, named as their subsystems know them.
+    QWidget *TopPanel = nullptr;
+    QWidget *ToolbarPanel = nullptr;
+    QSplitter *SplitIt1 = nullptr;
+    QWidget *ButtonsPagePanel = nullptr;
+    QTabWidget *ButtonsPage = nullptr;
+    QWidget *LeftPanel = nullptr;
+    QSplitter *SplitIt2 = nullptr;
+    QWidget *DocumentArea = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *ImagePanel = nullptr;
+    QLabel *VersionLabel = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QList<QLabel *> StatusPanels; // six panels, 0 to 5
+
+    // Handlers.
+    void Exit1Click();
+    void SplashScreen1Click();
+    void ShowOnTop1Click();
+    void Show1Click();
+    void DontShow1Click();
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // Closes every document with its save prompts; sets CloseRefused when the user cancels.
+    virtual void closeAllDocuments();
+    // The save prompts of File > Exit; sets CloseRefused when the user cancels.
+    virtual void runExitPrompts();
+    // The tasks of the first show after the recovery offers (the documents' part).
+    virtual void firstShowTasks();
+
+    bool CloseRefused = false;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+
+    void buildRegions();
+    void buildCommands();
+    void buildMenus();
+    void restoreWindowState();
+    shell::FormState currentFormState() const;
+    void splashStatus(const QString &text);
+
+    CommandRegistry *m_commands = nullptr;
+    QPointer<TSplash> m_splash;
+    QString m_commandLine;
+    QDateTime m_sessionStart;
+    bool m_firstShow = false;
+    bool m_closing = false;
+    shell::RestoredFormState m_restored;
+    shell::BrowserSettingsSnapshot m_browserSettings;
+    QString m_programFolder;
+    QString m_helpFile;
+    QString m_indentText;
+};
+
+} // namespace vm::app

@@ -1,0 +1,97 @@
+#include "common/ScriptedInteraction.h"
+
+#include "app/common/CommandRegistry.h"
+#include "app/common/ErrorReporting.h"
+#include "app/common/WindowPlacement.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace vm::app;
+
+class TestUserInteraction : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exceptionInACommand_isShownAndTheProgramGoesOn();
+    void exceptionInAnEventHandler_reachesTheApplicationHandler();
+    void dialogs_areCentredOnTheWorkArea();
+    void defaultAnswer_followsTheButtons();
+};
+
+void TestUserInteraction::exceptionInACommand_isShownAndTheProgramGoesOn()
+{
+    ScriptedInteraction ui;
+    QWidget owner;
+    CommandRegistry commands(&owner);
+    int runs = 0;
+    commands.add({QStringLiteral("Test.Fail"), QStringLiteral("&Fail"), {}, 0, [&] {
+                      ++runs;
+                      throw std::runtime_error("Cannot open file \"a.htm\".");
+                  }});
+    commands.run(QStringLiteral("Test.Fail"));
+    commands.run(QStringLiteral("Test.Fail"));
+    QCOMPARE(runs, 2);
+    QCOMPARE(ui.messages.size(), 2);
+    QCOMPARE(ui.messages[0].text, u"Cannot open file \"a.htm\".");
+    QCOMPARE(ui.messages[0].caption, u"Vellumark");
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+}
+
+namespace {
+class Throwing : public QObject {
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("boom");
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+void TestUserInteraction::exceptionInAnEventHandler_reachesTheApplicationHandler()
+{
+    ScriptedInteraction ui;
+    Throwing target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QTRY_COMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].text, u"boom");
+    // Still running: a later event is delivered as usual.
+    bool later = false;
+    QTimer::singleShot(0, &target, [&] { later = true; });
+    QTRY_VERIFY(later);
+}
+
+void TestUserInteraction::dialogs_areCentredOnTheWorkArea()
+{
+    QDialog dialog;
+    dialog.setFixedSize(301, 201);
+    centreOnWorkArea(&dialog);
+    const QRect area = dialog.screen()->availableGeometry();
+    QCOMPARE(dialog.pos(), QPoint(area.left() + (area.width() - 301) / 2,
+                                  area.top() + (area.height() - 201) / 2));
+}
+
+void TestUserInteraction::defaultAnswer_followsTheButtons()
+{
+    QCOMPARE(defaultAnswer({{}, {}, MessageIcon::None, MessageButton::Yes | MessageButton::No,
+                            MessageButton::No}),
+             MessageButton::No);
+    QCOMPARE(defaultAnswer({{}, {}, MessageIcon::None, MessageButton::No | MessageButton::Cancel, {}}),
+             MessageButton::No);
+}
+
+// The application object under test is the program's own, so its exception handler is real.
+int main(int argc, char **argv)
+{
+    VellumarkApplication app(argc, argv);
+    TestUserInteraction test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_userinteraction.moc"

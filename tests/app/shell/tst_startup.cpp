@@ -1,0 +1,338 @@
+#include "common/ScriptedInteraction.h"
+#include "common/TestFolders.h"
+
+#include "app/common/CommandRegistry.h"
+#include "app/shell/HTMLSplash.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/Startup.h"
+#include "app/workspace/QuillsetForm.h"
+#include "core/common/IniFile.h"
+#include "core/shell/FileSettingsBackend.h"
+#include "core/shell/Registry.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+
+#include <csignal>
+
+using namespace vm::app;
+
+namespace {
+
+const QByteArray header = "Vellumark settings 1\n";
+
+int sessionTotal(const TestFolders &folders)
+{
+    const vm::common::IniFile ini(folders.home() + QStringLiteral("/sessions.ini"));
+    return ini.readInteger(QStringLiteral("Sessions"), QStringLiteral("Total"), 0);
+}
+
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VELLUMARK_AUTO_ANSWER"), QStringLiteral("1"));
+    return env;
+}
+
+QString vellumarkBinary()
+{
+    return qEnvironmentVariable("VELLUMARK_BIN");
+}
+
+// A main window whose documents ask the user before closing, as an open modified one does.
+class FormWithModifiedDocument : public TQuillsetMainForm {
+public:
+    using TQuillsetMainForm::TQuillsetMainForm;
+    int prompts = 0;
+
+protected:
+    void closeAllDocuments() override
+    {
+        ++prompts;
+        if (ask(QStringLiteral("page.htm has changed. Save it?"),
+                MessageButton::Yes | MessageButton::No | MessageButton::Cancel) ==
+            MessageButton::Cancel)
+            CloseRefused = true;
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void splash_followsTheStoredChoice_data();
+    void splash_followsTheStoredChoice();
+    void splashMenu_writesAndChecksTheChoice();
+    void windowState_edgeValuesAreMended();
+    void windowState_isSavedAtClose();
+    void cancelAtClosing_keepsTheProgramRunning();
+    void mainWindow_captionAndSessions();
+    void secondStart_showsOneMessageAndRaisesTheFirst();
+    void staleLockOfACrashedRun_doesNotBlockANewStart();
+    void firstStart_migratesTheLegacyTree_data();
+    void firstStart_migratesTheLegacyTree();
+};
+
+void TestStartup::splash_followsTheStoredChoice_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("absent: on top") << QByteArray() << true << true;
+    QTest::newRow("2: on top") << QByteArray("2") << true << true;
+    QTest::newRow("1: ordinary") << QByteArray("1") << true << false;
+    QTest::newRow("0: none") << QByteArray("0") << false << true;
+    QTest::newRow("other: on top") << QByteArray("x") << true << true;
+}
+
+void TestStartup::splash_followsTheStoredChoice()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, visible);
+    QFETCH(bool, onTop);
+    TestFolders folders;
+    ScriptedInteraction ui;
+    if (!stored.isNull())
+        TestFolders::write(folders.settingsFile(), header + "[Software\\Orlwick\\Vellumark]\n"
+                                                            "\"SplashScreen\"=\"" + stored + "\"\n");
+    QPointer<TSplash> splash = createSplash();
+    QCOMPARE(splash->isVisible(), visible);
+    QCOMPARE(splash->staysOnTop(), onTop);
+    QCOMPARE(splash->status(), u"Loading - please wait...");
+    QCOMPARE(splash->size(), QSize(300, 242));
+
+    // Start-up completes either way, and the first show removes the splash.
+    TQuillsetMainForm form(splash);
+    QCOMPARE(splash->status(), u"Thanks for using Vellumark");
+    QCOMPARE(splash->isVisible(), visible);
+    form.showRestored();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(splash.isNull());
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestStartup::splashMenu_writesAndChecksTheChoice()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("SplashScreen1"));
+    QVERIFY(menu);
+    const QStringList ids = {QStringLiteral("Preferences.SplashOnTop"),
+                             QStringLiteral("Preferences.SplashShow"),
+                             QStringLiteral("Preferences.SplashNone")};
+    const QStringList values = {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")};
+    for (int i = 0; i < ids.size(); ++i) {
+        form.commands().run(ids[i]);
+        QCOMPARE(vm::settings::read(vm::keys::SplashScreen), values[i]);
+        Q_EMIT menu->aboutToShow();
+        for (int k = 0; k < ids.size(); ++k)
+            QCOMPARE(form.commands().action(ids[k])->isChecked(), k == i);
+    }
+    vm::settings::write(vm::keys::SplashScreen, QStringLiteral("9"));
+    Q_EMIT menu->aboutToShow();
+    for (const QString &id : ids)
+        QVERIFY(!form.commands().action(id)->isChecked());
+}
+
+void TestStartup::windowState_edgeValuesAreMended()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TestFolders::write(folders.settingsFile(),
+                       header + "[Software\\Orlwick\\Vellumark\\Form State]\n"
+                                "\"Left\"=dword:ffffff9c\n\"Top\"=dword:ffffffec\n"
+                                "\"Width\"=dword:00000320\n\"Height\"=dword:00000258\n"
+                                "\"Maximized\"=dword:00000000\n\"Panel2 Width\"=dword:00000014\n");
+    {
+        TQuillsetMainForm form;
+        form.showRestored();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.isMaximized());
+        QCOMPARE(form.pos(), QPoint(0, 0)); // stored -100, -20
+        QCOMPARE(form.size(), QSize(800, 600));
+        QCOMPARE(form.SplitIt2->sizes().first(), 150); // stored 20
+    }
+    TestFolders::write(folders.settingsFile(),
+                       header + "[Software\\Orlwick\\Vellumark\\Form State]\n"
+                                "\"Maximized\"=dword:00000001\n\"LeftPanelVisible\"=dword:00000000\n");
+    TQuillsetMainForm maximised;
+    maximised.showRestored();
+    QVERIFY(QTest::qWaitForWindowExposed(&maximised));
+    QTRY_VERIFY(maximised.isMaximized());
+    QVERIFY(!maximised.LeftPanel->isVisible());
+}
+
+void TestStartup::windowState_isSavedAtClose()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(900, 640);
+    form.SplitIt2->setSizes({222, 600});
+    QTRY_COMPARE(form.SplitIt2->sizes().first(), 222);
+    QVERIFY(form.close());
+    vm::settings::FileSettingsBackend backend;
+    const auto restored = vm::shell::readFormState(backend);
+    QVERIFY(restored.stored);
+    QVERIFY(!restored.state.maximized);
+    QCOMPARE(restored.state.width, 900);
+    QCOMPARE(restored.state.height, 640);
+    QCOMPARE(restored.state.panel2Width, 222);
+}
+
+void TestStartup::cancelAtClosing_keepsTheProgramRunning()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    FormWithModifiedDocument form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    ui.answers.enqueue(MessageButton::Cancel);
+    form.commands().run(QStringLiteral("File.Exit"));
+    QVERIFY(form.isVisible());
+    QVERIFY(form.closeRefused());
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("page.htm has changed. Save it?")});
+    QVERIFY(QFileInfo::exists(folders.settingsFile())); // the window state is already saved
+
+    ui.answers.enqueue(MessageButton::No);
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.prompts, 2);
+}
+
+void TestStartup::mainWindow_captionAndSessions()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    {
+        TQuillsetMainForm form;
+        QCOMPARE(form.windowTitle(), u"Vellumark");
+        QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName() ||
+                QGuiApplication::applicationDisplayName().isEmpty());
+        QCOMPARE(applicationTitle(), u"Vellumark v.3.0c");
+        QCOMPARE(form.ButtonsPage->count(), 13);
+        QCOMPARE(form.ButtonsPage->currentIndex(), 0);
+        QCOMPARE(form.ButtonsPage->tabText(0), u"Common");
+        QCOMPARE(form.ButtonsPage->tabText(12), u"User");
+        QCOMPARE(form.StatusPanels.size(), 6);
+        QCOMPARE(form.VersionLabel->text(), u"Version 3.0c");
+        QVERIFY(!form.PageControl1->isVisible());
+    }
+    TQuillsetMainForm second;
+    QCOMPARE(sessionTotal(folders), 2);
+    const vm::common::IniFile ini(folders.home() + QStringLiteral("/sessions.ini"));
+    const QString s2 = ini.readString(QStringLiteral("Sessions"), QStringLiteral("S2"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d{6}$")).match(s2).hasMatch(),
+             qPrintable(s2));
+}
+
+void TestStartup::secondStart_showsOneMessageAndRaisesTheFirst()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    SingleInstance first;
+    QVERIFY(first.tryBecomePrimary());
+    TQuillsetMainForm form;
+    connect(&first, &SingleInstance::activationRequested, &form,
+            &TQuillsetMainForm::activateFromAnotherInstance);
+    QSignalSpy activated(&form, &TQuillsetMainForm::activated);
+    form.showMinimized();
+    const int sessions = sessionTotal(folders);
+
+    QProcess second;
+    second.setProcessEnvironment(childEnvironment());
+    second.start(vellumarkBinary(), {});
+    QVERIFY(second.waitForStarted());
+    // The first copy must keep serving its event loop while the second one talks to it.
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+    const QStringList messages = err.split(u'\n').filter(QStringLiteral("message: "));
+    QCOMPARE(messages,
+             QStringList{QStringLiteral("message: Vellumark: Vellumark is already running.\\nYou "
+                                        "cannot open two copies at once.")});
+    QTRY_COMPARE(activated.count(), 1);
+    QVERIFY(!form.isMinimized());
+    QCOMPARE(sessionTotal(folders), sessions); // the second copy made no main window
+}
+
+void TestStartup::staleLockOfACrashedRun_doesNotBlockANewStart()
+{
+    TestFolders folders;
+    QProcess crashed;
+    crashed.setProcessEnvironment(childEnvironment());
+    crashed.start(vellumarkBinary(), {});
+    QVERIFY(crashed.waitForStarted());
+    // Running once its session is recorded; then it dies without any clean-up.
+    QTRY_VERIFY_WITH_TIMEOUT(sessionTotal(folders) == 1, 30000);
+    SingleInstance probe;
+    QVERIFY(!probe.tryBecomePrimary()); // still running: it holds the lock
+    ::kill(pid_t(crashed.processId()), SIGKILL);
+    QVERIFY(crashed.waitForFinished());
+
+    SingleInstance next;
+    QVERIFY(next.tryBecomePrimary());
+    QProcess later;
+    later.setProcessEnvironment(childEnvironment());
+    later.start(vellumarkBinary(), {});
+    QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(later.exitCode(), 0); // refused: the new primary runs
+}
+
+void TestStartup::firstStart_migratesTheLegacyTree_data()
+{
+    QTest::addColumn<bool>("currentExists");
+    QTest::newRow("only the legacy tree") << false;
+    QTest::newRow("both trees, no marker") << true;
+}
+
+void TestStartup::firstStart_migratesTheLegacyTree()
+{
+    QFETCH(bool, currentExists);
+    TestFolders folders;
+    const QString legacy = folders.config() + QStringLiteral("/Brenholt/Quillset95.conf");
+    TestFolders::write(legacy, header + "[Software\\Brenholt\\Quillset95]\n\"SplashScreen\"=\"0\"\n"
+                                        "[Software\\Brenholt\\Quillset95\\Publish\\Tags]\n"
+                                        "\"UpperCase\"=dword:00000001\n");
+    TestFolders::write(folders.config() + QStringLiteral("/Brenholt/CSSWizard.conf"),
+                       header + "[Software\\Brenholt\\CSSWizard]\n\"Font\"=\"Arial\"\n");
+    const QByteArray current = header + "[Software\\Orlwick\\Vellumark]\n\"SplashScreen\"=\"1\"\n";
+    if (currentExists)
+        TestFolders::write(folders.settingsFile(), current);
+
+    QProcess run;
+    run.setProcessEnvironment(childEnvironment());
+    run.start(vellumarkBinary(), {});
+    QVERIFY(run.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sessionTotal(folders) == 1, 30000);
+    run.kill();
+    run.waitForFinished();
+
+    vm::settings::FileSettingsBackend backend;
+    vm::settings::Registry reg(backend);
+    QVERIFY(reg.openKey(QStringLiteral("Software\\Brenholt\\Quillset95"), false));
+    QCOMPARE(reg.readString(QStringLiteral("Transfer_Completed")), u"yes");
+    QCOMPARE(reg.getValueNames().size(), currentExists ? 2 : 1);
+    QCOMPARE(vm::settings::read(vm::keys::SplashScreen, backend),
+             QString::fromLatin1(currentExists ? "1" : "0"));
+    QCOMPARE(reg.keyExists(QStringLiteral("Software\\Orlwick\\Vellumark\\Publish\\Tags")),
+             !currentExists);
+    QVERIFY(reg.openKey(QStringLiteral("Software\\Orlwick\\Vellumark\\CSSWizard"), false));
+    QCOMPARE(reg.readString(QStringLiteral("Font")), u"Arial");
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
