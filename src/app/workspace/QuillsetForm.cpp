@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -122,7 +123,7 @@ void TQuillsetMainForm::buildRegions()
     SplitIt1 = new QSplitter(Qt::Horizontal, TopPanel);
     SplitIt1->setObjectName(QStringLiteral("SplitIt1"));
     SplitIt1->setChildrenCollapsible(false);
-    ToolbarPanel = new QWidget(SplitIt1);
+    ToolbarPanel = new QFrame(SplitIt1);
     ToolbarPanel->setObjectName(QStringLiteral("ToolbarPanel"));
     ButtonsPagePanel = new QWidget(SplitIt1);
     ButtonsPagePanel->setObjectName(QStringLiteral("ButtonsPagePanel"));
@@ -145,7 +146,9 @@ void TQuillsetMainForm::buildRegions()
 
     SplitIt2 = new QSplitter(Qt::Horizontal, central);
     SplitIt2->setObjectName(QStringLiteral("SplitIt2"));
-    LeftPanel = new QWidget(SplitIt2);
+    auto *fileFrame = new QFrame(SplitIt2);
+    fileFrame->setFrameShape(QFrame::StyledPanel);
+    LeftPanel = fileFrame;
     LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
     LeftPanel->setMinimumWidth(1);
     DocumentArea = new QWidget(SplitIt2);
@@ -188,6 +191,8 @@ void TQuillsetMainForm::buildRegions()
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        static constexpr int minimumWidths[] = {110, 160, 0, 40, 30, 110};
+        panel->setMinimumWidth(minimumWidths[i]);
         StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
         StatusPanels.append(panel);
     }

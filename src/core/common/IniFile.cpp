@@ -26,19 +26,37 @@ QString unquote(const QString &value)
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
-    m_sections.append(Section{});
     QFile file(m_path);
-    if (!file.exists())
+    if (!file.exists()) {
+        load({});
         return;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         m_loadError = file.errorString();
+        load({});
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_loadError = file.errorString();
+        load({});
         return;
     }
+    load(bytes);
+}
+
+IniFile IniFile::fromBytes(const QByteArray &bytes, QString path)
+{
+    IniFile ini;
+    ini.m_path = std::move(path);
+    ini.load(bytes);
+    return ini;
+}
+
+void IniFile::load(const QByteArray &bytes)
+{
+    m_sections.clear();
+    m_sections.append(Section{});
     const DecodedText decoded = decodeText(bytes);
     m_encoding = decoded.encoding;
     const QString &text = decoded.text;

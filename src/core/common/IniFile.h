@@ -20,6 +20,8 @@ namespace vm::common {
 class IniFile {
 public:
     explicit IniFile(QString path);
+    // The contents `bytes` as if read from `path` (nothing is read; writes go to `path`).
+    static IniFile fromBytes(const QByteArray &bytes, QString path = {});
 
     const QString &path() const { return m_path; }
     // The reason when the file exists but could not be read (then it reads as empty and
@@ -61,6 +63,8 @@ private:
     Section *findSection(const QString &name);
     const Line *findLine(const QString &section, const QString &key) const;
     Status save();
+    void load(const QByteArray &bytes);
+    IniFile() = default;
 
     QString m_path;
     QString m_loadError;
