@@ -15,8 +15,8 @@ namespace vm::app {
 
 // A command of the program, declared once by the subsystem that owns it.
 struct Command {
-    QString id;         // "File.Exit"
-    QString text;       // menu text with its "&"
+    QString id;   // "File.Exit"
+    QString text; // menu text with its "&"
     QKeySequence shortcut = {};
     int helpContext = 0;
     std::function<void()> handler = {};

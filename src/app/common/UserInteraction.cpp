@@ -140,7 +140,8 @@ std::optional<QString> QtUserInteraction::saveFile(const QString &caption,
                                                    const QString &suggestedPath,
                                                    const QString &filter)
 {
-    const QString file = QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, filter);
+    const QString file =
+        QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, filter);
     if (file.isEmpty())
         return std::nullopt;
     return file;
@@ -155,8 +156,7 @@ std::optional<QString> QtUserInteraction::chooseFolder(const QString &caption,
     return dir;
 }
 
-std::optional<QString> QtUserInteraction::inputText(const QString &caption,
-                                                    const QString &prompt,
+std::optional<QString> QtUserInteraction::inputText(const QString &caption, const QString &prompt,
                                                     const QString &initial)
 {
     bool ok = false;

@@ -19,8 +19,7 @@ const QByteArray activateRequest("activate\n");
 
 SingleInstance::SingleInstance(QString name, QObject *parent)
     : QObject(parent), m_name(std::move(name))
-{
-}
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -40,7 +39,8 @@ bool SingleInstance::tryBecomePrimary()
 {
     if (m_server)
         return true;
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
+    m_lock =
+        std::make_unique<QLockFile>(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (!m_lock->tryLock(0)) {
         m_lock.reset();

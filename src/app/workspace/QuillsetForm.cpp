@@ -28,10 +28,10 @@ namespace {
 
 // The button pages of the top panel, in their order.
 const char *const buttonPages[][2] = {
-    {"CommonSheet", "Common"},  {"LayoutPage", "Layout"},       {"FontSheet", "Fonts"},
-    {"ListSheet", "Lists"},     {"TablesPage", "Tables"},       {"FormSheet", "Forms"},
-    {"FramesPage", "Frames"},   {"CharSheet", "Chars"},         {"StyleSheet", "Style"},
-    {"ScriptsSheet", "Scripts"}, {"SpecialSheet", "Publish"},   {"ApplicationPage", "Apps"},
+    {"CommonSheet", "Common"},   {"LayoutPage", "Layout"},    {"FontSheet", "Fonts"},
+    {"ListSheet", "Lists"},      {"TablesPage", "Tables"},    {"FormSheet", "Forms"},
+    {"FramesPage", "Frames"},    {"CharSheet", "Chars"},      {"StyleSheet", "Style"},
+    {"ScriptsSheet", "Scripts"}, {"SpecialSheet", "Publish"}, {"ApplicationPage", "Apps"},
     {"UserSheet", "User"},
 };
 
@@ -64,12 +64,13 @@ void TQuillsetMainForm::FormCreate()
 {
     // Session count and start time, for the file panel's "This Session" selection.
     m_sessionStart = QDateTime::currentDateTime();
-    const auto session =
-        shell::recordSessionStart(common::userDataFile(QStringLiteral("sessions.ini")), m_sessionStart);
+    const auto session = shell::recordSessionStart(
+        common::userDataFile(QStringLiteral("sessions.ini")), m_sessionStart);
     if (!session.ok())
-        showMessage(QStringLiteral("Vellumark could not record this session in \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(session.error().file), session.error().message),
-                    MessageIcon::Warning);
+        showMessage(
+            QStringLiteral("Vellumark could not record this session in \"%1\": %2")
+                .arg(QDir::toNativeSeparators(session.error().file), session.error().message),
+            MessageIcon::Warning);
     QCoreApplication::processEvents();
 
     setWindowTitle(version::productName());
@@ -202,12 +203,24 @@ void TQuillsetMainForm::buildCommands()
 {
     CommandRegistry &c = *m_commands;
     c.add({QStringLiteral("File.Exit"), QStringLiteral("E&xit"), {}, 0, [this] { Exit1Click(); }});
-    c.add({QStringLiteral("Preferences.SplashOnTop"), QStringLiteral("Show On Top"), {}, 0,
-           [this] { ShowOnTop1Click(); }, true});
-    c.add({QStringLiteral("Preferences.SplashShow"), QStringLiteral("Show"), {}, 0,
-           [this] { Show1Click(); }, true});
-    c.add({QStringLiteral("Preferences.SplashNone"), QStringLiteral("Don't Show"), {}, 0,
-           [this] { DontShow1Click(); }, true});
+    c.add({QStringLiteral("Preferences.SplashOnTop"),
+           QStringLiteral("Show On Top"),
+           {},
+           0,
+           [this] { ShowOnTop1Click(); },
+           true});
+    c.add({QStringLiteral("Preferences.SplashShow"),
+           QStringLiteral("Show"),
+           {},
+           0,
+           [this] { Show1Click(); },
+           true});
+    c.add({QStringLiteral("Preferences.SplashNone"),
+           QStringLiteral("Don't Show"),
+           {},
+           0,
+           [this] { DontShow1Click(); },
+           true});
 }
 
 void TQuillsetMainForm::buildMenus()
@@ -225,7 +238,8 @@ void TQuillsetMainForm::buildMenus()
     m_commands->place(splash, {QStringLiteral("Preferences.SplashOnTop"),
                                QStringLiteral("Preferences.SplashShow"),
                                QStringLiteral("Preferences.SplashNone")});
-    connect(splash, &QMenu::aboutToShow, this, [this] { runGuarded([this] { SplashScreen1Click(); }); });
+    connect(splash, &QMenu::aboutToShow, this,
+            [this] { runGuarded([this] { SplashScreen1Click(); }); });
     bar->addMenu(QStringLiteral("&Help"))->setObjectName(QStringLiteral("Help1"));
 }
 
@@ -349,7 +363,8 @@ void TQuillsetMainForm::SplashScreen1Click()
         {"Preferences.SplashShow", keys::SplashOrdinary},
         {"Preferences.SplashNone", keys::SplashNone}};
     for (const auto &[id, stored] : items)
-        m_commands->action(QString::fromLatin1(id))->setChecked(value == QString::fromLatin1(stored));
+        m_commands->action(QString::fromLatin1(id))
+            ->setChecked(value == QString::fromLatin1(stored));
 }
 
 void TQuillsetMainForm::ShowOnTop1Click()

@@ -165,8 +165,7 @@ QStringList IniFile::keys(const QString &section) const
     QStringList names;
     if (const Section *s = findSection(section)) {
         for (const Line &l : s->lines) {
-            if (!l.key.isEmpty() &&
-                !names.contains(l.key, Qt::CaseInsensitive))
+            if (!l.key.isEmpty() && !names.contains(l.key, Qt::CaseInsensitive))
                 names.append(l.key);
         }
     }
@@ -253,8 +252,7 @@ Status IniFile::save()
     if (!QDir().mkpath(folder))
         return Error{QStringLiteral("The folder could not be created."), m_path};
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
         return Error{file.errorString(), m_path};
     return {};
 }

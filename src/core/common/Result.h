@@ -15,8 +15,7 @@ struct Error {
 };
 
 // The outcome of an operation that can fail: a value, or an Error.
-template <typename T>
-class Result {
+template <typename T> class Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Error error) : m_error(std::move(error)) {}

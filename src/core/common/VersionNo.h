@@ -22,7 +22,8 @@ inline QString versionLabel()
 // "v." ("Vellumark v.3.0c").
 inline QString applicationTitle()
 {
-    return productName() + u' ' + versionLabel().replace(QStringLiteral("Version "), QStringLiteral("v."));
+    return productName() + u' ' +
+           versionLabel().replace(QStringLiteral("Version "), QStringLiteral("v."));
 }
 // When this program was built (for the version box).
 inline QString buildStamp()

@@ -56,8 +56,7 @@ void syncFolder([[maybe_unused]] const QString &dir)
 } // namespace
 
 FileSettingsBackend::FileSettingsBackend(QString configRoot) : m_configRoot(std::move(configRoot))
-{
-}
+{}
 
 QString FileSettingsBackend::configRoot() const
 {
@@ -66,8 +65,7 @@ QString FileSettingsBackend::configRoot() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-std::optional<FileSettingsBackend::Location>
-FileSettingsBackend::locate(const QString &path) const
+std::optional<FileSettingsBackend::Location> FileSettingsBackend::locate(const QString &path) const
 {
     Location loc;
     loc.keyPath = normaliseKeyPath(path);

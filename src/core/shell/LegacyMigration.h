@@ -5,9 +5,9 @@
 namespace vm::shell {
 
 struct MigrationOutcome {
-    bool ran = false;        // a legacy tree without the completion marker was found
-    bool movedMain = false;  // the legacy tree became the current tree
-    bool copiedCss = false;  // the legacy style-sheet wizard settings were copied
+    bool ran = false;       // a legacy tree without the completion marker was found
+    bool movedMain = false; // the legacy tree became the current tree
+    bool copiedCss = false; // the legacy style-sheet wizard settings were copied
 };
 
 // Moves the earlier product's settings into the current tree, once: when the legacy tree

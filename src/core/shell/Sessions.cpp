@@ -25,8 +25,7 @@ std::optional<QDateTime> sessionStart(const QString &iniPath, int n)
 {
     const common::IniFile ini(iniPath);
     bool ok = false;
-    const double serial =
-        ini.readString(section, u'S' + QString::number(n)).toDouble(&ok);
+    const double serial = ini.readString(section, u'S' + QString::number(n)).toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return common::fromDateTimeSerial(serial);

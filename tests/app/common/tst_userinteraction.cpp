@@ -79,11 +79,13 @@ void TestUserInteraction::dialogs_areCentredOnTheWorkArea()
 
 void TestUserInteraction::defaultAnswer_followsTheButtons()
 {
-    QCOMPARE(defaultAnswer({{}, {}, MessageIcon::None, MessageButton::Yes | MessageButton::No,
-                            MessageButton::No}),
-             MessageButton::No);
-    QCOMPARE(defaultAnswer({{}, {}, MessageIcon::None, MessageButton::No | MessageButton::Cancel, {}}),
-             MessageButton::No);
+    QCOMPARE(
+        defaultAnswer(
+            {{}, {}, MessageIcon::None, MessageButton::Yes | MessageButton::No, MessageButton::No}),
+        MessageButton::No);
+    QCOMPARE(
+        defaultAnswer({{}, {}, MessageIcon::None, MessageButton::No | MessageButton::Cancel, {}}),
+        MessageButton::No);
 }
 
 // The application object under test is the program's own, so its exception handler is real.

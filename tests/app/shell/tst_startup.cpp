@@ -101,8 +101,10 @@ void TestStartup::splash_followsTheStoredChoice()
     TestFolders folders;
     ScriptedInteraction ui;
     if (!stored.isNull())
-        TestFolders::write(folders.settingsFile(), header + "[Software\\Orlwick\\Vellumark]\n"
-                                                            "\"SplashScreen\"=\"" + stored + "\"\n");
+        TestFolders::write(folders.settingsFile(), header +
+                                                       "[Software\\Orlwick\\Vellumark]\n"
+                                                       "\"SplashScreen\"=\"" +
+                                                       stored + "\"\n");
     QPointer<TSplash> splash = createSplash();
     QCOMPARE(splash->isVisible(), visible);
     QCOMPARE(splash->staysOnTop(), onTop);
@@ -162,8 +164,9 @@ void TestStartup::windowState_edgeValuesAreMended()
         QCOMPARE(form.SplitIt2->sizes().first(), 150); // stored 20
     }
     TestFolders::write(folders.settingsFile(),
-                       header + "[Software\\Orlwick\\Vellumark\\Form State]\n"
-                                "\"Maximized\"=dword:00000001\n\"LeftPanelVisible\"=dword:00000000\n");
+                       header +
+                           "[Software\\Orlwick\\Vellumark\\Form State]\n"
+                           "\"Maximized\"=dword:00000001\n\"LeftPanelVisible\"=dword:00000000\n");
     TQuillsetMainForm maximised;
     maximised.showRestored();
     QVERIFY(QTest::qWaitForWindowExposed(&maximised));

@@ -26,16 +26,15 @@ TEST_P(DateTimeSerialCases, convertsBothWays)
     EXPECT_EQ(back.time(), c.time);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DateTimeSerialCases,
-    ::testing::Values(SerialCase{QDate(1899, 12, 30), QTime(0, 0), 0.0},
-                      SerialCase{QDate(1899, 12, 31), QTime(12, 0), 1.5},
-                      SerialCase{QDate(1899, 12, 29), QTime(6, 0), -1.25},
-                      SerialCase{QDate(2000, 1, 1), QTime(0, 0), 36526.0},
-                      SerialCase{QDate(2026, 12, 20), QTime(18, 0), 46376.75},
-                      SerialCase{QDate(2026, 12, 20), QTime(23, 59, 59, 999),
-                                 46376.0 + 86399999.0 / 86400000.0},
-                      SerialCase{QDate(2026, 12, 21), QTime(0, 0), 46377.0}));
+INSTANTIATE_TEST_SUITE_P(Cases, DateTimeSerialCases,
+                         ::testing::Values(SerialCase{QDate(1899, 12, 30), QTime(0, 0), 0.0},
+                                           SerialCase{QDate(1899, 12, 31), QTime(12, 0), 1.5},
+                                           SerialCase{QDate(1899, 12, 29), QTime(6, 0), -1.25},
+                                           SerialCase{QDate(2000, 1, 1), QTime(0, 0), 36526.0},
+                                           SerialCase{QDate(2026, 12, 20), QTime(18, 0), 46376.75},
+                                           SerialCase{QDate(2026, 12, 20), QTime(23, 59, 59, 999),
+                                                      46376.0 + 86399999.0 / 86400000.0},
+                                           SerialCase{QDate(2026, 12, 21), QTime(0, 0), 46377.0}));
 
 TEST(DateTimeSerial, acrossMidnight_theWholePartStepsByOne)
 {

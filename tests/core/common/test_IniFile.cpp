@@ -42,12 +42,14 @@ TEST_F(IniFileTest, readsThePrivateProfileFormat)
     EXPECT_TRUE(ini.valueExists(QStringLiteral("Other"), QStringLiteral("Key")));
     EXPECT_EQ(ini.readString(QStringLiteral("Other"), QStringLiteral("Key"), QStringLiteral("d")),
               QString());
-    EXPECT_EQ(ini.readString(QStringLiteral("Other"), QStringLiteral("Missing"), QStringLiteral("d")),
-              u"d");
+    EXPECT_EQ(
+        ini.readString(QStringLiteral("Other"), QStringLiteral("Missing"), QStringLiteral("d")),
+        u"d");
     EXPECT_EQ(ini.readInteger(QStringLiteral("Sessions"), QStringLiteral("Quoted"), -3), -3);
     EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Sessions"), QStringLiteral("Other")}));
-    EXPECT_EQ(ini.keys(QStringLiteral("Sessions")),
-              (QStringList{QStringLiteral("Total"), QStringLiteral("S12"), QStringLiteral("Quoted")}));
+    EXPECT_EQ(
+        ini.keys(QStringLiteral("Sessions")),
+        (QStringList{QStringLiteral("Total"), QStringLiteral("S12"), QStringLiteral("Quoted")}));
 }
 
 TEST_F(IniFileTest, writing_keepsEverythingElseAndTheLineEnds)
@@ -59,14 +61,16 @@ TEST_F(IniFileTest, writing_keepsEverythingElseAndTheLineEnds)
     ASSERT_TRUE(ini.writeString(QStringLiteral("Sessions"), QStringLiteral("S2"),
                                 QStringLiteral("2.500000"))
                     .ok());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("New"), QStringLiteral("A"), QStringLiteral("b")).ok());
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("New"), QStringLiteral("A"), QStringLiteral("b")).ok());
     EXPECT_EQ(contents(), QByteArray("; keep me\n[Sessions]\nTotal=2\nS1=1.000000\nS2=2.500000\n\n"
                                      "[Other]\nX=\xe9\n[New]\nA=b\n"));
     IniFile again(path());
     EXPECT_EQ(again.readString(QStringLiteral("Other"), QStringLiteral("X")), u"\u00e9");
     ASSERT_TRUE(again.deleteKey(QStringLiteral("Sessions"), QStringLiteral("S1")).ok());
     ASSERT_TRUE(again.eraseSection(QStringLiteral("New")).ok());
-    EXPECT_EQ(contents(), QByteArray("; keep me\n[Sessions]\nTotal=2\nS2=2.500000\n\n[Other]\nX=\xe9\n"));
+    EXPECT_EQ(contents(),
+              QByteArray("; keep me\n[Sessions]\nTotal=2\nS2=2.500000\n\n[Other]\nX=\xe9\n"));
 }
 
 TEST_F(IniFileTest, aMissingFile_isCreatedWithCrLf)
@@ -82,7 +86,8 @@ TEST_F(IniFileTest, anUnreadableFile_isNeverOverwritten)
     QDir(dir.path()).mkdir(QStringLiteral("adir.ini"));
     IniFile ini(path("adir.ini"));
     EXPECT_FALSE(ini.loadError().isEmpty());
-    const auto status = ini.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+    const auto status =
+        ini.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.error().file, path("adir.ini"));
     EXPECT_TRUE(QFileInfo(path("adir.ini")).isDir());

@@ -31,13 +31,13 @@ TEST(FormState, storedEdgeValues_areMended)
     FileSettingsBackend backend;
     const auto r = readFormState(backend);
     EXPECT_TRUE(r.stored);
-    EXPECT_EQ(r.state.left, 0);        // stored -50
-    EXPECT_EQ(r.state.top, 0);         // stored -10
+    EXPECT_EQ(r.state.left, 0); // stored -50
+    EXPECT_EQ(r.state.top, 0);  // stored -10
     EXPECT_EQ(r.state.width, 600);
-    EXPECT_EQ(r.state.height, 523);    // not stored: the default
+    EXPECT_EQ(r.state.height, 523);      // not stored: the default
     EXPECT_EQ(r.state.panel2Width, 150); // stored 20, below 50
     EXPECT_FALSE(r.state.leftPanelVisible);
-    EXPECT_TRUE(r.state.maximized);    // "Maximized" absent
+    EXPECT_TRUE(r.state.maximized); // "Maximized" absent
 }
 
 TEST(FormState, writing_aMaximisedWindowStoresNoFrame)

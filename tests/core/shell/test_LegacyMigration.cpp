@@ -95,7 +95,8 @@ TEST(LegacyMigration, existingStyleSheetCopy_isNotOverwritten)
     config.writeFile(QStringLiteral("Brenholt/Quillset95.conf"), legacyTree);
     config.writeFile(QStringLiteral("Brenholt/CSSWizard.conf"), legacyCss);
     config.writeFile(QStringLiteral("Orlwick/Vellumark.conf"),
-                     currentTree + "[Software\\Orlwick\\Vellumark\\CSSWizard]\n\"LastFont\"=\"Mine\"\n");
+                     currentTree +
+                         "[Software\\Orlwick\\Vellumark\\CSSWizard]\n\"LastFont\"=\"Mine\"\n");
     FileSettingsBackend backend;
     EXPECT_FALSE(vm::shell::migrateLegacySettings(backend).copiedCss);
     Registry reg(backend);

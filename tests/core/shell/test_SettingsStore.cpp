@@ -41,7 +41,8 @@ TEST_F(SettingsStore, valueNames_differingOnlyInCase_areOneValue)
 
 TEST_F(SettingsStore, typesAndTexts_surviveTheFile)
 {
-    const QString awkward = QStringLiteral("a \"quoted\" C:\\path\\ [x]\r\n\ttab \u00e9\u20ac \x01 end ");
+    const QString awkward =
+        QStringLiteral("a \"quoted\" C:\\path\\ [x]\r\n\ttab \u00e9\u20ac \x01 end ");
     ASSERT_TRUE(reg.openKey(mainKey + QStringLiteral("\\Publish\\Tags"), true));
     ASSERT_TRUE(reg.writeString(QStringLiteral("Text"), awkward));
     ASSERT_TRUE(reg.writeString(QStringLiteral("Empty"), QString()));

@@ -14,7 +14,8 @@ TEST(SettingsTree, serialiseThenParse_givesTheSameKeysAndValues)
     SettingsTree tree(root);
     tree.ensureKey(root + QStringLiteral("\\Publish\\Tags"))
         .values.append({QStringLiteral("Upper\"Case\\"), Value::integer(-1)});
-    tree.ensureKey(root).values.append({QStringLiteral("Name"), Value::string(u"x\r\n\x7f\u00e9"_s)});
+    tree.ensureKey(root).values.append(
+        {QStringLiteral("Name"), Value::string(u"x\r\n\x7f\u00e9"_s)});
     const auto parsed = SettingsTree::parse(tree.serialise(), root);
     ASSERT_TRUE(parsed.ok()) << parsed.error().message.toStdString();
     ASSERT_EQ(parsed->keys().size(), 3); // the missing parent "Publish" was added
@@ -27,8 +28,9 @@ TEST(SettingsTree, serialiseThenParse_givesTheSameKeysAndValues)
 
 TEST(SettingsTree, parse_acceptsCrLfCommentsAndBlankLines)
 {
-    const QByteArray text = "Vellumark settings 1\r\n; a comment\r\n\r\n[Software\\Orlwick\\Vellumark]"
-                            "\r\n\"A\"=dword:0000000a\r\n\"A\"=dword:ffffffff\r\n";
+    const QByteArray text =
+        "Vellumark settings 1\r\n; a comment\r\n\r\n[Software\\Orlwick\\Vellumark]"
+        "\r\n\"A\"=dword:0000000a\r\n\"A\"=dword:ffffffff\r\n";
     const auto parsed = SettingsTree::parse(text, root);
     ASSERT_TRUE(parsed.ok());
     ASSERT_EQ(parsed->keys()[0].values.size(), 1); // the later of two equal names wins
@@ -52,18 +54,16 @@ TEST_P(SettingsTreeBadLine, makesTheFileUnreadable_namingTheLine)
         << parsed.error().message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsTreeBadLine,
-                         ::testing::Values(BadLine{"junk\n", 3}, BadLine{"\"A\"=\n", 3},
-                                           BadLine{"\"A\"=dword:123456789\n", 3},
-                                           BadLine{"\"A\"=dword:\n", 3},
-                                           BadLine{"\"A\"=dword:-1\n", 3},
-                                           BadLine{"\"A\"=\"x\"trailing\n", 3},
-                                           BadLine{"\"A\"=\"bad \\q escape\"\n", 3},
-                                           BadLine{"\"\"=\"empty name\"\n", 3},
-                                           BadLine{"\n[Software\\Orlwick\\Vellumark2]\n", 4},
-                                           BadLine{"[Software\\Orlwick\\Vellumark\\\\x]\n", 3},
-                                           BadLine{"[Software\\Orlwick\\Vellumark\n", 3}),
-                         [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsTreeBadLine,
+    ::testing::Values(BadLine{"junk\n", 3}, BadLine{"\"A\"=\n", 3},
+                      BadLine{"\"A\"=dword:123456789\n", 3}, BadLine{"\"A\"=dword:\n", 3},
+                      BadLine{"\"A\"=dword:-1\n", 3}, BadLine{"\"A\"=\"x\"trailing\n", 3},
+                      BadLine{"\"A\"=\"bad \\q escape\"\n", 3}, BadLine{"\"\"=\"empty name\"\n", 3},
+                      BadLine{"\n[Software\\Orlwick\\Vellumark2]\n", 4},
+                      BadLine{"[Software\\Orlwick\\Vellumark\\\\x]\n", 3},
+                      BadLine{"[Software\\Orlwick\\Vellumark\n", 3}),
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 TEST(SettingsTree, parse_rejectsAValueBeforeAnyKey)
 {
