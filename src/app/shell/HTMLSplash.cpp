@@ -67,6 +67,7 @@ void TSplash::setStatus(const QString &text)
 {
     StateLabel->setText(text);
     StateLabel->repaint();
+    m_history.append(text);
 }
 
 QString TSplash::status() const

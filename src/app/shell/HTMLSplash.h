@@ -18,6 +18,8 @@ public:
     // Sets the status text and paints it at once.
     void setStatus(const QString &text);
     QString status() const;
+    // Every status text shown since the splash was made, in order.
+    const QStringList &statusHistory() const { return m_history; }
     bool staysOnTop() const;
 
     QLabel *StateLabel = nullptr;
@@ -26,6 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList m_history;
 };
 
 } // namespace vm::app

@@ -43,8 +43,15 @@ bool SingleInstance::tryBecomePrimary()
         std::make_unique<QLockFile>(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (!m_lock->tryLock(0)) {
+        const bool heldByAnother = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
-        return false;
+        if (heldByAnother)
+            return false;
+        // The lock cannot be made at all (no usable temporary folder): run unguarded rather
+        // than refuse to start with a message about another copy that does not exist.
+        qWarning("Vellumark: cannot create the single-instance lock in %s",
+                 qPrintable(QDir::tempPath()));
+        return true;
     }
     // We hold the lock, so a socket of this name can only be left over from a crashed run.
     QLocalServer::removeServer(m_name);

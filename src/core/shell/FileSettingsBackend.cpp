@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -125,11 +126,22 @@ FileSettingsBackend::Loaded FileSettingsBackend::load(const Location &loc)
     result.tree = SettingsTree(loc.treeRoot);
     if (m_blocked.contains(loc.file))
         return result;
-    QFile file(loc.file);
-    if (!file.exists()) {
-        result.ok = true;
+    const auto stamp = stampOf(loc.file);
+    if (!stamp) {
+        m_cache.remove(loc.file);
+        result.ok = !QFileInfo::exists(loc.file);
+        if (!result.ok)
+            setAside(loc.file, QStringLiteral("its details cannot be read"));
         return result;
     }
+    if (const auto cached = m_cache.constFind(loc.file);
+        cached != m_cache.cend() && cached->stamp == *stamp) {
+        result.ok = true;
+        result.exists = true;
+        result.tree = cached->tree;
+        return result;
+    }
+    QFile file(loc.file);
     if (!file.open(QIODevice::ReadOnly)) {
         setAside(loc.file, file.errorString());
         return result;
@@ -150,7 +162,29 @@ FileSettingsBackend::Loaded FileSettingsBackend::load(const Location &loc)
     result.ok = true;
     result.exists = true;
     result.tree = std::move(parsed.value());
+    m_cache.insert(loc.file, CachedTree{*stamp, result.tree});
     return result;
+}
+
+std::optional<FileSettingsBackend::FileStamp> FileSettingsBackend::stampOf(const QString &file)
+{
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return std::nullopt;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return stamp;
 }
 
 bool FileSettingsBackend::store(const Location &loc, const SettingsTree &tree)
@@ -177,6 +211,8 @@ bool FileSettingsBackend::store(const Location &loc, const SettingsTree &tree)
         return false;
     }
     syncFolder(loc.dir);
+    if (const auto stamp = stampOf(loc.file))
+        m_cache.insert(loc.file, CachedTree{*stamp, tree});
     return true;
 }
 

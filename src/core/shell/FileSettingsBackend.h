@@ -3,6 +3,7 @@
 #include "core/shell/SettingsBackend.h"
 #include "core/shell/SettingsTree.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace vm::settings {
@@ -11,7 +12,9 @@ namespace vm::settings {
 // "<config>/X/Y.conf", holding the tree's root key and all its sub-keys; the key "Software\X"
 // is the folder "<config>/X". Folder and file names are matched without regard to case.
 //
-// Every operation reads the file afresh, so two processes see each other's writes. A write
+// Every operation sees the file as it is on disk, so two processes see each other's writes:
+// a parsed tree is kept only while the file's identity (inode, size, modification time) stays
+// the same, and every write replaces the file with a new one. A write
 // rewrites the whole file through a temporary file that is flushed to disk and renamed over
 // the old one, so the file is never half-written and a write that returned survives a crash.
 // A file that cannot be read or parsed is renamed aside (".corrupt-<date>-<time>") and
@@ -57,7 +60,21 @@ private:
     void setAside(const QString &file, const QString &why);
     void problem(const QString &text);
 
+    struct FileStamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    struct CachedTree {
+        FileStamp stamp;
+        SettingsTree tree;
+    };
+    static std::optional<FileStamp> stampOf(const QString &file);
+
     QString m_configRoot;
+    QHash<QString, CachedTree> m_cache;
     QStringList m_problems;
     QSet<QString> m_blocked; // unreadable files that could not be moved aside
 };

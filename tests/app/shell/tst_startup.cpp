@@ -41,9 +41,12 @@ QProcessEnvironment childEnvironment()
     return env;
 }
 
+// The program under test: the one the build names, else the one beside this test.
 QString vellumarkBinary()
 {
-    return qEnvironmentVariable("VELLUMARK_BIN");
+    const QString named = qEnvironmentVariable("VELLUMARK_BIN");
+    return named.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/vellumark")
+                           : named;
 }
 
 // A main window whose documents ask the user before closing, as an open modified one does.
@@ -113,7 +116,11 @@ void TestStartup::splash_followsTheStoredChoice()
 
     // Start-up completes either way, and the first show removes the splash.
     TQuillsetMainForm form(splash);
-    QCOMPARE(splash->status(), u"Thanks for using Vellumark");
+    QCOMPARE(splash->statusHistory(),
+             (QStringList{QStringLiteral("Reading registry entries..."),
+                          QStringLiteral("Setting up application buttons..."),
+                          QStringLiteral("Setting up preferences..."),
+                          QStringLiteral("Thanks for using Vellumark")}));
     QCOMPARE(splash->isVisible(), visible);
     form.showRestored();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

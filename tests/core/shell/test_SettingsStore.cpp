@@ -246,3 +246,16 @@ TEST(CorruptSettingsFolder, aFolderInPlaceOfTheFile_isMovedAsideAndReported)
     EXPECT_TRUE(write(vm::keys::SplashScreen, QStringLiteral("0"), backend));
     EXPECT_EQ(read(vm::keys::SplashScreen, backend), u"0");
 }
+
+TEST_F(SettingsStore, anotherWritersChange_isSeenAtTheNextRead)
+{
+    ASSERT_TRUE(write(vm::keys::SplashScreen, QStringLiteral("1"), backend));
+    EXPECT_EQ(read(vm::keys::SplashScreen, backend), u"1");
+    FileSettingsBackend other; // another process, as far as the files are concerned
+    for (const char *value : {"0", "2", "1"}) {
+        ASSERT_TRUE(write(vm::keys::SplashScreen, QString::fromLatin1(value), other));
+        EXPECT_EQ(read(vm::keys::SplashScreen, backend), QString::fromLatin1(value));
+    }
+    ASSERT_TRUE(other.deleteKey(mainKey));
+    EXPECT_EQ(read(vm::keys::SplashScreen, backend), u"2");
+}
