@@ -57,16 +57,19 @@ void IniFile::load(const QByteArray &bytes)
 {
     m_sections.clear();
     m_sections.append(Section{});
+    m_lineEnd = QStringLiteral("\r\n");
     const DecodedText decoded = decodeText(bytes);
     m_encoding = decoded.encoding;
     const QString &text = decoded.text;
-    if (!text.contains(u"\r\n") && text.contains(u'\n'))
+    // The file keeps the line ends it had, judged by its first line break.
+    if (const qsizetype lf = text.indexOf(u'\n'); lf >= 0 && (lf == 0 || text[lf - 1] != u'\r'))
         m_lineEnd = QStringLiteral("\n");
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QString raw : lines) {
-        if (raw.endsWith(u'\r'))
+        // In a CR LF file the CR belongs to the line break; in an LF file it is the line's own.
+        if (m_lineEnd.size() == 2 && raw.endsWith(u'\r'))
             raw.chop(1);
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(u'[') && trimmed.contains(u']')) {

@@ -73,6 +73,19 @@ TEST_F(IniFileTest, writing_keepsEverythingElseAndTheLineEnds)
               QByteArray("; keep me\n[Sessions]\nTotal=2\nS2=2.500000\n\n[Other]\nX=\xe9\n"));
 }
 
+TEST_F(IniFileTest, lineEnds_followTheFirstLineBreak)
+{
+    // A stray CR at the end of an LF file does not turn the file into a CR LF one.
+    write("[S]\nk=v\nlast\r\r");
+    IniFile ini(path());
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")).ok());
+    IniFile again(path());
+    ASSERT_TRUE(
+        again.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("x")).ok());
+    EXPECT_EQ(contents(), QByteArray("[S]\nk=x\nlast\r\r\n"));
+}
+
 TEST_F(IniFileTest, aMissingFile_isCreatedWithCrLf)
 {
     IniFile ini(path("sub/new.ini"));

@@ -31,6 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"utf8Bom", "\xef\xbb\xbfhi", TextEncoding::Utf8WithBom, QStringLiteral("hi")},
         CodecCase{"cp1252", "caf\xe9 \x80 \x93\x81", TextEncoding::Windows1252,
                   QStringLiteral("caf\u00e9 \u20ac \u201c\u0081")},
+        CodecCase{"bomAfterBom", "\xef\xbb\xbf\xef\xbb\xbfhi", TextEncoding::Utf8WithBom,
+                  QStringLiteral("\ufeffhi")},
+        CodecCase{"leadingZeroWidthNoBreakSpaceInCp1252", "\xef\xbb\xbf\xff",
+                  TextEncoding::Windows1252, QStringLiteral("\u00ef\u00bb\u00bf\u00ff")},
         CodecCase{"empty", "", TextEncoding::Utf8, QString()}),
     [](const auto &caseInfo) { return std::string(caseInfo.param.name); });
 

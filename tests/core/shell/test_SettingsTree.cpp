@@ -16,12 +16,16 @@ TEST(SettingsTree, serialiseThenParse_givesTheSameKeysAndValues)
         .values.append({QStringLiteral("Upper\"Case\\"), Value::integer(-1)});
     tree.ensureKey(root).values.append(
         {QStringLiteral("Name"), Value::string(u"x\r\n\x7f\u00e9"_s)});
+    // A name or text that starts with U+FEFF keeps it (it is no byte-order mark here).
+    tree.ensureKey(root).values.append({u"\ufeff"_s, Value::string(u"\ufeffleading"_s)});
     const auto parsed = SettingsTree::parse(tree.serialise(), root);
     ASSERT_TRUE(parsed.ok()) << parsed.error().message.toStdString();
     ASSERT_EQ(parsed->keys().size(), 3); // the missing parent "Publish" was added
     EXPECT_EQ(parsed->keys()[0].path, root);
     EXPECT_EQ(parsed->keys()[1].path, root + QStringLiteral("\\Publish"));
     EXPECT_EQ(parsed->serialise(), tree.serialise());
+    EXPECT_EQ(parsed->keys()[0].values[1].name, u"\ufeff");
+    EXPECT_EQ(parsed->keys()[0].values[1].value, Value::string(u"\ufeffleading"_s));
     EXPECT_EQ(parsed->key(root + QStringLiteral("\\PUBLISH\\tags"))->values[0].value,
               Value::integer(-1));
 }

@@ -1,0 +1,58 @@
+// File bytes as text: decoding any bytes and encoding the text again in the encoding that was
+// found must give exactly the bytes that were read, so a file opened and saved unchanged
+// stays the same file.
+#include "core/common/TextCodec.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz_text_codec: %s\n", what);
+    __builtin_trap();
+}
+
+const char *encodingName(vm::common::TextEncoding encoding)
+{
+    switch (encoding) {
+    case vm::common::TextEncoding::Utf8:
+        return "UTF-8";
+    case vm::common::TextEncoding::Utf8WithBom:
+        return "UTF-8 with BOM";
+    case vm::common::TextEncoding::Windows1252:
+        return "Windows-1252";
+    }
+    return "?";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+
+    const vm::common::DecodedText decoded = vm::common::decodeText(input);
+    const auto bytes = vm::common::encodeText(decoded.text, decoded.encoding);
+    if (!bytes) {
+        std::fprintf(stderr, "encoding: %s\n", encodingName(decoded.encoding));
+        fail("the decoded text cannot be encoded in its own encoding");
+    }
+    if (*bytes != input) {
+        std::fprintf(stderr, "encoding: %s, %lld bytes in, %lld bytes out\n",
+                     encodingName(decoded.encoding), static_cast<long long>(input.size()),
+                     static_cast<long long>(bytes->size()));
+        fail("decoding and encoding again changes the bytes");
+    }
+
+    // The bytes written are read back the same way.
+    const vm::common::DecodedText again = vm::common::decodeText(*bytes);
+    if (again.encoding != decoded.encoding || again.text != decoded.text)
+        fail("the encoded bytes decode differently");
+    return 0;
+}
