@@ -86,6 +86,7 @@ int runVellumark(int argc, char *argv[])
         QObject::connect(&instance, &SingleInstance::activationRequested, &form,
                          &TQuillsetMainForm::activateFromAnotherInstance);
         form.showRestored();
+        // After the first show, so that no message hides behind the splash.
         reportSettingsProblems();
         app.exec();
         delete splash.data();

@@ -105,7 +105,6 @@ void TQuillsetMainForm::FormCreate()
     splashStatus(QStringLiteral("Setting up preferences..."));
     splashStatus(QStringLiteral("Thanks for using Vellumark"));
     m_firstShow = true;
-    reportSettingsProblems();
 }
 
 void TQuillsetMainForm::buildRegions()
@@ -308,12 +307,12 @@ shell::FormState TQuillsetMainForm::currentFormState() const
     s.top = frame.top();
     s.width = width();
     s.height = height();
-    s.leftPanelVisible = LeftPanel->isVisible();
+    s.leftPanelVisible = !LeftPanel->isHidden();
     const QList<int> panels = SplitIt2->sizes();
     s.panel2Width = panels.value(0, LeftPanel->width());
     const QList<int> top = SplitIt1->sizes();
     s.panel11Width = top.value(0, ToolbarPanel->width());
-    s.panel11Visible = TopPanel->isVisible();
+    s.panel11Visible = !ToolbarPanel->isHidden();
     return s;
 }
 

@@ -22,6 +22,7 @@
 #include <csignal>
 
 using namespace vm::app;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void mainWindow_captionAndSessions();
     void secondStart_showsOneMessageAndRaisesTheFirst();
     void staleLockOfACrashedRun_doesNotBlockANewStart();
+    void corruptSettings_areReportedOnceAtStartAndKeptAside();
     void firstStart_migratesTheLegacyTree_data();
     void firstStart_migratesTheLegacyTree();
 };
@@ -300,6 +302,28 @@ void TestStartup::staleLockOfACrashedRun_doesNotBlockANewStart()
     later.start(vellumarkBinary(), {});
     QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, 30000);
     QCOMPARE(later.exitCode(), 0); // refused: the new primary runs
+}
+
+void TestStartup::corruptSettings_areReportedOnceAtStartAndKeptAside()
+{
+    TestFolders folders;
+    TestFolders::write(folders.settingsFile(), QByteArray("\0\x01garbage", 9));
+    QProcess run;
+    run.setProcessEnvironment(childEnvironment());
+    run.start(vellumarkBinary(), {});
+    QVERIFY(run.waitForStarted());
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += run.readAllStandardError()).contains("message: "), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(sessionTotal(folders) == 1, 30000);
+    run.kill();
+    run.waitForFinished();
+    err += run.readAllStandardError();
+    const QStringList messages = QString::fromLocal8Bit(err).split(u'\n').filter(u"message: "_s);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(folders.settingsFile()), qPrintable(messages.first()));
+    const QStringList aside = QDir(folders.config() + QStringLiteral("/Orlwick"))
+                                  .entryList({QStringLiteral("Vellumark.conf.corrupt-*")});
+    QCOMPARE(aside.size(), 1);
 }
 
 void TestStartup::firstStart_migratesTheLegacyTree_data()
