@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a while, each on a copy of its seed corpus in a
+# Runs every fuzz target of a build for a while, each on a copy of its starting corpus in a
 # temporary folder, so the committed corpus does not grow.
 #
 #   fuzz/run-fuzzers.sh BUILD_DIR SECONDS
@@ -51,7 +51,7 @@ for name in "${targets[@]}"; do
         # No final statistics (the run was cut short): the last progress line has the count.
         runs=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
     fi
-    # Nothing at all: it stopped on one of the seed inputs, before the first progress line.
+    # Nothing at all: it stopped on one of the corpus inputs, before the first progress line.
     runs=${runs:-0}
     if [[ $status -eq 0 ]]; then
         printf '%-16s %12s executions, no findings\n' "$name" "$runs"
