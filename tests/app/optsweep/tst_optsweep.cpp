@@ -116,6 +116,7 @@ void TstOptsweep::respond(const QString &input, bool closes)
 {
     TForm1 form;
     form.show();
+    form.activateWindow(); // without a window manager (bare Xvfb) nobody else activates it
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *yes = form.findChild<QPushButton *>(QStringLiteral("YesButton"));
     QVERIFY(yes);
