@@ -26,9 +26,9 @@ QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &geometry)
 } // namespace
 
 TSplash::TSplash(shell::SplashMode mode)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint |
-                           (mode == shell::SplashMode::Ordinary ? Qt::WindowFlags()
-                                                                : Qt::WindowStaysOnTopHint))
+    : QWidget(nullptr, mode == shell::SplashMode::Ordinary
+                           ? Qt::Window | Qt::FramelessWindowHint // an ordinary window
+                           : Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Splash"));
     setAttribute(Qt::WA_DeleteOnClose, false);
