@@ -26,21 +26,15 @@ QString unquote(const QString &value)
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
+    QByteArray bytes;
     QFile file(m_path);
-    if (!file.exists()) {
-        load({});
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadError = file.errorString();
-        load({});
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_loadError = file.errorString();
-        load({});
-        return;
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            m_loadError = file.errorString();
+            bytes.clear();
+        }
     }
     load(bytes);
 }

@@ -46,6 +46,12 @@ private:
     QString m_current;
 };
 
+// A key path or value name of the key-names header as text.
+inline QString keyText(const char *name)
+{
+    return QString::fromUtf8(name);
+}
+
 // Typed settings of the key-names header: each opens its key, reads or writes, and closes it.
 // Reading never creates the key; writing creates it.
 QString read(const keys::StringValue &setting, SettingsBackend &backend = defaultBackend());

@@ -5,19 +5,12 @@
 
 namespace vm::shell {
 
-namespace {
-QString name(const char *n)
-{
-    return QString::fromUtf8(n);
-}
-} // namespace
-
 QString readSplashScreenValue(settings::SettingsBackend &backend)
 {
     settings::Registry reg(backend);
-    QString value = name(keys::SplashScreen.defaultValue);
-    if (reg.openKey(name(keys::MainKey), true))
-        value = reg.readString(name(keys::SplashScreen.name), value);
+    QString value = settings::keyText(keys::SplashScreen.defaultValue);
+    if (reg.openKey(settings::keyText(keys::MainKey), true))
+        value = reg.readString(settings::keyText(keys::SplashScreen.name), value);
     reg.closeKey();
     return value;
 }
@@ -25,9 +18,9 @@ QString readSplashScreenValue(settings::SettingsBackend &backend)
 SplashMode readSplashMode(settings::SettingsBackend &backend)
 {
     const QString value = readSplashScreenValue(backend);
-    if (value == name(keys::SplashNone))
+    if (value == settings::keyText(keys::SplashNone))
         return SplashMode::Hidden;
-    if (value == name(keys::SplashOrdinary))
+    if (value == settings::keyText(keys::SplashOrdinary))
         return SplashMode::Ordinary;
     return SplashMode::OnTop;
 }
@@ -44,15 +37,15 @@ BrowserSettingsSnapshot takeOverBrowserSettings(settings::SettingsBackend &backe
     // The window title lives under the local machine's tree, which this store does not hold:
     // the default stands.
     settings::Registry reg(backend);
-    if (reg.openKey(name(BrowserMainKey), false)) {
-        snapshot.displayInlineImages =
-            reg.readString(name(DisplayInlineImages.name), snapshot.displayInlineImages);
-        if (reg.valueExists(name(DisplayInlineImages.name)))
-            reg.writeString(name(DisplayInlineImages.name), QStringLiteral("yes"));
-        snapshot.globalUserOffline =
-            reg.readBool(name(BrowserGlobalUserOffline.name), snapshot.globalUserOffline);
-        if (reg.valueExists(name(BrowserGlobalUserOffline.name)))
-            reg.writeBool(name(BrowserGlobalUserOffline.name), true);
+    if (reg.openKey(settings::keyText(BrowserMainKey), false)) {
+        snapshot.displayInlineImages = reg.readString(settings::keyText(DisplayInlineImages.name),
+                                                      snapshot.displayInlineImages);
+        if (reg.valueExists(settings::keyText(DisplayInlineImages.name)))
+            reg.writeString(settings::keyText(DisplayInlineImages.name), QStringLiteral("yes"));
+        snapshot.globalUserOffline = reg.readBool(settings::keyText(BrowserGlobalUserOffline.name),
+                                                  snapshot.globalUserOffline);
+        if (reg.valueExists(settings::keyText(BrowserGlobalUserOffline.name)))
+            reg.writeBool(settings::keyText(BrowserGlobalUserOffline.name), true);
     }
     reg.closeKey();
     return snapshot;
@@ -63,11 +56,13 @@ void restoreBrowserSettings(settings::SettingsBackend &backend,
 {
     using namespace vm::keys;
     settings::Registry reg(backend);
-    if (reg.openKey(name(BrowserMainKey), false)) {
-        if (reg.valueExists(name(DisplayInlineImages.name)))
-            reg.writeString(name(DisplayInlineImages.name), snapshot.displayInlineImages);
-        if (reg.valueExists(name(BrowserGlobalUserOffline.name)))
-            reg.writeBool(name(BrowserGlobalUserOffline.name), snapshot.globalUserOffline);
+    if (reg.openKey(settings::keyText(BrowserMainKey), false)) {
+        if (reg.valueExists(settings::keyText(DisplayInlineImages.name)))
+            reg.writeString(settings::keyText(DisplayInlineImages.name),
+                            snapshot.displayInlineImages);
+        if (reg.valueExists(settings::keyText(BrowserGlobalUserOffline.name)))
+            reg.writeBool(settings::keyText(BrowserGlobalUserOffline.name),
+                          snapshot.globalUserOffline);
     }
     reg.closeKey();
 }
