@@ -25,6 +25,8 @@ QAction *CommandRegistry::add(const Command &command)
     if (!command.shortcut.isEmpty())
         m_owner->addAction(action); // the shortcut works wherever the item is placed, or not
     m_actions.insert(command.id, action);
+    if (command.needsDocument)
+        m_documentCommands.append(command.id);
     return action;
 }
 
@@ -47,6 +49,12 @@ void CommandRegistry::run(const QString &id) const
 {
     if (QAction *a = action(id))
         a->trigger();
+}
+
+void CommandRegistry::setDocumentCommandsEnabled(bool enabled) const
+{
+    for (const QString &id : m_documentCommands)
+        m_actions.value(id)->setEnabled(enabled);
 }
 
 } // namespace vm::app

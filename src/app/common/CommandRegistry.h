@@ -21,6 +21,8 @@ struct Command {
     int helpContext = 0;
     std::function<void()> handler = {};
     bool checkable = false;
+    // Enabled only while a document is open (see setDocumentCommandsEnabled).
+    bool needsDocument = false;
 };
 
 // The one place commands live. Menus, toolbars, button pages and hidden shortcut sets place
@@ -38,10 +40,14 @@ public:
     void place(QMenu *menu, const QStringList &ids) const;
     // Runs a command's handler as a menu choice would.
     void run(const QString &id) const;
+    // Enables or disables every command that needs a document.
+    void setDocumentCommandsEnabled(bool enabled) const;
+    QStringList documentCommands() const { return m_documentCommands; }
 
 private:
     QWidget *m_owner;
     QHash<QString, QAction *> m_actions;
+    QStringList m_documentCommands;
 };
 
 } // namespace vm::app

@@ -1,10 +1,11 @@
 #include "app/common/UserInteraction.h"
 
+#include "app/workspace/HTMLLocationForm.h"
+
 #include "core/common/VersionNo.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -119,32 +120,42 @@ MessageButton QtUserInteraction::message(const Message &message)
                                                            : MessageButton::Ok;
 }
 
-std::optional<QStringList> QtUserInteraction::openFiles(const QString &caption,
-                                                        const QString &folder,
-                                                        const QString &filter, bool multiple)
+namespace {
+
+std::optional<FileDialogAnswer> runFileDialog(const FileDialogRequest &request, bool save)
 {
-    QStringList files;
-    if (multiple) {
-        files = QFileDialog::getOpenFileNames(dialogParent(), caption, folder, filter);
-    } else {
-        const QString file = QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
-        if (!file.isEmpty())
-            files.append(file);
+    QFileDialog dialog(dialogParent(), request.caption, request.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save               ? QFileDialog::AnyFile
+                       : request.multiple ? QFileDialog::ExistingFiles
+                                          : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        dialog.selectNameFilter(request.filters.value(request.filterIndex));
     }
-    if (files.isEmpty())
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return files;
+    FileDialogAnswer answer;
+    answer.paths = dialog.selectedFiles();
+    answer.filterIndex = std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())));
+    return answer;
 }
 
-std::optional<QString> QtUserInteraction::saveFile(const QString &caption,
-                                                   const QString &suggestedPath,
-                                                   const QString &filter)
+} // namespace
+
+std::optional<FileDialogAnswer> QtUserInteraction::openFileDialog(const FileDialogRequest &request)
 {
-    const QString file =
-        QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, filter);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return runFileDialog(request, false);
+}
+
+std::optional<FileDialogAnswer> QtUserInteraction::saveFileDialog(const FileDialogRequest &request)
+{
+    return runFileDialog(request, true);
 }
 
 std::optional<QString> QtUserInteraction::chooseFolder(const QString &caption,
@@ -156,15 +167,10 @@ std::optional<QString> QtUserInteraction::chooseFolder(const QString &caption,
     return dir;
 }
 
-std::optional<QString> QtUserInteraction::inputText(const QString &caption, const QString &prompt,
-                                                    const QString &initial)
+std::optional<QString> QtUserInteraction::inputLine(const InputRequest &request)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    return TLocationForm::ask(request.caption, request.heading, request.note, request.initial,
+                              dialogParent());
 }
 
 void QtUserInteraction::beep()

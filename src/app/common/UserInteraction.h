@@ -34,6 +34,32 @@ struct Message {
     MessageButton defaultButton = MessageButton::NoButton;
 };
 
+// An open or save dialog as the program asks for it.
+struct FileDialogRequest {
+    QString caption;
+    QString folder;      // where the dialog starts
+    QString fileName;    // the suggested name (save dialogs)
+    QStringList filters; // Qt's form, "HTML Files (*.*htm*)"
+    int filterIndex = 0; // 0-based, the filter chosen at the start
+    QString defaultSuffix;
+    bool multiple = false;
+    bool confirmOverwrite = true;
+};
+
+// The user's choice in a file dialog: the chosen files and the filter in force.
+struct FileDialogAnswer {
+    QStringList paths;
+    int filterIndex = 0;
+};
+
+// The small input dialog: a heading above one edit line, an optional note beside it.
+struct InputRequest {
+    QString caption;
+    QString heading;
+    QString note;
+    QString initial;
+};
+
 // Everything that talks to the user goes through this interface: message boxes and questions,
 // file and folder dialogs, the small input dialog and the beep. The program uses one instance
 // (userInteraction()); tests install their own to read the exact texts and give the answers.
@@ -44,14 +70,13 @@ public:
     // Shows the message and returns the button the user chose (for a message with only an OK
     // button, Ok; a box closed without a choice gives Cancel when it has one, else Ok).
     virtual MessageButton message(const Message &message) = 0;
-    // Open dialog; nothing when cancelled. `filter` uses Qt's form ("Pages (*.htm *.html)").
-    virtual std::optional<QStringList> openFiles(const QString &caption, const QString &folder,
-                                                 const QString &filter, bool multiple) = 0;
-    virtual std::optional<QString> saveFile(const QString &caption, const QString &suggestedPath,
-                                            const QString &filter) = 0;
+    // Open dialog; nothing when cancelled.
+    virtual std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &request) = 0;
+    // Save dialog (asks before overwriting unless told otherwise); nothing when cancelled.
+    virtual std::optional<FileDialogAnswer> saveFileDialog(const FileDialogRequest &request) = 0;
     virtual std::optional<QString> chooseFolder(const QString &caption, const QString &folder) = 0;
-    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
-                                             const QString &initial) = 0;
+    // The small one-line input dialog; nothing when cancelled.
+    virtual std::optional<QString> inputLine(const InputRequest &request) = 0;
     virtual void beep() = 0;
 };
 
@@ -71,13 +96,10 @@ MessageButton ask(const QString &text, MessageButtons buttons,
 class QtUserInteraction : public UserInteraction {
 public:
     MessageButton message(const Message &message) override;
-    std::optional<QStringList> openFiles(const QString &caption, const QString &folder,
-                                         const QString &filter, bool multiple) override;
-    std::optional<QString> saveFile(const QString &caption, const QString &suggestedPath,
-                                    const QString &filter) override;
+    std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> saveFileDialog(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &caption, const QString &folder) override;
-    std::optional<QString> inputText(const QString &caption, const QString &prompt,
-                                     const QString &initial) override;
+    std::optional<QString> inputLine(const InputRequest &request) override;
     void beep() override;
 };
 
@@ -87,12 +109,11 @@ public:
 class AutoAnswerInteraction : public UserInteraction {
 public:
     MessageButton message(const Message &message) override;
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &,
-                                         bool) override
+    std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &) override
     {
         return std::nullopt;
     }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override
+    std::optional<FileDialogAnswer> saveFileDialog(const FileDialogRequest &) override
     {
         return std::nullopt;
     }
@@ -100,10 +121,7 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
+    std::optional<QString> inputLine(const InputRequest &) override { return std::nullopt; }
     void beep() override {}
 };
 

@@ -5,6 +5,7 @@
 #include "app/common/UserInteraction.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/Startup.h"
+#include "app/workspace/DocumentCommands.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
 #include "core/shell/Sessions.h"
@@ -13,13 +14,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vm::app {
@@ -96,6 +101,8 @@ void TQuillsetMainForm::FormCreate()
     QCoreApplication::processEvents();
 
     buildCommands();
+    m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels,
+                                       CloseRefused);
     buildMenus();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
@@ -228,10 +235,12 @@ void TQuillsetMainForm::buildMenus()
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     m_commands->place(file, {QStringLiteral("File.Exit")});
+    m_documents->placeFileCommands(file);
     bar->addMenu(QStringLiteral("&Edit"))->setObjectName(QStringLiteral("Edit1"));
     bar->addMenu(QStringLiteral("&View"))->setObjectName(QStringLiteral("View1"));
     QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
     prefs->setObjectName(QStringLiteral("Preferences1"));
+    prefs->addSeparator();
     QMenu *splash = prefs->addMenu(QStringLiteral("Splash Screen"));
     splash->setObjectName(QStringLiteral("SplashScreen1"));
     m_commands->place(splash, {QStringLiteral("Preferences.SplashOnTop"),
@@ -239,6 +248,7 @@ void TQuillsetMainForm::buildMenus()
                                QStringLiteral("Preferences.SplashNone")});
     connect(splash, &QMenu::aboutToShow, this,
             [this] { runGuarded([this] { SplashScreen1Click(); }); });
+    m_documents->placePreferenceCommands(prefs);
     bar->addMenu(QStringLiteral("&Help"))->setObjectName(QStringLiteral("Help1"));
 }
 
@@ -296,7 +306,42 @@ void TQuillsetMainForm::FormShow()
     firstShowTasks();
 }
 
-void TQuillsetMainForm::firstShowTasks() {}
+void TQuillsetMainForm::firstShowTasks()
+{
+    setAcceptDrops(true);
+    m_documents->recoverAutosavedDocuments();
+    m_documents->openCommandLineFile(m_commandLine);
+    m_documents->recoverLeftovers();
+}
+
+void TQuillsetMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime->hasUrls()) {
+        for (const QUrl &url : mime->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TQuillsetMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    runGuarded([this, paths] { m_documents->openDroppedFiles(paths); });
+}
 
 shell::FormState TQuillsetMainForm::currentFormState() const
 {
@@ -341,9 +386,15 @@ void TQuillsetMainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TQuillsetMainForm::closeAllDocuments() {}
+void TQuillsetMainForm::closeAllDocuments()
+{
+    m_documents->CloseAll1Click();
+}
 
-void TQuillsetMainForm::runExitPrompts() {}
+void TQuillsetMainForm::runExitPrompts()
+{
+    m_documents->runExitPrompts();
+}
 
 void TQuillsetMainForm::Exit1Click()
 {

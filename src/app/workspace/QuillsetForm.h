@@ -15,6 +15,7 @@ class QStatusBar;
 namespace vm::app {
 
 class CommandRegistry;
+class DocumentCommands;
 class TSplash;
 
 // The main window: the house every subsystem furnishes. It owns the regions of the window
@@ -35,6 +36,8 @@ public:
     void activateFromAnotherInstance();
 
     CommandRegistry &commands() const { return *m_commands; }
+    // The document slots and the file life cycle of the documents.
+    DocumentCommands &documents() const { return *m_documents; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
     bool closeRefused() const { return CloseRefused; }
     const QString &commandLineText() const { return m_commandLine; }
@@ -67,6 +70,8 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
     // Closes every document with its save prompts; sets CloseRefused when the user cancels.
     virtual void closeAllDocuments();
@@ -91,6 +96,7 @@ private:
     void splashStatus(const QString &text);
 
     CommandRegistry *m_commands = nullptr;
+    DocumentCommands *m_documents = nullptr;
     QPointer<TSplash> m_splash;
     QString m_commandLine;
     QDateTime m_sessionStart;

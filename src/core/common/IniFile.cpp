@@ -1,9 +1,10 @@
 #include "core/common/IniFile.h"
 
+#include "core/common/AtomicWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vm::common {
 
@@ -248,10 +249,7 @@ Status IniFile::save()
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return Error{QStringLiteral("The folder could not be created."), m_path};
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return Error{file.errorString(), m_path};
-    return {};
+    return writeFileAtomically(m_path, *bytes);
 }
 
 } // namespace vm::common

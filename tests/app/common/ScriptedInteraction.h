@@ -14,37 +14,56 @@ public:
 
     QList<vm::app::Message> messages;
     QQueue<vm::app::MessageButton> answers;
-    QQueue<QString> fileAnswers;
 
     vm::app::MessageButton message(const vm::app::Message &m) override
     {
         messages.append(m);
         return answers.isEmpty() ? vm::app::defaultAnswer(m) : answers.dequeue();
     }
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &,
-                                         bool) override
+    // The file dialogs' requests, in order, and the answers they get: a queued list of paths
+    // (an empty list cancels), or cancel when the queue is empty. The filter index chosen is
+    // the request's unless `filterAnswers` holds one.
+    QList<vm::app::FileDialogRequest> fileRequests;
+    QQueue<QStringList> fileAnswers;
+    QQueue<int> filterAnswers;
+    QList<vm::app::InputRequest> inputRequests;
+    QQueue<QString> textAnswers;
+    QQueue<QString> folderAnswers;
+
+    std::optional<vm::app::FileDialogAnswer> fileDialog(const vm::app::FileDialogRequest &r)
     {
+        fileRequests.append(r);
         if (fileAnswers.isEmpty())
             return std::nullopt;
-        return QStringList{fileAnswers.dequeue()};
+        vm::app::FileDialogAnswer a;
+        a.paths = fileAnswers.dequeue();
+        a.filterIndex = filterAnswers.isEmpty() ? r.filterIndex : filterAnswers.dequeue();
+        if (a.paths.isEmpty())
+            return std::nullopt;
+        return a;
     }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override
+    std::optional<vm::app::FileDialogAnswer>
+    openFileDialog(const vm::app::FileDialogRequest &r) override
     {
-        if (fileAnswers.isEmpty())
-            return std::nullopt;
-        return fileAnswers.dequeue();
+        return fileDialog(r);
+    }
+    std::optional<vm::app::FileDialogAnswer>
+    saveFileDialog(const vm::app::FileDialogRequest &r) override
+    {
+        return fileDialog(r);
     }
     std::optional<QString> chooseFolder(const QString &, const QString &) override
     {
-        if (fileAnswers.isEmpty())
+        if (folderAnswers.isEmpty())
             return std::nullopt;
-        return fileAnswers.dequeue();
+        return folderAnswers.dequeue();
     }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    std::optional<QString> inputLine(const vm::app::InputRequest &r) override
     {
-        if (fileAnswers.isEmpty())
+        inputRequests.append(r);
+        if (textAnswers.isEmpty())
             return std::nullopt;
-        return fileAnswers.dequeue();
+        return textAnswers.dequeue();
     }
     void beep() override { ++beeps; }
     int beeps = 0;

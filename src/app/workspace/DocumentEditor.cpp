@@ -1,0 +1,206 @@
+#include "app/workspace/DocumentEditor.h"
+
+#include "app/workspace/EditorAdapter.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <limits>
+
+namespace vm::app {
+
+namespace {
+
+constexpr int tabStopCount = 20;
+
+QColor colourFromStored(quint32 value)
+{
+    // Stored colours are 0x00BBGGRR.
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+} // namespace
+
+TDocumentEditor::TDocumentEditor(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setTabChangesFocus(false);
+    setUndoRedoEnabled(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The selection stays visible while another window has the focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+    applySettings(m_settings);
+}
+
+void TDocumentEditor::loadText(const QString &text)
+{
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    applyParagraphFormat();
+    QTextCursor cursor(doc);
+    cursor.insertText(text);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+}
+
+void TDocumentEditor::clearDocument()
+{
+    loadText(QString());
+    originalBytes.clear();
+    fileFormat = {};
+}
+
+bool TDocumentEditor::isModified() const
+{
+    return document()->isModified();
+}
+
+void TDocumentEditor::setModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+void TDocumentEditor::applySettings(const workspace::EditorSettings &settings)
+{
+    m_settings = settings;
+    QFont f(settings.fontName.left(31));
+    f.setPointSize(std::max(1, settings.fontSize));
+    f.setBold(settings.bold);
+    f.setItalic(settings.italic);
+    f.setUnderline(settings.underline);
+    setFont(f);
+    document()->setDefaultFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::Text, colourFromStored(settings.colour));
+    setPalette(p);
+    m_typingLimit = settings.typingLimit;
+    applyParagraphFormat();
+    setWordWrap(settings.wordWrap);
+    QTextCursor start(document());
+    setTextCursor(start);
+}
+
+void TDocumentEditor::applyParagraphFormat()
+{
+    // Points to pixels of the screen the editor paints on.
+    const qreal perPoint = logicalDpiX() / 72.0;
+    QTextOption option = document()->defaultTextOption();
+    QList<QTextOption::Tab> tabs;
+    for (int i = 0; i < tabStopCount; ++i)
+        tabs.append(
+            QTextOption::Tab((m_settings.leftMargin + m_settings.tabWidth * (i + 1)) * perPoint,
+                             QTextOption::LeftTab));
+    option.setTabs(tabs);
+    document()->setDefaultTextOption(option);
+
+    // The first line of a paragraph starts at the left margin, the following lines a left
+    // indent further in. Only an empty document is formatted here, so that loading stays one
+    // pass: the lines inserted afterwards take the format of the first.
+    if (document()->isEmpty()) {
+        QTextBlockFormat format;
+        format.setLeftMargin((m_settings.leftMargin + m_settings.leftIndent) * perPoint);
+        format.setTextIndent(-m_settings.leftIndent * perPoint);
+        format.setRightMargin(m_settings.rightMargin * perPoint);
+        const bool undo = document()->isUndoRedoEnabled();
+        const bool modified = document()->isModified();
+        document()->setUndoRedoEnabled(false);
+        QTextCursor(document()).setBlockFormat(format);
+        document()->setUndoRedoEnabled(undo);
+        document()->setModified(modified);
+    }
+}
+
+void TDocumentEditor::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+bool TDocumentEditor::wordWrap() const
+{
+    return lineWrapMode() != QTextEdit::NoWrap;
+}
+
+qsizetype TDocumentEditor::room() const
+{
+    if (!m_typingLimit)
+        return std::numeric_limits<qsizetype>::max();
+    const DesignSelection sel = selection(*this);
+    return qsizetype(*m_typingLimit) - (designLength(*document()) - sel.length);
+}
+
+void TDocumentEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (m_typingLimit && !isReadOnly()) {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QString text = event->text();
+        const bool typing =
+            enter || (!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Tab;
+        if (typing && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const qsizetype adds = enter ? 2 : text.size();
+            if (room() < adds) {
+                Q_EMIT limitReached();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+bool TDocumentEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    // Files dragged from the desktop are for the main window to open, not text to insert.
+    if (source->hasUrls()) {
+        for (const QUrl &url : source->urls()) {
+            if (url.isLocalFile())
+                return false;
+        }
+    }
+    return source->hasText();
+}
+
+void TDocumentEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    // Plain text only, with the document's own line breaks.
+    QString text = toEditorForm(source->text());
+    const qsizetype free = room();
+    if (free != std::numeric_limits<qsizetype>::max()) {
+        // Cut the pasted text where the limit is reached (a line break counts two).
+        qsizetype used = 0;
+        qsizetype keep = 0;
+        for (; keep < text.size(); ++keep) {
+            used += text.at(keep) == u'\n' ? 2 : 1;
+            if (used > free)
+                break;
+        }
+        if (keep < text.size()) {
+            text.truncate(keep);
+            Q_EMIT limitReached();
+        }
+    }
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+} // namespace vm::app

@@ -1,0 +1,138 @@
+#include "app/workspace/EditorAdapter.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace vm::app {
+
+namespace {
+
+// Where a block starts in design characters: every break before it counts two.
+int designStart(const QTextBlock &block)
+{
+    return block.position() + block.blockNumber();
+}
+
+} // namespace
+
+int editorPosition(const QTextDocument &document, int designPos)
+{
+    if (designPos <= 0)
+        return 0;
+    // The last block whose design start is at or before the position.
+    int low = 0;
+    int high = document.blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (designStart(document.findBlockByNumber(mid)) <= designPos)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = document.findBlockByNumber(low);
+    const int offset = std::min(designPos - designStart(block), block.length() - 1);
+    return block.position() + offset;
+}
+
+int designPosition(const QTextDocument &document, int editorPos)
+{
+    const int last = document.characterCount() - 1; // without the final paragraph mark
+    editorPos = std::clamp(editorPos, 0, std::max(0, last));
+    return editorPos + document.findBlock(editorPos).blockNumber();
+}
+
+int designLength(const QTextDocument &document)
+{
+    return document.characterCount() - 1 + document.blockCount() - 1;
+}
+
+QString toEditorForm(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            out.append(u'\n');
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString toDesignForm(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const QChar c : text) {
+        if (c == u'\n' || c == QChar::ParagraphSeparator)
+            out.append(QLatin1String("\r\n"));
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+QString editorText(const QTextDocument &document)
+{
+    // The raw text keeps characters such as the no-break space that plain text would change;
+    // only the block separators are turned into line feeds.
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QString designText(const QTextDocument &document)
+{
+    return toDesignForm(document.toRawText());
+}
+
+DesignSelection selection(const QTextEdit &editor)
+{
+    const QTextCursor cursor = editor.textCursor();
+    const QTextDocument &doc = *editor.document();
+    const int start = designPosition(doc, cursor.selectionStart());
+    const int end = designPosition(doc, cursor.selectionEnd());
+    return {start, end - start};
+}
+
+QString selectedText(const QTextEdit &editor)
+{
+    return toDesignForm(editor.textCursor().selectedText());
+}
+
+void select(QTextEdit &editor, int start, int length)
+{
+    const QTextDocument &doc = *editor.document();
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(editorPosition(doc, start));
+    cursor.setPosition(editorPosition(doc, start + std::max(0, length)), QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+}
+
+void replaceSelection(QTextEdit &editor, const QString &text)
+{
+    QTextCursor cursor = editor.textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(toEditorForm(text));
+    cursor.endEditBlock();
+    editor.setTextCursor(cursor);
+}
+
+void replaceAll(QTextEdit &editor, const QString &text)
+{
+    QTextCursor cursor(editor.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(toEditorForm(text));
+    cursor.endEditBlock();
+    cursor.setPosition(0);
+    editor.setTextCursor(cursor);
+}
+
+} // namespace vm::app

@@ -1,0 +1,52 @@
+#include "core/common/AtomicWrite.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vm::common {
+
+namespace {
+
+bool syncToDisk([[maybe_unused]] int fd)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(fd) == 0;
+#else
+    return true;
+#endif
+}
+
+void syncFolder([[maybe_unused]] const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
+} // namespace
+
+Status writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Commit alone does not see a write that the disk cut short: the flush is checked first.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                         file.flush() && syncToDisk(file.handle());
+    if (!written || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Error{QStringLiteral("The file cannot be saved: %1.").arg(reason), path};
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return Status::success();
+}
+
+} // namespace vm::common

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/common/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vm::common {
+
+// Writes `bytes` as the whole file `path`: into a temporary file beside it, flushed and synced
+// to the disk, then renamed over the old file. The old file stays untouched unless every byte
+// of the new one was written (a full disk, a vanished folder or a missing right leaves it as it
+// was). The error names the file and gives the system's reason.
+Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+} // namespace vm::common
