@@ -1,4 +1,6 @@
-// Starts the main window as a user sees it at a fresh start and saves a picture of the screen.
+// Starts the main window as a user sees it at a fresh start, with the pages given after the
+// picture's path open, and saves a picture of the screen.
+#include "app/workspace/DocumentCommands.h"
 #include "app/workspace/QuillsetForm.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char *argv[])
     vm::app::TQuillsetMainForm form;
     form.setGeometry(0, 0, 1000, 640);
     form.show();
+    for (int i = 2; i < argc; ++i)
+        form.documents().OpenDocument(QString::fromLocal8Bit(argv[i]), false, false, true);
     int status = 1;
     QTimer::singleShot(1500, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1000, 640);

@@ -3,6 +3,7 @@
 
 #include "app/common/CommandRegistry.h"
 #include "app/workspace/DocumentCommands.h"
+#include "app/workspace/HTMLTextFilesForm.h"
 #include "app/workspace/QuillsetForm.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
@@ -11,9 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -91,6 +94,7 @@ private slots:
     void exitPrompts_cancelAndSaveFailureKeepTheProgramRunning();
     void statusBarAndCommandStates_followTheDocuments();
     void recentFiles_keepTwelveAndReopen();
+    void documentPreferences_areWrittenAndTakeEffect();
 };
 
 void TestDocuments::slotsFull_newAndOpenGiveTheirMessages()
@@ -774,6 +778,53 @@ void TestDocuments::recentFiles_keepTwelveAndReopen()
     QCOMPARE(menu->actions().size(), 12);
     menu->actions().first()->trigger();
     QCOMPARE(form.documents().documentSlots().caption(), u"p13.htm"_s);
+}
+
+void TestDocuments::documentPreferences_areWrittenAndTakeEffect()
+{
+    Pages pages;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    DocumentCommands &docs = form.documents();
+
+    // Text files: the dialog's list is stored as "1".."n" and opens the new type at once.
+    const QString data = pages.write(u"c.xml"_s, "<x/>");
+    QVERIFY(!docs.OpenDocument(data, false, false, true));
+    bool sawDialog = false;
+    QTimer::singleShot(0, &form, [&sawDialog] {
+        auto *dialog = qobject_cast<TTextFilesForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawDialog = dialog->entries() ==
+                    QStringList({u".htm"_s, u".html"_s, u".shtml"_s, u".txt"_s, u".htt"_s});
+        dialog->Edit1->setText(u"xml"_s);
+        dialog->AddBtnClick();
+        dialog->accept();
+    });
+    docs.TextFiles1Click();
+    QVERIFY(sawDialog);
+    QCOMPARE(docs.textFileTypes(), u".htm .html .shtml .txt .htt .xml "_s);
+    QCOMPARE(vm::workspace::readTextFileTypes().last(), u".xml"_s);
+    QVERIFY(docs.OpenDocument(data, false, false, true));
+
+    // Default extension: a leading dot goes; an empty text changes nothing.
+    ui.textAnswers.enqueue(u".htm"_s);
+    docs.DefaultExtension1Click();
+    QCOMPARE(ui.inputRequests.last().heading, u"Default extension (e.g. htm)"_s);
+    QCOMPARE(ui.inputRequests.last().note, u"(e.g. html)"_s);
+    QCOMPARE(ui.inputRequests.last().initial, u"html"_s);
+    QCOMPARE(docs.defaultExtension(), u"htm"_s);
+    ui.textAnswers.enqueue(QString());
+    docs.DefaultExtension1Click();
+    QCOMPARE(vm::settings::read(vm::keys::DefaultExtension), u"htm"_s);
+
+    // Template folder: the home folder until one is chosen.
+    QCOMPARE(docs.templateFolder(), QDir::homePath());
+    ui.folderAnswers.enqueue(pages.dir);
+    docs.TemplateFolder1Click();
+    QCOMPARE(docs.templateFolder(), pages.dir);
+    QCOMPARE(vm::settings::read(vm::keys::TemplateFolder), pages.dir);
+    QVERIFY(ui.messages.isEmpty());
 }
 
 QTEST_MAIN(TestDocuments)
