@@ -69,8 +69,7 @@ int edit(const QStringList &files)
         return 2;
     DocumentSlots &ds = form.documents().documentSlots();
     for (const QString &file : files) {
-        if (!form.documents().OpenDocument(QFileInfo(file).absoluteFilePath(), false, false,
-                                           true))
+        if (!form.documents().OpenDocument(QFileInfo(file).absoluteFilePath(), false, false, true))
             return 3;
     }
     for (int slot = 0; slot < vm::workspace::SlotCount; ++slot) {
