@@ -737,6 +737,7 @@ void DocumentCommands::autosaveTick()
     QStringList index;
     QStringList placeholders;
     QStringList failures;
+    QStringList replaced;
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!m_slots->SlotInUse(slot) || !m_slots->isModified(slot))
             continue;
@@ -770,9 +771,8 @@ void DocumentCommands::autosaveTick()
             continue;
         }
         m_slots->setAutosavePath(slot, autosave);
-        // The former copy goes only once the new one is safe.
         if (!previous.isEmpty() && previous != autosave)
-            QFile::remove(previous);
+            replaced.append(previous);
     }
     if (panel)
         panel->setText(panelText);
@@ -783,6 +783,12 @@ void DocumentCommands::autosaveTick()
         writeFileAtomically(folder + u'/' + QString::fromLatin1(AutosaveIndexName), indexBytes);
     if (!indexWritten)
         failures.append(errorText(indexWritten.error()));
+    // The former copies go only once the new copies and the index naming them are safe: a
+    // crash at any moment leaves every document recoverable under its caption.
+    if (indexWritten) {
+        for (const QString &previous : replaced)
+            QFile::remove(previous);
+    }
     for (const QString &placeholder : placeholders)
         QFile::remove(placeholder);
     if (running || m_autosaveMinutes > 0)

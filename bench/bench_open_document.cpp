@@ -1,0 +1,408 @@
+// What opening a big page into a document slot costs, next to what reading the file costs by
+// itself. The floor reads the file and decodes it; opening it into a slot of the shown main
+// window also loads the text into the slot's editor and lays out the first screen. The run
+// ends with the ratio of the two, measured in that same run, and with the peak memory that
+// opening each page takes, each measured in a fresh process of this program.
+#include "app/common/UserInteraction.h"
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/QuillsetForm.h"
+#include "core/workspace/DocumentFile.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array PageMegabytes{5, 50};
+constexpr char PeakMemoryArgument[] = "--peak-memory";
+constexpr qint64 Megabyte = 1024 * 1024;
+
+// ---- The pages ----------------------------------------------------------------------------
+
+// Markup as pages written by hand look: nested sections with attributes, paragraphs wrapped at
+// 40 to 120 characters with inline tags, link lists, tables, figures, some accented and
+// non-Latin text, CR LF line breaks. The same bytes on every run.
+class PageWriter {
+public:
+    QByteArray page(qint64 size)
+    {
+        m_out.clear();
+        m_out.reserve(size + 64 * 1024);
+        line("<!DOCTYPE html>");
+        line("<html lang=\"fr\">");
+        line("<head>");
+        line("  <meta charset=\"utf-8\">");
+        line("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+        line("  <title>Carnets de voyage — été à Zürich, Kraków et Ελλάδα</title>");
+        line("  <link rel=\"stylesheet\" type=\"text/css\" href=\"../styles/carnets.css\">");
+        line("</head>");
+        line("<body class=\"archive\">");
+        line("<div id=\"page\" class=\"wrapper\">");
+        for (int chapter = 1; m_out.size() < size; ++chapter)
+            section(chapter);
+        line("</div>");
+        line("</body>");
+        line("</html>");
+        return m_out;
+    }
+
+private:
+    void line(const QByteArray &text) { m_out += text + "\r\n"; }
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_random); }
+    const char *word()
+    {
+        static constexpr const char *words[] = {
+            "lorem",      "ipsum",     "dolor",       "sit",      "amet",    "consectetur",
+            "adipiscing", "elit",      "sed",         "do",       "eiusmod", "tempor",
+            "incididunt", "ut",        "labore",      "et",       "dolore",  "magna",
+            "aliqua",     "enim",      "ad",          "minim",    "veniam",  "quis",
+            "nostrud",    "ullamco",   "laboris",     "nisi",     "aliquip", "ex",
+            "ea",         "commodo",   "consequat",   "duis",     "aute",    "irure",
+            "in",         "voluptate", "velit",       "esse",     "café",    "été",
+            "naïve",      "Zürich",    "Straße",      "façade",   "crème",   "brûlée",
+            "déjà",       "Kraków",    "smörgåsbord", "jalapeño", "«voilà»", "—",
+            "12,50 €",    "Ελλάδα",    "日本語",      "Москва",   "Ærø",     "naïveté",
+            "señor",      "Ångström",  "œuvre"};
+        return words[pick(0, int(std::size(words)) - 1)];
+    }
+    QByteArray phrase()
+    {
+        const QByteArray w = word();
+        switch (pick(0, 11)) {
+        case 0:
+            return "<b>" + w + "</b>";
+        case 1:
+            return "<em>" + w + "</em>";
+        case 2:
+            return "<a href=\"../" + w + ".html\">" + w + "</a>";
+        case 3:
+            return "<span class=\"note\">" + w + "</span>";
+        default:
+            return w;
+        }
+    }
+    void paragraph(const QByteArray &indent)
+    {
+        line(indent + (pick(0, 2) == 0 ? "<p class=\"lead\">" : "<p>"));
+        const int lines = pick(2, 7);
+        for (int i = 0; i < lines; ++i) {
+            const int width = pick(40, 120);
+            QByteArray text = indent + "  " + phrase();
+            while (text.size() < width - 10)
+                text += ' ' + phrase();
+            line(text + (i == lines - 1 ? "." : ","));
+        }
+        line(indent + "</p>");
+    }
+    void section(int chapter)
+    {
+        const QByteArray n = QByteArray::number(chapter);
+        line("<section class=\"chapter\" id=\"chapitre-" + n + "\" data-index=\"" + n + "\">");
+        line("  <header class=\"chapter-head\">");
+        line("    <h2 class=\"title\"><a name=\"c" + n + "\"></a>Chapitre " + n + " — " + word() +
+             " et " + word() + "</h2>");
+        line("    <p class=\"byline\">Par <span class=\"author\">Zoë Müller</span>, le " +
+             QByteArray::number(pick(1, 28)) + " août 2024</p>");
+        line("  </header>");
+        line("  <div class=\"body\">");
+        for (int p = pick(2, 4); p > 0; --p)
+            paragraph("    ");
+        line("    <ul class=\"links\">");
+        for (int i = pick(3, 6); i > 0; --i) {
+            const QByteArray k = QByteArray::number(i);
+            line("      <li><a href=\"/archive/2024/page-" + n + "-" + k + ".html\" title=\"Page " +
+                 k + "\">Page " + k + " : " + word() + "</a></li>");
+        }
+        line("    </ul>");
+        line("    <table class=\"prices\" summary=\"Tarifs du chapitre " + n + "\">");
+        line("      <tr><th scope=\"col\">Article</th><th scope=\"col\">Prix</th></tr>");
+        for (int i = pick(2, 5); i > 0; --i)
+            line("      <tr><td>" + QByteArray(word()) + " " + word() + "</td><td class=\"num\">" +
+                 QByteArray::number(pick(1, 99)) + ",50&nbsp;€</td></tr>");
+        line("    </table>");
+        line("    <figure class=\"photo\">");
+        line("      <img src=\"images/photo-" + n +
+             ".jpg\" alt=\"Vue sur la baie\" width=\"640\" "
+             "height=\"480\">");
+        line("      <figcaption>Le port au crépuscule, " + QByteArray(word()) + "</figcaption>");
+        line("    </figure>");
+        line("  </div>");
+        line("</section>");
+    }
+
+    std::mt19937 m_random{20240812};
+    QByteArray m_out;
+};
+
+QString pageFileName(const QString &folder, int megabytes)
+{
+    return folder + QStringLiteral("/page%1mb.htm").arg(megabytes);
+}
+
+// ---- Opening into a slot ------------------------------------------------------------------
+
+void showWindow(vm::app::TQuillsetMainForm &form)
+{
+    form.resize(1000, 700);
+    form.show();
+    const QDeadlineTimer deadline(5000);
+    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+}
+
+// Opens `path` into a free slot and lays out what its editor shows, as the user sees the page
+// appear. The editor, or nullptr when the page did not open.
+vm::app::TDocumentEditor *openPage(vm::app::TQuillsetMainForm &form, const QString &path)
+{
+    if (!form.documents().OpenDocument(path, false, false, true))
+        return nullptr;
+    vm::app::TDocumentEditor *editor = form.documents().documentSlots().GetEditor();
+    QCoreApplication::processEvents();
+    editor->viewport()->repaint();
+    benchmark::DoNotOptimize(editor->document()->documentLayout()->documentSize());
+    return editor;
+}
+
+void closeSlot(vm::app::TQuillsetMainForm &form, int slot)
+{
+    form.documents().documentSlots().activate(slot);
+    form.documents().Close1Click();
+    QCoreApplication::processEvents();
+}
+
+// ---- The benchmarks -----------------------------------------------------------------------
+
+void readAndDecode(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        const auto loaded = vm::workspace::readDocumentFile(path);
+        if (!loaded.ok()) {
+            state.SkipWithError("the page cannot be read");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded->text.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, const QString &path)
+{
+    // Once, outside the timing: the whole text arrives in the editor.
+    const auto loaded = vm::workspace::readDocumentFile(path);
+    vm::app::TDocumentEditor *check = loaded ? openPage(form, path) : nullptr;
+    const bool whole = check && check->document()->characterCount() - 1 == loaded->text.size();
+    if (check)
+        closeSlot(form, form.documents().documentSlots().activeSlot());
+    if (!whole || form.documents().documentSlots().openCount() != 0) {
+        state.SkipWithError("the page does not open whole into a free slot");
+        return;
+    }
+
+    for (auto _ : state) {
+        if (!openPage(form, path)) {
+            state.SkipWithError("the page cannot be opened");
+            break;
+        }
+        state.PauseTiming();
+        closeSlot(form, form.documents().documentSlots().activeSlot());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// The console output, plus the mean time per iteration of every benchmark for the ratios.
+class TimingReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            Total &total = m_totals[run.run_name.function_name];
+            total.seconds += run.real_accumulated_time;
+            total.iterations += run.iterations;
+        }
+    }
+
+    std::optional<double> milliseconds(const std::string &name) const
+    {
+        const auto found = m_totals.find(name);
+        if (found == m_totals.end())
+            return std::nullopt;
+        return found->second.seconds * 1000.0 / double(found->second.iterations);
+    }
+
+private:
+    struct Total {
+        double seconds = 0;
+        benchmark::IterationCount iterations = 0;
+    };
+    std::map<std::string, Total> m_totals;
+};
+
+std::string floorName(int megabytes)
+{
+    return "Floor_ReadAndDecode/" + std::to_string(megabytes) + "MB";
+}
+
+std::string openName(int megabytes)
+{
+    return "OpenIntoSlot/" + std::to_string(megabytes) + "MB";
+}
+
+void printRatios(const TimingReporter &reporter)
+{
+    std::printf("\n%-8s %12s %12s %8s\n", "size", "floor ms", "open ms", "ratio");
+    for (const int megabytes : PageMegabytes) {
+        const auto floor = reporter.milliseconds(floorName(megabytes));
+        const auto open = reporter.milliseconds(openName(megabytes));
+        if (!floor || !open)
+            continue;
+        std::printf("%-8s %12.1f %12.1f %8.1f\n", (std::to_string(megabytes) + " MB").c_str(),
+                    *floor, *open, *open / *floor);
+    }
+}
+
+// ---- Peak memory --------------------------------------------------------------------------
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// In the fresh process: the peak before and after opening `path` into a slot, in kilobytes.
+int measurePeakMemory(const QString &path)
+{
+    vm::app::AutoAnswerInteraction ui;
+    vm::app::setUserInteraction(&ui);
+    int status = 1;
+    {
+        vm::app::TQuillsetMainForm form;
+        showWindow(form);
+        const long before = peakKilobytes();
+        if (openPage(form, path)) {
+            std::printf("%ld %ld\n", before, peakKilobytes());
+            status = 0;
+        }
+    }
+    vm::app::setUserInteraction(nullptr);
+    return status;
+}
+
+void reportPeakMemory(const QString &pages)
+{
+    std::printf("\n");
+    for (const int megabytes : PageMegabytes) {
+        const QString path = pageFileName(pages, megabytes);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(PeakMemoryArgument), path});
+        child.waitForFinished(-1);
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+            fields.size() != 2) {
+            std::printf("peak memory for %d MB: not measured\n", megabytes);
+            continue;
+        }
+        const double bytes = double(fields[1].toLongLong() - fields[0].toLongLong()) * 1024.0;
+        std::printf("peak memory for %d MB: %.1f MB (%.1f x the file size)\n", megabytes,
+                    bytes / double(Megabyte), bytes / double(QFileInfo(path).size()));
+    }
+}
+
+// Settings, user data and temporary files all go into `dir`, never the real home.
+void redirectFolders(const QTemporaryDir &dir)
+{
+    if (!dir.isValid())
+        qFatal("cannot create a temporary folder");
+    const QString root = dir.path();
+    for (const char *sub : {"config", "home", "tmp"})
+        QDir().mkpath(root + u'/' + QLatin1String(sub));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    qputenv("VELLUMARK_HOME", QFile::encodeName(root + QStringLiteral("/home")));
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QTemporaryDir folders;
+    redirectFolders(folders);
+    QApplication app(argc, argv);
+
+    if (argc == 3 && std::strcmp(argv[1], PeakMemoryArgument) == 0)
+        return measurePeakMemory(QString::fromLocal8Bit(argv[2]));
+
+    const QString pages = folders.path() + QStringLiteral("/pages");
+    QDir().mkpath(pages);
+    for (const int megabytes : PageMegabytes) {
+        QFile file(pageFileName(pages, megabytes));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(PageWriter().page(megabytes * Megabyte)) < 0)
+            qFatal("cannot write the page file");
+    }
+
+    vm::app::AutoAnswerInteraction ui;
+    vm::app::setUserInteraction(&ui);
+    {
+        vm::app::TQuillsetMainForm form;
+        showWindow(form);
+        for (const int megabytes : PageMegabytes) {
+            const QString path = pageFileName(pages, megabytes);
+            benchmark::RegisterBenchmark(floorName(megabytes).c_str(), readAndDecode, path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(openName(megabytes).c_str(), [&form, path](
+                                                                          benchmark::State &state) {
+                openIntoSlot(state, form, path);
+            })->Unit(benchmark::kMillisecond);
+        }
+
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
+                                                      : TimingReporter::OO_Tabular);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        std::cout.flush();
+        printRatios(reporter);
+    }
+    vm::app::setUserInteraction(nullptr);
+    reportPeakMemory(pages);
+    benchmark::Shutdown();
+    return 0;
+}
