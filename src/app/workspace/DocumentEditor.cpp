@@ -39,20 +39,28 @@ TDocumentEditor::TDocumentEditor(QWidget *parent) : QTextEdit(parent)
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
+    connect(document(), &QTextDocument::modificationChanged, this,
+            &TDocumentEditor::modificationChanged);
     applySettings(m_settings);
 }
 
 void TDocumentEditor::loadText(const QString &text)
 {
-    QTextDocument *doc = document();
+    // The text goes into a fresh document before the editor shows it: inserting into the
+    // document on screen would lay out every line as it arrives, many times slower.
+    auto *doc = new QTextDocument(this);
+    doc->setDefaultFont(document()->defaultFont());
+    doc->setDefaultTextOption(document()->defaultTextOption());
     doc->setUndoRedoEnabled(false);
-    doc->clear();
-    applyParagraphFormat();
     QTextCursor cursor(doc);
+    cursor.setBlockFormat(paragraphFormat());
     cursor.insertText(text);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
+    setDocument(doc); // the former document was the editor's child and goes with it
+    connect(doc, &QTextDocument::modificationChanged, this, &TDocumentEditor::modificationChanged);
     setTextCursor(QTextCursor(doc));
+    Q_EMIT modificationChanged(false);
 }
 
 void TDocumentEditor::clearDocument()
@@ -105,21 +113,27 @@ void TDocumentEditor::applyParagraphFormat()
     option.setTabs(tabs);
     document()->setDefaultTextOption(option);
 
-    // The first line of a paragraph starts at the left margin, the following lines a left
-    // indent further in. Only an empty document is formatted here, so that loading stays one
-    // pass: the lines inserted afterwards take the format of the first.
     if (document()->isEmpty()) {
-        QTextBlockFormat format;
-        format.setLeftMargin((m_settings.leftMargin + m_settings.leftIndent) * perPoint);
-        format.setTextIndent(-m_settings.leftIndent * perPoint);
-        format.setRightMargin(m_settings.rightMargin * perPoint);
         const bool undo = document()->isUndoRedoEnabled();
         const bool modified = document()->isModified();
         document()->setUndoRedoEnabled(false);
-        QTextCursor(document()).setBlockFormat(format);
+        QTextCursor(document()).setBlockFormat(paragraphFormat());
         document()->setUndoRedoEnabled(undo);
         document()->setModified(modified);
     }
+}
+
+QTextBlockFormat TDocumentEditor::paragraphFormat() const
+{
+    // The first line of a paragraph starts at the left margin, the following lines a left
+    // indent further in. New lines take the format of the line they are split from, so that
+    // formatting the first line of an empty document formats every line loaded into it.
+    const qreal perPoint = logicalDpiX() / 72.0;
+    QTextBlockFormat format;
+    format.setLeftMargin((m_settings.leftMargin + m_settings.leftIndent) * perPoint);
+    format.setTextIndent(-m_settings.leftIndent * perPoint);
+    format.setRightMargin(m_settings.rightMargin * perPoint);
+    return format;
 }
 
 void TDocumentEditor::setWordWrap(bool on)

@@ -3,6 +3,7 @@
 #include "core/workspace/DocumentFile.h"
 #include "core/workspace/DocumentSettings.h"
 
+#include <QTextBlockFormat>
 #include <QTextEdit>
 
 #include <optional>
@@ -40,6 +41,8 @@ public:
     int bookmark = 0;
 
 Q_SIGNALS:
+    // The modified flag of the editor's document changed (also when a load replaced it).
+    void modificationChanged(bool modified);
     // Typing or pasting was refused because the typing limit is reached.
     void limitReached();
 
@@ -52,6 +55,7 @@ private:
     // How many design characters typing may still add in place of the selection.
     qsizetype room() const;
     void applyParagraphFormat();
+    QTextBlockFormat paragraphFormat() const;
 
     std::optional<int> m_typingLimit;
     workspace::EditorSettings m_settings;

@@ -33,7 +33,7 @@ DocumentSlots::DocumentSlots(QTabWidget *pageControl, QWidget *noDocumentPanel, 
         m_pageControl->setTabVisible(i, false);
         connect(s.editor, &QTextEdit::cursorPositionChanged, this,
                 &DocumentSlots::documentStateChanged);
-        connect(s.editor->document(), &QTextDocument::modificationChanged, this,
+        connect(s.editor, &TDocumentEditor::modificationChanged, this,
                 &DocumentSlots::documentStateChanged);
     }
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this] {
