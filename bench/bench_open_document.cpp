@@ -23,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -294,14 +293,34 @@ void printRatios(const TimingReporter &reporter)
 
 // ---- Peak memory --------------------------------------------------------------------------
 
-long peakKilobytes()
+// The process's peak and current resident size in kilobytes. The peak is the high-water mark
+// of this program's own memory: getrusage() would also count the peak of the process image
+// before exec, which here is the copy of the benchmark run that started this process.
+struct Resident {
+    long peak = 0;
+    long current = 0;
+};
+
+Resident resident()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    Resident r;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray &entry : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = entry.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        if (fields[0] == "VmHWM:")
+            r.peak = fields[1].toLong();
+        else if (fields[0] == "VmRSS:")
+            r.current = fields[1].toLong();
+    }
+    return r;
 }
 
-// In the fresh process: the peak before and after opening `path` into a slot, in kilobytes.
+// In the fresh process: the peak and the resident size before opening `path` into a slot and
+// once it is open and laid out, in kilobytes.
 int measurePeakMemory(const QString &path)
 {
     vm::app::AutoAnswerInteraction ui;
@@ -310,9 +329,11 @@ int measurePeakMemory(const QString &path)
     {
         vm::app::TQuillsetMainForm form;
         showWindow(form);
-        const long before = peakKilobytes();
+        const Resident before = resident();
         if (openPage(form, path)) {
-            std::printf("%ld %ld\n", before, peakKilobytes());
+            const Resident after = resident();
+            std::printf("%ld %ld %ld %ld\n", before.peak, before.current, after.peak,
+                        after.current);
             status = 0;
         }
     }
@@ -332,13 +353,17 @@ void reportPeakMemory(const QString &pages)
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
-            fields.size() != 2) {
+            fields.size() != 4) {
             std::printf("peak memory for %d MB: not measured\n", megabytes);
             continue;
         }
-        const double bytes = double(fields[1].toLongLong() - fields[0].toLongLong()) * 1024.0;
+        const double fileBytes = double(QFileInfo(path).size());
+        const double peak = double(fields[2].toLongLong() - fields[0].toLongLong()) * 1024.0;
+        const double held = double(fields[3].toLongLong() - fields[1].toLongLong()) * 1024.0;
         std::printf("peak memory for %d MB: %.1f MB (%.1f x the file size)\n", megabytes,
-                    bytes / double(Megabyte), bytes / double(QFileInfo(path).size()));
+                    peak / double(Megabyte), peak / fileBytes);
+        std::printf("  held while open: %.1f MB (%.1f x the file size)\n", held / double(Megabyte),
+                    held / fileBytes);
     }
 }
 
@@ -361,7 +386,7 @@ void redirectFolders(const QTemporaryDir &dir)
 
 int main(int argc, char **argv)
 {
-    const QTemporaryDir folders;
+    const QTemporaryDir folders(QDir::tempPath() + QStringLiteral("/vellumark-bench-XXXXXX"));
     redirectFolders(folders);
     QApplication app(argc, argv);
 

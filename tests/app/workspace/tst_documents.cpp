@@ -315,6 +315,9 @@ void TestDocuments::roundTrip_bytesAndLineEndsAreKept_data()
                                                   "b");
     QTest::newRow("mixed line ends: the first one wins once edited")
         << QByteArray("a\r\nb\nc\rd") << QByteArray("<B>a\r\nb\r\nc\r\nd");
+    QTest::newRow("control characters, line separator, inner byte-order mark")
+        << QByteArray("a\x0C\x0B\x01\xE2\x80\xA8\xEF\xBB\xBFz")
+        << QByteArray("<B>a\x0C\x0B\x01\xE2\x80\xA8\xEF\xBB\xBFz");
     QTest::newRow("empty") << QByteArray() << QByteArray("<B>");
 }
 
