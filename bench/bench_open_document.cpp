@@ -176,7 +176,8 @@ void showWindow(vm::app::TQuillsetMainForm &form)
 }
 
 // Opens `path` into a free slot and lays out what its editor shows, as the user sees the page
-// appear. The editor, or nullptr when the page did not open.
+// appear (the editor may go on laying out the rest in later turns of the event loop). The
+// editor, or nullptr when the page did not open.
 vm::app::TDocumentEditor *openPage(vm::app::TQuillsetMainForm &form, const QString &path)
 {
     if (!form.documents().OpenDocument(path, false, false, true))
@@ -184,13 +185,21 @@ vm::app::TDocumentEditor *openPage(vm::app::TQuillsetMainForm &form, const QStri
     vm::app::TDocumentEditor *editor = form.documents().documentSlots().GetEditor();
     QCoreApplication::processEvents();
     editor->viewport()->repaint();
-    benchmark::DoNotOptimize(editor->document()->documentLayout()->documentSize());
     return editor;
 }
 
-void closeSlot(vm::app::TQuillsetMainForm &form, int slot)
+// What the editor does in the event loop while a page stays open: it lays out the rest.
+void finishLayout(vm::app::TDocumentEditor *editor)
 {
-    form.documents().documentSlots().activate(slot);
+    benchmark::DoNotOptimize(editor->document()->documentLayout()->documentSize());
+}
+
+// Closes the active slot once its page is wholly laid out.
+void closePage(vm::app::TQuillsetMainForm &form, vm::app::TDocumentEditor *editor)
+{
+    finishLayout(editor);
+    vm::app::DocumentSlots &documentSlots = form.documents().documentSlots();
+    documentSlots.activate(documentSlots.activeSlot());
     form.documents().Close1Click();
     QCoreApplication::processEvents();
 }
@@ -210,6 +219,8 @@ void readAndDecode(benchmark::State &state, const QString &path)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// Every timed opening goes into a slot that held a page before, as slots mostly do: that page
+// was open long enough to be wholly laid out, then closed.
 void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, const QString &path)
 {
     // Once, outside the timing: the whole text arrives in the editor.
@@ -217,25 +228,27 @@ void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, con
     vm::app::TDocumentEditor *check = loaded ? openPage(form, path) : nullptr;
     const bool whole = check && check->document()->characterCount() - 1 == loaded->text.size();
     if (check)
-        closeSlot(form, form.documents().documentSlots().activeSlot());
+        closePage(form, check);
     if (!whole || form.documents().documentSlots().openCount() != 0) {
         state.SkipWithError("the page does not open whole into a free slot");
         return;
     }
 
     for (auto _ : state) {
-        if (!openPage(form, path)) {
+        vm::app::TDocumentEditor *editor = openPage(form, path);
+        if (!editor) {
             state.SkipWithError("the page cannot be opened");
             break;
         }
         state.PauseTiming();
-        closeSlot(form, form.documents().documentSlots().activeSlot());
+        closePage(form, editor);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-// The console output, plus the mean time per iteration of every benchmark for the ratios.
+// The console output, plus the mean time per iteration of every benchmark for the ratios: from
+// the runs themselves, or from the "mean" aggregates when only those are reported.
 class TimingReporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
@@ -244,20 +257,27 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+            if (run.error_occurred)
                 continue;
-            Total &total = m_totals[run.run_name.function_name];
-            total.seconds += run.real_accumulated_time;
-            total.iterations += run.iterations;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                Total &total = m_totals[name];
+                total.seconds += run.real_accumulated_time;
+                total.iterations += run.iterations;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                m_means[name] = run.GetAdjustedRealTime() * 1000.0 /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
         }
     }
 
     std::optional<double> milliseconds(const std::string &name) const
     {
-        const auto found = m_totals.find(name);
-        if (found == m_totals.end())
-            return std::nullopt;
-        return found->second.seconds * 1000.0 / double(found->second.iterations);
+        if (const auto found = m_totals.find(name); found != m_totals.end())
+            return found->second.seconds * 1000.0 / double(found->second.iterations);
+        if (const auto found = m_means.find(name); found != m_means.end())
+            return found->second;
+        return std::nullopt;
     }
 
 private:
@@ -266,6 +286,7 @@ private:
         benchmark::IterationCount iterations = 0;
     };
     std::map<std::string, Total> m_totals;
+    std::map<std::string, double> m_means;
 };
 
 std::string floorName(int megabytes)
@@ -281,14 +302,18 @@ std::string openName(int megabytes)
 void printRatios(const TimingReporter &reporter)
 {
     std::printf("\n%-8s %12s %12s %8s\n", "size", "floor ms", "open ms", "ratio");
+    bool any = false;
     for (const int megabytes : PageMegabytes) {
         const auto floor = reporter.milliseconds(floorName(megabytes));
         const auto open = reporter.milliseconds(openName(megabytes));
         if (!floor || !open)
             continue;
+        any = true;
         std::printf("%-8s %12.1f %12.1f %8.1f\n", (std::to_string(megabytes) + " MB").c_str(),
                     *floor, *open, *open / *floor);
     }
+    if (!any)
+        std::printf("(a ratio needs both benchmarks of its size in the run)\n");
 }
 
 // ---- Peak memory --------------------------------------------------------------------------
@@ -320,7 +345,7 @@ Resident resident()
 }
 
 // In the fresh process: the peak and the resident size before opening `path` into a slot and
-// once it is open and laid out, in kilobytes.
+// once it is open and wholly laid out, in kilobytes.
 int measurePeakMemory(const QString &path)
 {
     vm::app::AutoAnswerInteraction ui;
@@ -330,7 +355,9 @@ int measurePeakMemory(const QString &path)
         vm::app::TQuillsetMainForm form;
         showWindow(form);
         const Resident before = resident();
-        if (openPage(form, path)) {
+        if (vm::app::TDocumentEditor *editor = openPage(form, path)) {
+            // What the page holds once the editor has laid it all out, as it soon does.
+            finishLayout(editor);
             const Resident after = resident();
             std::printf("%ld %ld %ld %ld\n", before.peak, before.current, after.peak,
                         after.current);
@@ -367,17 +394,20 @@ void reportPeakMemory(const QString &pages)
     }
 }
 
-// Settings, user data and temporary files all go into `dir`, never the real home.
+// Settings, user data, temporary and runtime files all go into `dir`, never the real home.
 void redirectFolders(const QTemporaryDir &dir)
 {
     if (!dir.isValid())
         qFatal("cannot create a temporary folder");
     const QString root = dir.path();
-    for (const char *sub : {"config", "home", "tmp"})
+    for (const char *sub : {"config", "home", "tmp", "runtime"})
         QDir().mkpath(root + u'/' + QLatin1String(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     qputenv("VELLUMARK_HOME", QFile::encodeName(root + QStringLiteral("/home")));
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -232,7 +232,10 @@ void DocumentCommands::rebuildRecentMenu()
 
 void DocumentCommands::addRecent(const QString &path)
 {
+    const QStringList before = m_recent.items();
     m_recent.add(path);
+    if (m_recent.items() == before)
+        return; // already at the top: nothing to store
     m_recent.write();
     rebuildRecentMenu();
 }

@@ -49,8 +49,7 @@ bool isUntitledCaption(const QString &caption); // begins with "[untitled"
 // The name the save dialog suggests: for a caption beginning "[" the caption without its first
 // and last characters + "." + default extension; otherwise the caption. For a template the
 // name is cut at its first dot and given ".htt".
-QString suggestedSaveName(const QString &caption, const QString &defaultExtension,
-                          bool asTemplate);
+QString suggestedSaveName(const QString &caption, const QString &defaultExtension, bool asTemplate);
 // A chosen path with no "." at all gets "." + the default extension.
 QString withDefaultExtension(const QString &path, const QString &defaultExtension);
 // A path whose lower-cased form contains ".htm" or ".shtm" goes on the recent-files list.
