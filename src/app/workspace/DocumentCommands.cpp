@@ -654,25 +654,27 @@ void DocumentCommands::freeSlot(int slot)
         m_slots->activate(next);
 }
 
+bool DocumentCommands::offerToSave(int slot)
+{
+    const MessageButton answer =
+        ask(savePrompt(m_slots->caption(slot)),
+            MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
+    if (answer == MessageButton::Cancel ||
+        (answer == MessageButton::Yes && !SaveDocument(slot, false, false))) {
+        m_closeRefused = true;
+        return false;
+    }
+    return true;
+}
+
 void DocumentCommands::Close1Click()
 {
     const int slot = m_slots->activeSlot();
     TDocumentEditor *editor = m_slots->GetEditor(slot);
     if (!editor)
         return;
-    const QString caption = m_slots->caption(slot);
-    if (editor->isModified() && !caption.isEmpty()) {
-        const MessageButton answer = ask(
-            savePrompt(caption), MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
-        if (answer == MessageButton::Cancel) {
-            m_closeRefused = true;
-            return;
-        }
-        if (answer == MessageButton::Yes && !SaveDocument(slot, false, false)) {
-            m_closeRefused = true;
-            return;
-        }
-    }
+    if (editor->isModified() && !m_slots->caption(slot).isEmpty() && !offerToSave(slot))
+        return;
     freeSlot(slot);
     updateCommandStates();
     refreshStatusBar();
@@ -695,17 +697,8 @@ void DocumentCommands::runExitPrompts()
             m_slots->caption(slot).isEmpty())
             continue;
         m_slots->activate(slot);
-        const MessageButton answer =
-            ask(savePrompt(m_slots->caption(slot)),
-                MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
-        if (answer == MessageButton::Cancel) {
-            m_closeRefused = true;
+        if (!offerToSave(slot))
             return;
-        }
-        if (answer == MessageButton::Yes && !SaveDocument(slot, false, false)) {
-            m_closeRefused = true;
-            return;
-        }
         m_slots->setModified(false, slot);
         m_slots->hideSlot(slot);
         m_slots->setFilePath(slot, QString());

@@ -98,6 +98,9 @@ private:
     // Writes the editor text of `slot` to `path`; reports a failure and returns false.
     bool writeDocument(int slot, const QString &path);
     void deleteAutosaveFile(int slot);
+    // The save prompt for a modified document: false (and the close refused) on Cancel or when
+    // Yes could not save it.
+    bool offerToSave(int slot);
     void freeSlot(int slot);
     QString currentFolder() const;
     QString frameworkPath() const;

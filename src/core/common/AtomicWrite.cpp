@@ -21,6 +21,8 @@ bool syncToDisk([[maybe_unused]] int fd)
 #endif
 }
 
+} // namespace
+
 void syncFolder([[maybe_unused]] const QString &dir)
 {
 #ifdef Q_OS_UNIX
@@ -31,8 +33,6 @@ void syncFolder([[maybe_unused]] const QString &dir)
     }
 #endif
 }
-
-} // namespace
 
 Status writeFileAtomically(const QString &path, const QByteArray &bytes)
 {

@@ -13,4 +13,7 @@ namespace vm::common {
 // was). The error names the file and gives the system's reason.
 Status writeFileAtomically(const QString &path, const QByteArray &bytes);
 
+// Makes a folder's entries (a file renamed, created or removed there) durable.
+void syncFolder(const QString &dir);
+
 } // namespace vm::common

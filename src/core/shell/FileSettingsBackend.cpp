@@ -1,12 +1,12 @@
 #include "core/shell/FileSettingsBackend.h"
 
+#include "core/common/AtomicWrite.h"
 #include "core/shell/SettingsKeys.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -32,26 +32,6 @@ QString matchEntry(const QString &dir, const QString &name, QDir::Filters filter
             return e;
     }
     return name;
-}
-
-bool syncToDisk([[maybe_unused]] int fd)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(fd) == 0;
-#else
-    return true;
-#endif
-}
-
-void syncFolder([[maybe_unused]] const QString &dir)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
 }
 
 } // namespace
@@ -197,20 +177,12 @@ bool FileSettingsBackend::store(const Location &loc, const SettingsTree &tree)
                     .arg(QDir::toNativeSeparators(loc.dir)));
         return false;
     }
-    QSaveFile file(loc.file);
-    const QByteArray bytes = tree.serialise();
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-              file.flush() && syncToDisk(file.handle());
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok) {
+    const Status written = common::writeFileAtomically(loc.file, tree.serialise());
+    if (!written) {
         problem(QStringLiteral("The settings could not be saved to \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(loc.file), file.errorString()));
+                    .arg(QDir::toNativeSeparators(loc.file), written.error().message));
         return false;
     }
-    syncFolder(loc.dir);
     if (const auto stamp = stampOf(loc.file))
         m_cache.insert(loc.file, CachedTree{*stamp, tree});
     return true;
@@ -319,7 +291,7 @@ bool FileSettingsBackend::deleteKey(const QString &path)
                         .arg(QDir::toNativeSeparators(loc->file)));
             return false;
         }
-        syncFolder(loc->dir);
+        common::syncFolder(loc->dir);
         return true;
     }
     if (!l.tree.removeKeyTree(loc->keyPath))

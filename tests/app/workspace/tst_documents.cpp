@@ -1,5 +1,6 @@
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
+#include "support/FileSizeLimit.h"
 
 #include "app/common/CommandRegistry.h"
 #include "app/workspace/DocumentCommands.h"
@@ -17,9 +18,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace vm::app;
 using namespace Qt::StringLiterals;
@@ -41,28 +39,6 @@ struct Pages {
         TestFolders::write(path, bytes);
         return path;
     }
-};
-
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };
 
 } // namespace
