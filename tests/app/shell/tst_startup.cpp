@@ -80,6 +80,7 @@ private Q_SLOTS:
     void cancelAtClosing_keepsTheProgramRunning();
     void mainWindow_captionAndSessions();
     void secondStart_showsOneMessageAndRaisesTheFirst();
+    void commandLine_pageWithSpacesOpensInTheRealProgram();
     void staleLockOfACrashedRun_doesNotBlockANewStart();
     void corruptSettings_areReportedOnceAtStartAndKeptAside();
     void firstStart_migratesTheLegacyTree_data();
@@ -248,6 +249,25 @@ void TestStartup::mainWindow_captionAndSessions()
     const QString s2 = ini.readString(QStringLiteral("Sessions"), QStringLiteral("S2"));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d{6}$")).match(s2).hasMatch(),
              qPrintable(s2));
+}
+
+void TestStartup::commandLine_pageWithSpacesOpensInTheRealProgram()
+{
+    TestFolders folders;
+    const QString page = folders.home() + u"/my site/my page.html"_s;
+    TestFolders::write(page, "<P>");
+    QProcess vellumark;
+    vellumark.setProcessEnvironment(childEnvironment());
+    vellumark.setWorkingDirectory(folders.home());
+    // A relative path names a file of the folder the program starts in.
+    vellumark.start(vellumarkBinary(), {u"my site/my page.html"_s});
+    QVERIFY(vellumark.waitForStarted());
+    // An opened page joins the recent files, which the program stores at once.
+    QTRY_VERIFY_WITH_TIMEOUT(TestFolders::read(folders.settingsFile()).contains(page.toUtf8()),
+                             30000);
+    vellumark.kill();
+    QVERIFY(vellumark.waitForFinished());
+    QVERIFY(!vellumark.readAllStandardError().contains("message:"));
 }
 
 void TestStartup::secondStart_showsOneMessageAndRaisesTheFirst()
