@@ -83,6 +83,8 @@ void TLocationForm::showEvent(QShowEvent *event)
     // The base class centres a dialog on its parent; this program centres it on the work area.
     QDialog::showEvent(event);
     centreOnWorkArea(this, parentWidget() ? parentWidget()->window() : nullptr);
+    // Its edit line takes the typing at once, also where no window manager activates it.
+    activateWindow();
 }
 
 } // namespace vm::app
