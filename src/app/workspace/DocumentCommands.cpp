@@ -54,21 +54,6 @@ QString errorText(const Error &error)
     return QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(error.file), error.message);
 }
 
-// The file's first bytes as text. A cut through a UTF-8 character at the end does not turn the
-// whole text into Windows-1252.
-QString decodeHead(const QByteArray &bytes)
-{
-    common::DecodedText decoded = common::decodeText(bytes);
-    for (int cut = 1;
-         decoded.encoding == common::TextEncoding::Windows1252 && cut <= 3 && cut < bytes.size();
-         ++cut) {
-        common::DecodedText shorter = common::decodeText(bytes.chopped(cut));
-        if (shorter.encoding != common::TextEncoding::Windows1252)
-            decoded = shorter;
-    }
-    return decoded.text;
-}
-
 } // namespace
 
 DocumentCommands::DocumentCommands(QWidget *window, CommandRegistry &commands,
@@ -299,7 +284,7 @@ void DocumentCommands::BasicButtonClick()
     std::optional<QString> fileText;
     if (const auto head = readFileHead(common::findDataFile(QString::fromLatin1(FrameworkFileName)),
                                        FrameworkReadLimit))
-        fileText = decodeHead(*head);
+        fileText = common::decodeTextPrefix(*head).text;
     const FrameworkParts parts = frameworkParts(fileText, indentText());
     const int before = m_slots->openCount();
     FileNewButtonClick();
@@ -387,8 +372,6 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
 
     TDocumentEditor *editor = m_slots->editorOf(slot);
     const EditorSettings settings = readEditorSettings();
-    editor->setWordWrap(true);
-    editor->clearDocument();
     editor->applySettings(settings);
     editor->loadText(loaded->text);
     editor->fileFormat = loaded->format;
@@ -397,7 +380,6 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
         m_slots->showSlot(slot);
     m_slots->activate(slot);
     editor->setModified(false);
-    editor->setWordWrap(settings.wordWrap);
     clearModifiedPanel();
 
     if (named) {

@@ -40,6 +40,19 @@ DecodedText decodeText(const QByteArray &bytes)
     return {text, TextEncoding::Windows1252};
 }
 
+DecodedText decodeTextPrefix(const QByteArray &bytes)
+{
+    DecodedText decoded = decodeText(bytes);
+    // A UTF-8 character is at most four bytes: at most three of them can be cut off.
+    for (int cut = 1;
+         decoded.encoding == TextEncoding::Windows1252 && cut <= 3 && cut < bytes.size(); ++cut) {
+        DecodedText shorter = decodeText(bytes.chopped(cut));
+        if (shorter.encoding != TextEncoding::Windows1252)
+            decoded = std::move(shorter);
+    }
+    return decoded;
+}
+
 std::optional<QByteArray> encodeText(const QString &text, TextEncoding encoding)
 {
     if (encoding != TextEncoding::Windows1252) {

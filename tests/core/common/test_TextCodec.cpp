@@ -43,3 +43,20 @@ TEST(TextCodec, aCharacterWindows1252CannotHold_isNeverDropped)
     EXPECT_FALSE(encodeText(QStringLiteral("\u0416"), TextEncoding::Windows1252).has_value());
     EXPECT_EQ(encodeText(QStringLiteral("\u0416"), TextEncoding::Utf8), QByteArray("\xd0\x96"));
 }
+
+TEST(TextCodec, aPrefixCutInsideAUtf8Character_staysUtf8)
+{
+    using vm::common::decodeTextPrefix;
+    using vm::common::TextEncoding;
+    // "é€" is C3 A9 E2 82 AC; cut after one or two bytes of the euro sign.
+    for (const QByteArray &cut :
+         {QByteArray("caf\xC3\xA9\xE2"), QByteArray("caf\xC3\xA9\xE2\x82")}) {
+        const auto decoded = decodeTextPrefix(cut);
+        EXPECT_EQ(decoded.encoding, TextEncoding::Utf8);
+        EXPECT_EQ(decoded.text, QString::fromUtf8("caf\xC3\xA9"));
+    }
+    // Real Windows-1252 text stays Windows-1252, whole.
+    const auto latin = decodeTextPrefix(QByteArray("caf\xE9 \xE9t\xE9"));
+    EXPECT_EQ(latin.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(latin.text.size(), 8);
+}
