@@ -81,6 +81,9 @@ public:
 
     void updateCommandStates();
     void refreshStatusBar();
+    // Panel 0 shows the line and column, or the character position.
+    bool showLineNumbers() const { return m_showLineNumbers; }
+    void setShowLineNumbers(bool on) { m_showLineNumbers = on; }
 
     // The document preferences in force.
     QString defaultExtension() const { return m_defaultExtension; }

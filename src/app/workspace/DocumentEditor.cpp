@@ -2,6 +2,7 @@
 
 #include "app/workspace/EditorAdapter.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -100,6 +101,48 @@ void TDocumentEditor::applySettings(const workspace::EditorSettings &settings)
     setTextCursor(start);
 }
 
+void TDocumentEditor::setFontSettings(const workspace::EditorSettings &settings)
+{
+    m_settings.fontName = settings.fontName;
+    m_settings.fontSize = settings.fontSize;
+    m_settings.bold = settings.bold;
+    m_settings.italic = settings.italic;
+    m_settings.underline = settings.underline;
+    m_settings.colour = settings.colour;
+    QFont f(settings.fontName.left(31));
+    f.setPointSize(std::max(1, settings.fontSize));
+    f.setBold(settings.bold);
+    f.setItalic(settings.italic);
+    f.setUnderline(settings.underline);
+    setFont(f);
+    document()->setDefaultFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::Text, colourFromStored(settings.colour));
+    setPalette(p);
+}
+
+void TDocumentEditor::setParagraphSettings(const workspace::EditorSettings &settings)
+{
+    const bool changedIndents = settings.leftMargin != m_settings.leftMargin ||
+                                settings.leftIndent != m_settings.leftIndent ||
+                                settings.rightMargin != m_settings.rightMargin;
+    m_settings.tabWidth = settings.tabWidth;
+    m_settings.leftMargin = settings.leftMargin;
+    m_settings.leftIndent = settings.leftIndent;
+    m_settings.rightMargin = settings.rightMargin;
+    applyParagraphFormat();
+    if (!changedIndents || document()->isEmpty())
+        return;
+    // Every line takes the new indents as one formatting step; the modified flag stays.
+    const bool modified = document()->isModified();
+    QTextCursor all(document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.setBlockFormat(paragraphFormat());
+    all.endEditBlock();
+    document()->setModified(modified);
+}
+
 void TDocumentEditor::applyParagraphFormat()
 {
     // Points to pixels of the screen the editor paints on.
@@ -155,8 +198,33 @@ qsizetype TDocumentEditor::room() const
     return qsizetype(*m_typingLimit) - (designLength(*document()) - sel.length);
 }
 
+bool TDocumentEditor::event(QEvent *event)
+{
+    // A key that a command of the window owns reaches that command, not the text edit's own
+    // key handling (Ctrl+Y is the text edit's redo, for one).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence typed(key->keyCombination());
+        if (QWidget *w = window(); w && w != this) {
+            for (const QAction *action : w->actions()) {
+                if (action->isEnabled() && action->shortcuts().contains(typed)) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void TDocumentEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode());
+        Q_EMIT overwriteModeToggled(overwriteMode());
+        event->accept();
+        return;
+    }
     if (m_typingLimit && !isReadOnly()) {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QString text = event->text();

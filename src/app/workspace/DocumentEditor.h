@@ -30,6 +30,11 @@ public:
     // The editor settings: font, colour, paragraph indents, tab stops, typing limit, word wrap.
     void applySettings(const workspace::EditorSettings &settings);
     void setWordWrap(bool on);
+    // Changes only the font and its colour, or only the tab stops and paragraph indents, of the
+    // text as it stands: the text, the selection, the scroll position and the modified flag stay.
+    void setFontSettings(const workspace::EditorSettings &settings);
+    void setParagraphSettings(const workspace::EditorSettings &settings);
+    const workspace::EditorSettings &settings() const { return m_settings; }
     bool wordWrap() const;
     void setTypingLimit(std::optional<int> limit) { m_typingLimit = limit; }
     std::optional<int> typingLimit() const { return m_typingLimit; }
@@ -45,8 +50,11 @@ Q_SIGNALS:
     void modificationChanged(bool modified);
     // Typing or pasting was refused because the typing limit is reached.
     void limitReached();
+    // The Insert key switched between insert and overwrite.
+    void overwriteModeToggled(bool overwrite);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;

@@ -1,16 +1,23 @@
 #include "app/workspace/QuillsetForm.h"
 
+#include "app/common/ButtonStyle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/Startup.h"
+#include "app/workspace/ButtonPage.h"
 #include "app/workspace/DocumentCommands.h"
+#include "app/workspace/EditorCommands.h"
+#include "app/workspace/ToolbarDocks.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
+#include "core/shell/Registry.h"
 #include "core/shell/Sessions.h"
 #include "core/shell/SettingsKeys.h"
+#include "core/workspace/ButtonShift.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -18,14 +25,21 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vm::app {
 
@@ -95,7 +109,6 @@ void TQuillsetMainForm::FormCreate()
     setApplicationTitle(version::applicationTitle());
     splashStatus(QStringLiteral("Reading registry entries..."));
 
-    m_indentText = QStringLiteral("\t");
     m_programFolder = common::shippedDataFolder();
     m_helpFile = m_programFolder + QStringLiteral("/help/index.html");
     QCoreApplication::processEvents();
@@ -103,9 +116,17 @@ void TQuillsetMainForm::FormCreate()
     buildCommands();
     m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels,
                                        CloseRefused);
+    m_editing = new EditorCommands(this, *m_commands, *m_documents);
     buildMenus();
+    buildToolbars();
+    buildButtonBarMenu();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
+    m_buttonStyle = new ButtonStyleWatcher(this);
+    const bool flat = storedButtonStyleFlat();
+    m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
+    applyButtonStyle(this, flat);
+    qApp->installEventFilter(this);
     QCoreApplication::processEvents();
 
     splashStatus(QStringLiteral("Setting up application buttons..."));
@@ -130,8 +151,13 @@ void TQuillsetMainForm::buildRegions()
     SplitIt1 = new QSplitter(Qt::Horizontal, TopPanel);
     SplitIt1->setObjectName(QStringLiteral("SplitIt1"));
     SplitIt1->setChildrenCollapsible(false);
-    ToolbarPanel = new QFrame(SplitIt1);
-    ToolbarPanel->setObjectName(QStringLiteral("ToolbarPanel"));
+    m_toolbarHome = new QMainWindow(SplitIt1);
+    m_toolbarHome->setWindowFlags(Qt::Widget); // a main window always starts as a window
+    m_toolbarHome->setObjectName(QStringLiteral("ToolbarPanel"));
+    m_toolbarHome->setMinimumWidth(1);
+    m_toolbarHome->setCentralWidget(new QWidget(m_toolbarHome));
+    m_toolbarHome->centralWidget()->setMaximumHeight(0);
+    ToolbarPanel = m_toolbarHome;
     ButtonsPagePanel = new QWidget(SplitIt1);
     ButtonsPagePanel->setObjectName(QStringLiteral("ButtonsPagePanel"));
     auto *pagesLayout = new QVBoxLayout(ButtonsPagePanel);
@@ -140,14 +166,18 @@ void TQuillsetMainForm::buildRegions()
     ButtonsPage->setObjectName(QStringLiteral("ButtonsPage"));
     ButtonsPage->setDocumentMode(true);
     for (const auto &page : buttonPages) {
-        auto *sheet = new QWidget(ButtonsPage);
+        auto *sheet = new TButtonPage(ButtonsPage);
         sheet->setObjectName(QString::fromLatin1(page[0]));
         ButtonsPage->addTab(sheet, QString::fromLatin1(page[1]));
+        ButtonPages.append(sheet);
     }
+    connect(ButtonsPage, &QTabWidget::currentChanged, this,
+            [this] { runGuarded([this] { ButtonsPageChange(); }); });
     pagesLayout->addWidget(ButtonsPage);
     SplitIt1->addWidget(ToolbarPanel);
     SplitIt1->addWidget(ButtonsPagePanel);
     SplitIt1->setStretchFactor(1, 1);
+    SplitIt1->handle(1)->installEventFilter(this);
     topLayout->addWidget(SplitIt1);
     column->addWidget(TopPanel);
 
@@ -193,6 +223,8 @@ void TQuillsetMainForm::buildRegions()
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(true);
+    StatusBar1->setMouseTracking(true);
+    StatusBar1->installEventFilter(this);
     for (int i = 0; i < 6; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -201,6 +233,7 @@ void TQuillsetMainForm::buildRegions()
         static constexpr int minimumWidths[] = {110, 160, 0, 40, 30, 110};
         panel->setMinimumWidth(minimumWidths[i]);
         StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
+        panel->installEventFilter(this);
         StatusPanels.append(panel);
     }
 }
@@ -208,6 +241,32 @@ void TQuillsetMainForm::buildRegions()
 void TQuillsetMainForm::buildCommands()
 {
     CommandRegistry &c = *m_commands;
+    auto add = [&c](const char *id, const char *text, std::function<void()> handler,
+                    QKeySequence shortcut = {}, bool checkable = false) {
+        return c.add({QString::fromLatin1(id), QString::fromLatin1(text), shortcut, 0,
+                      std::move(handler), checkable});
+    };
+    add(
+        "View.AllButtons", "&View All Tag Buttons", [this] { Enlarge1Click(); },
+        QKeySequence(Qt::Key_F12));
+    add(
+        "View.NormalView", "&Tag Buttons Normal View", [this] { SplitIt1DblClick(); },
+        QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    add(
+        "View.Toolbars", "&Toolbars", [this] { Toolbars1Click(); }, {}, true);
+    add(
+        "View.FullScreen", "&Full Screen", [this] { FullScreen1Click(); },
+        QKeySequence(Qt::CTRL | Qt::Key_F3), true);
+    add(
+        "View.HideFileList", "Hi&de File List", [this] { HideFileList1Click(); },
+        QKeySequence(Qt::Key_F3), true);
+    add(
+        "Preferences.Office97Style", "&Office 97 Style Buttons", [this] { Office97Style1Click(); },
+        {}, true);
+    add("ButtonBar.ShiftLeft", "Shift Buttons &Left", [this] { ShiftButtonsLeft1Click(); });
+    add("ButtonBar.ShiftRight", "Shift Buttons &Right", [this] { ShiftButtonsRight1Click(); });
+    add("ButtonBar.ViewAll", "&View All Buttons", [this] { Enlarge1Click(); });
+    add("ButtonBar.NormalView", "&Normal View", [this] { SplitIt1DblClick(); });
     c.add({QStringLiteral("File.Exit"), QStringLiteral("E&xit"), {}, 0, [this] { Exit1Click(); }});
     c.add({QStringLiteral("Preferences.SplashOnTop"),
            QStringLiteral("Show On Top"),
@@ -236,10 +295,20 @@ void TQuillsetMainForm::buildMenus()
     file->setObjectName(QStringLiteral("File1"));
     m_commands->place(file, {QStringLiteral("File.Exit")});
     m_documents->placeFileCommands(file);
-    bar->addMenu(QStringLiteral("&Edit"))->setObjectName(QStringLiteral("Edit1"));
-    bar->addMenu(QStringLiteral("&View"))->setObjectName(QStringLiteral("View1"));
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    m_editing->placeEditCommands(edit);
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    m_commands->place(view,
+                      {QStringLiteral("View.AllButtons"), QStringLiteral("View.NormalView"),
+                       QStringLiteral("-"), QStringLiteral("View.Toolbars"),
+                       QStringLiteral("View.FullScreen"), QStringLiteral("View.HideFileList")});
     QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
     prefs->setObjectName(QStringLiteral("Preferences1"));
+    m_editing->placePreferenceCommands(prefs);
+    prefs->addSeparator();
+    m_commands->place(prefs, {QStringLiteral("Preferences.Office97Style")});
     prefs->addSeparator();
     QMenu *splash = prefs->addMenu(QStringLiteral("Splash Screen"));
     splash->setObjectName(QStringLiteral("SplashScreen1"));
@@ -260,9 +329,31 @@ void TQuillsetMainForm::restoreWindowState()
     if (m_restored.hasPosition)
         move(s.left, s.top);
     LeftPanel->setVisible(s.leftPanelVisible);
-    SplitIt2->setSizes({s.panel2Width, std::max(1, s.width - s.panel2Width)});
-    SplitIt1->setSizes({s.panel11Width, std::max(1, s.width - s.panel11Width)});
-    // The toolbar positions are restored by the toolbars themselves.
+    m_leftPanelVisible = s.leftPanelVisible;
+    m_commands->action(QStringLiteral("View.HideFileList"))->setChecked(!s.leftPanelVisible);
+    // The panel widths are put in place at the first show, once the splitters have their size.
+    m_toolbars->restorePositions();
+    m_commands->action(QStringLiteral("View.Toolbars"))
+        ->setChecked(!m_toolbars->StdToolbar->isHidden());
+}
+
+void TQuillsetMainForm::applyPanelWidths()
+{
+    if (QLayout *l = centralWidget()->layout())
+        l->activate();
+    const shell::FormState &s = m_restored.state;
+    auto place = [](QSplitter *splitter, int first) {
+        const QList<int> sizes = splitter->sizes();
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        if (total <= 0)
+            total = splitter->width();
+        const int wanted = std::max(1, first);
+        splitter->setSizes({wanted, std::max(1, total - wanted)});
+    };
+    place(SplitIt2, s.panel2Width);
+    place(SplitIt1, s.panel11Width);
 }
 
 void TQuillsetMainForm::showRestored()
@@ -303,6 +394,7 @@ void TQuillsetMainForm::FormShow()
     if (!m_firstShow)
         return;
     m_firstShow = false;
+    applyPanelWidths();
     firstShowTasks();
 }
 
@@ -352,11 +444,16 @@ shell::FormState TQuillsetMainForm::currentFormState() const
     s.top = frame.top();
     s.width = width();
     s.height = height();
-    s.leftPanelVisible = !LeftPanel->isHidden();
+    s.leftPanelVisible = m_fullScreen ? m_leftPanelVisible : !LeftPanel->isHidden();
     const QList<int> panels = SplitIt2->sizes();
     s.panel2Width = panels.value(0, LeftPanel->width());
     const QList<int> top = SplitIt1->sizes();
     s.panel11Width = top.value(0, ToolbarPanel->width());
+    if (m_firstShow) {
+        // Never shown: the splitters never had the stored widths to lose.
+        s.panel2Width = m_restored.state.panel2Width;
+        s.panel11Width = m_restored.state.panel11Width;
+    }
     s.panel11Visible = !ToolbarPanel->isHidden();
     return s;
 }
@@ -364,6 +461,7 @@ shell::FormState TQuillsetMainForm::currentFormState() const
 bool TQuillsetMainForm::FormCloseQuery()
 {
     shell::writeFormState(store(), currentFormState());
+    m_toolbars->savePositions();
     CloseRefused = false;
     closeAllDocuments();
     return !CloseRefused;
@@ -430,6 +528,321 @@ void TQuillsetMainForm::Show1Click()
 void TQuillsetMainForm::DontShow1Click()
 {
     shell::writeSplashScreenValue(store(), QString::fromLatin1(keys::SplashNone));
+}
+
+// ---- Toolbars and the button bar ------------------------------------------------------------
+
+namespace {
+
+// A small picture of a few letters, for commands that have no standard picture.
+QIcon glyphIcon(const QString &glyph)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont f = painter.font();
+    f.setPixelSize(glyph.size() > 2 ? 7 : 10);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(QColor(0x1f, 0x3a, 0x68));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void TQuillsetMainForm::buildToolbars()
+{
+    m_toolbars = new ToolbarDocks(this, m_toolbarHome);
+    m_toolbars->StdToolbar->show();
+    m_toolbars->EditToolbar->show();
+    QStyle *st = style();
+    const std::pair<const char *, QIcon> icons[] = {
+        {"File.NewBlank", st->standardIcon(QStyle::SP_FileIcon)},
+        {"File.OpenFile", st->standardIcon(QStyle::SP_DialogOpenButton)},
+        {"File.Save", st->standardIcon(QStyle::SP_DialogSaveButton)},
+        {"File.Close", st->standardIcon(QStyle::SP_DialogCloseButton)},
+        {"Edit.Undo", st->standardIcon(QStyle::SP_ArrowBack)},
+        {"Edit.Cut", glyphIcon(QStringLiteral("\u2702"))},
+        {"Edit.Copy", glyphIcon(QStringLiteral("Cp"))},
+        {"Edit.Paste", glyphIcon(QStringLiteral("Ps"))},
+        {"Edit.Find", glyphIcon(QStringLiteral("F?"))},
+        {"Edit.Replace", glyphIcon(QStringLiteral("R?"))},
+        {"Edit.Indent", glyphIcon(QStringLiteral("\u21e5"))},
+        {"Edit.Unindent", glyphIcon(QStringLiteral("\u21e4"))},
+        {"Edit.SetBookmark", glyphIcon(QStringLiteral("B+"))},
+        {"Edit.GoToBookmark", glyphIcon(QStringLiteral("B\u2192"))},
+        {"Edit.ExtendSelection", glyphIcon(QStringLiteral("<>"))},
+        {"Edit.SelectTag", glyphIcon(QStringLiteral("<t>"))},
+    };
+    for (const auto &[id, icon] : icons) {
+        if (QAction *a = m_commands->action(QString::fromLatin1(id)))
+            a->setIcon(icon);
+    }
+    auto fill = [this](QToolBar *toolbar, const QStringList &ids) {
+        for (const QString &id : ids) {
+            if (id == u"-")
+                toolbar->addSeparator();
+            else if (QAction *a = m_commands->action(id)) {
+                toolbar->addAction(a);
+                QString tip = a->text().remove(u'&');
+                if (tip.endsWith(QStringLiteral("...")))
+                    tip.chop(3);
+                if (!a->shortcut().isEmpty())
+                    tip += QStringLiteral(" (%1)").arg(
+                        a->shortcut().toString(QKeySequence::NativeText));
+                a->setToolTip(tip);
+            }
+        }
+    };
+    fill(m_toolbars->StdToolbar,
+         {QStringLiteral("File.NewBlank"), QStringLiteral("File.OpenFile"),
+          QStringLiteral("File.Save"), QStringLiteral("File.Close"), QStringLiteral("-"),
+          QStringLiteral("Edit.Cut"), QStringLiteral("Edit.Copy"), QStringLiteral("Edit.Paste"),
+          QStringLiteral("Edit.Undo"), QStringLiteral("-"), QStringLiteral("Edit.Find"),
+          QStringLiteral("Edit.Replace")});
+    fill(m_toolbars->EditToolbar,
+         {QStringLiteral("Edit.Indent"), QStringLiteral("Edit.Unindent"), QStringLiteral("-"),
+          QStringLiteral("Edit.SetBookmark"), QStringLiteral("Edit.GoToBookmark"),
+          QStringLiteral("-"), QStringLiteral("Edit.ExtendSelection"),
+          QStringLiteral("Edit.SelectTag")});
+    for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
+        connect(toolbar, &QToolBar::visibilityChanged, this, [this] {
+            m_commands->action(QStringLiteral("View.Toolbars"))
+                ->setChecked(!m_toolbars->StdToolbar->isHidden());
+        });
+    }
+    m_commands->action(QStringLiteral("View.Toolbars"))->setChecked(true);
+}
+
+void TQuillsetMainForm::buildButtonBarMenu()
+{
+    ButtonBarMenu = new QMenu(this);
+    ButtonBarMenu->setObjectName(QStringLiteral("ButtonBarMenu"));
+    m_commands->place(ButtonBarMenu, {QStringLiteral("ButtonBar.ShiftLeft"),
+                                      QStringLiteral("ButtonBar.ShiftRight"), QStringLiteral("-"),
+                                      QStringLiteral("ButtonBar.ViewAll"),
+                                      QStringLiteral("ButtonBar.NormalView")});
+    connect(ButtonBarMenu, &QMenu::aboutToShow, this,
+            [this] { runGuarded([this] { ButtonBarMenuPopup(); }); });
+    ButtonsPage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ButtonsPage, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ButtonBarMenu->popup(ButtonsPage->mapToGlobal(at)); });
+}
+
+TButtonPage *TQuillsetMainForm::activeButtonPage() const
+{
+    return ButtonPages.value(ButtonsPage->currentIndex());
+}
+
+void TQuillsetMainForm::UpdateButtonArrows()
+{
+    for (TButtonPage *page : ButtonPages)
+        page->shiftButtons(0);
+}
+
+void TQuillsetMainForm::ShiftButtonsLeft1Click()
+{
+    if (TButtonPage *page = activeButtonPage())
+        page->shiftButtons(-workspace::ButtonShiftStep);
+}
+
+void TQuillsetMainForm::ShiftButtonsRight1Click()
+{
+    if (TButtonPage *page = activeButtonPage())
+        page->shiftButtons(workspace::ButtonShiftStep);
+}
+
+void TQuillsetMainForm::ButtonBarMenuPopup()
+{
+    const TButtonPage *page = activeButtonPage();
+    // Shifting left brings in what is hidden on the right, and the other way round.
+    m_commands->action(QStringLiteral("ButtonBar.ShiftLeft"))
+        ->setEnabled(page && page->RightArrow->isEnabled());
+    m_commands->action(QStringLiteral("ButtonBar.ShiftRight"))
+        ->setEnabled(page && page->LeftArrow->isEnabled());
+}
+
+void TQuillsetMainForm::ButtonsPageChange()
+{
+    // The drop-down lists of the buttons close with the page they belong to.
+    for (QWidget *list : std::as_const(DropDownLists))
+        list->hide();
+    UpdateButtonArrows();
+}
+
+int TQuillsetMainForm::toolbarPanelWidth() const
+{
+    return SplitIt1->sizes().value(0, ToolbarPanel->width());
+}
+
+void TQuillsetMainForm::setToolbarPanelWidth(int width)
+{
+    const QList<int> sizes = SplitIt1->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    const int panel = std::max(1, width);
+    SplitIt1->setSizes({panel, std::max(1, total - panel)});
+}
+
+int TQuillsetMainForm::standardToolbarWidth() const
+{
+    return m_toolbars->StdToolbar->sizeHint().width();
+}
+
+void TQuillsetMainForm::Enlarge1Click()
+{
+    const TButtonPage *page = activeButtonPage();
+    if (!page)
+        return;
+    const int wanted = width() - (page->largestControlLeft() + ButtonsPage->x() + 45);
+    if (wanted < toolbarPanelWidth())
+        setToolbarPanelWidth(wanted);
+}
+
+void TQuillsetMainForm::SplitIt1DblClick()
+{
+    const int standard = standardToolbarWidth();
+    if (toolbarPanelWidth() == standard) {
+        Enlarge1Click();
+        return;
+    }
+    setToolbarPanelWidth(standard);
+    m_snapSplitter = true;
+}
+
+void TQuillsetMainForm::Toolbars1Click()
+{
+    QAction *item = m_commands->action(QStringLiteral("View.Toolbars"));
+    if (!m_toolbars->StdToolbar->isHidden()) {
+        m_toolbars->StdToolbar->hide();
+        m_toolbars->EditToolbar->hide();
+        item->setChecked(false);
+    } else {
+        m_toolbars->dockHome();
+        m_toolbars->StdToolbar->show();
+        m_toolbars->EditToolbar->show();
+        item->setChecked(true);
+    }
+}
+
+void TQuillsetMainForm::Office97Style1Click()
+{
+    const bool flat = !storedButtonStyleFlat();
+    m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
+    applyButtonStyle(this, flat);
+    settings::write(keys::Office97Style, flat);
+}
+
+void TQuillsetMainForm::FullScreen1Click()
+{
+    m_fullScreen = !m_fullScreen;
+    if (m_fullScreen) {
+        m_toolbarsBeforeFullScreen.clear();
+        for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
+            if (!toolbar->isHidden() && toolbar->parentWidget() == this) {
+                m_toolbarsBeforeFullScreen.append(toolbar);
+                toolbar->hide();
+            }
+        }
+        TopPanel->hide();
+        LeftPanel->hide();
+    } else {
+        TopPanel->show();
+        LeftPanel->setVisible(m_leftPanelVisible);
+        for (QToolBar *toolbar : std::as_const(m_toolbarsBeforeFullScreen))
+            toolbar->show();
+        m_toolbarsBeforeFullScreen.clear();
+    }
+    m_commands->action(QStringLiteral("View.FullScreen"))->setChecked(m_fullScreen);
+    if (TDocumentEditor *editor = m_documents->documentSlots().GetEditor())
+        editor->setFocus();
+}
+
+void TQuillsetMainForm::HideFileList1Click()
+{
+    m_leftPanelVisible = !m_leftPanelVisible;
+    if (!m_fullScreen)
+        LeftPanel->setVisible(m_leftPanelVisible);
+    m_commands->action(QStringLiteral("View.HideFileList"))->setChecked(!m_leftPanelVisible);
+    settings::write(keys::LeftPanelVisible, m_leftPanelVisible);
+    if (QLayout *l = centralWidget()->layout())
+        l->activate();
+    if (TDocumentEditor *editor = m_documents->documentSlots().GetEditor())
+        editor->setFocus();
+}
+
+QString TQuillsetMainForm::versionBoxText()
+{
+    return version::productName() + QLatin1Char(' ') + version::versionLabel() +
+           QStringLiteral("\nBuilt ") + version::buildStamp() + QStringLiteral(" with Qt ") +
+           QString::fromLatin1(qVersion());
+}
+
+void TQuillsetMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    UpdateButtonArrows();
+}
+
+void TQuillsetMainForm::FormKeyDown(QKeyEvent *event)
+{
+    static constexpr int sequence[] = {Qt::Key_F12, Qt::Key_F11, Qt::Key_F10};
+    const int key = event->key();
+    if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return;
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (held != (Qt::ControlModifier | Qt::AltModifier)) {
+        m_versionKeys = 0;
+        return;
+    }
+    if (key == sequence[m_versionKeys]) {
+        if (++m_versionKeys < 3)
+            return;
+        m_versionKeys = 0;
+        userInteraction().message({versionBoxText(), version::productName(),
+                                   MessageIcon::Information, MessageButton::Ok});
+        return;
+    }
+    m_versionKeys = key == sequence[0] ? 1 : 0;
+}
+
+bool TQuillsetMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The window sees its keys before its controls do: they arrive at its window first.
+        if (watched->isWindowType() && watched == static_cast<QObject *>(windowHandle()))
+            runGuarded([this, event] { FormKeyDown(static_cast<QKeyEvent *>(event)); });
+        break;
+    case QEvent::ToolTip:
+        if (watched == StatusBar1 || StatusPanels.contains(qobject_cast<QLabel *>(watched))) {
+            const QString path = m_documents->documentSlots().SlotInUse()
+                                     ? m_documents->documentSlots().filePath().toLower()
+                                     : QStringLiteral("No active document");
+            StatusBar1->setToolTip(path);
+            for (QLabel *panel : std::as_const(StatusPanels))
+                panel->setToolTip(path);
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == SplitIt1->handle(1)) {
+            runGuarded([this] { SplitIt1DblClick(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == SplitIt1->handle(1) && m_snapSplitter) {
+            m_snapSplitter = false;
+            QTimer::singleShot(0, this, [this] { setToolbarPanelWidth(standardToolbarWidth()); });
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace vm::app

@@ -8,14 +8,20 @@
 #include <QPointer>
 
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
 class QStatusBar;
 
 namespace vm::app {
 
+class ButtonStyleWatcher;
 class CommandRegistry;
 class DocumentCommands;
+class EditorCommands;
+class TButtonPage;
+class ToolbarDocks;
 class TSplash;
 
 // The main window: the house every subsystem furnishes. It owns the regions of the window
@@ -38,6 +44,10 @@ public:
     CommandRegistry &commands() const { return *m_commands; }
     // The document slots and the file life cycle of the documents.
     DocumentCommands &documents() const { return *m_documents; }
+    // The editing commands of the documents.
+    EditorCommands &editing() const { return *m_editing; }
+    // The two dockable toolbars.
+    ToolbarDocks &toolbars() const { return *m_toolbars; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
     bool closeRefused() const { return CloseRefused; }
     const QString &commandLineText() const { return m_commandLine; }
@@ -48,6 +58,11 @@ public:
     QSplitter *SplitIt1 = nullptr;
     QWidget *ButtonsPagePanel = nullptr;
     QTabWidget *ButtonsPage = nullptr;
+    QList<TButtonPage *> ButtonPages; // in page order, "Common" to "User"
+    QMenu *ButtonBarMenu = nullptr;
+    // The drop-down lists of the page buttons: they float above the document area while open
+    // and close when the page changes.
+    QList<QWidget *> DropDownLists;
     QWidget *LeftPanel = nullptr;
     QSplitter *SplitIt2 = nullptr;
     QWidget *DocumentArea = nullptr;
@@ -57,7 +72,25 @@ public:
     QStatusBar *StatusBar1 = nullptr;
     QList<QLabel *> StatusPanels; // six panels, 0 to 5
 
+    TButtonPage *buttonPage(int index) const { return ButtonPages.value(index); }
+    TButtonPage *activeButtonPage() const;
+    // Shifts with 0 every page, in page order: which buttons show and which arrows are enabled.
+    void UpdateButtonArrows();
+
     // Handlers.
+    void ShiftButtonsLeft1Click();
+    void ShiftButtonsRight1Click();
+    void Enlarge1Click();
+    void SplitIt1DblClick();
+    void Toolbars1Click();
+    void Office97Style1Click();
+    void FullScreen1Click();
+    void HideFileList1Click();
+    void ButtonsPageChange();
+    void ButtonBarMenuPopup();
+    bool fullScreenOn() const { return m_fullScreen; }
+    // The text of the program's version box.
+    static QString versionBoxText();
     void Exit1Click();
     void SplashScreen1Click();
     void ShowOnTop1Click();
@@ -72,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Closes every document with its save prompts; sets CloseRefused when the user cancels.
     virtual void closeAllDocuments();
@@ -89,14 +124,30 @@ private:
     void FormClose();
 
     void buildRegions();
+    void buildToolbars();
+    void buildButtonBarMenu();
+    void FormKeyDown(QKeyEvent *event);
+    int toolbarPanelWidth() const;
+    void setToolbarPanelWidth(int width);
+    int standardToolbarWidth() const;
     void buildCommands();
     void buildMenus();
     void restoreWindowState();
+    void applyPanelWidths();
     shell::FormState currentFormState() const;
     void splashStatus(const QString &text);
 
     CommandRegistry *m_commands = nullptr;
     DocumentCommands *m_documents = nullptr;
+    EditorCommands *m_editing = nullptr;
+    ToolbarDocks *m_toolbars = nullptr;
+    QMainWindow *m_toolbarHome = nullptr;
+    ButtonStyleWatcher *m_buttonStyle = nullptr;
+    int m_versionKeys = 0;       // how much of Ctrl+Alt+F12, F11, F10 has been typed
+    bool m_snapSplitter = false; // the next release of SplitIt1 snaps it to the toolbar width
+    bool m_fullScreen = false;
+    bool m_leftPanelVisible = true;
+    QList<QToolBar *> m_toolbarsBeforeFullScreen;
     QPointer<TSplash> m_splash;
     QString m_commandLine;
     QDateTime m_sessionStart;

@@ -194,8 +194,8 @@ inline constexpr IntegerValue Panel11Width{FormStateKey, "Panel11 Width", 289};
 inline constexpr FlagValue Panel11Visible{FormStateKey, "Panel11 Visible", true};
 
 // ---------------------------------------------------------------------------------------------
-// "Toolbars": the positions of the dockable toolbars, in the toolbar component's own layout
-// (no value names of ours).
+// "Toolbars": the positions of the dockable toolbars, one sub-key per toolbar named after it
+// (see core/workspace/ToolbarPositions.h).
 
 // ---------------------------------------------------------------------------------------------
 // "Font": the editor font, written by the editor font dialog. At most FontNameMaxLength

@@ -1,0 +1,340 @@
+// What the editing commands cost on big pages, each next to a plain pass over the same text:
+// Replace All of a short word next to QString::replace on a copy of the text, and Extend
+// selection across a whole page whose body ends in 10,000 nested elements next to counting the
+// page's '<' characters. The run ends with the ratio of each command to its baseline, per size.
+#include "core/workspace/EditingText.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vm::workspace;
+
+struct PageSize {
+    const char *label;
+    qint64 bytes;
+};
+constexpr qint64 Megabyte = 1024 * 1024;
+constexpr std::array PageSizes{PageSize{"0.5MB", Megabyte / 2}, PageSize{"5MB", 5 * Megabyte},
+                               PageSize{"50MB", 50 * Megabyte}};
+constexpr int NestingDepth = 10000;
+
+// ---- The pages ----------------------------------------------------------------------------
+
+// Markup as pages written by hand look: nested sections with attributes, paragraphs wrapped at
+// 40 to 120 characters with inline tags, link lists, tables, figures, some accented and
+// non-Latin text, CR LF line breaks. All of it inside one wrapper element whose last part is
+// 10,000 nested elements of the same name. The same text on every run.
+class PageWriter {
+public:
+    QString page(qint64 size)
+    {
+        m_out.clear();
+        m_out.reserve(size + 256 * 1024);
+        line("<!DOCTYPE html>");
+        line("<html lang=\"fr\">");
+        line("<head>");
+        line("  <meta charset=\"utf-8\">");
+        line("  <title>Carnets de voyage — été à Zürich, Kraków et Ελλάδα</title>");
+        line("  <link rel=\"stylesheet\" type=\"text/css\" href=\"../styles/carnets.css\">");
+        line("</head>");
+        line("<body class=\"archive\">");
+        line("<div id=\"page\" class=\"wrapper\">");
+        const qint64 nesting = NestingDepth * qint64(sizeof("<div class=\"level\">\r\n</div>\r\n"));
+        for (int chapter = 1; m_out.size() + nesting < size; ++chapter)
+            section(chapter);
+        for (int level = 0; level < NestingDepth; ++level)
+            line("<div class=\"level\">");
+        line("<p>Le fond de la page.</p>");
+        for (int level = 0; level < NestingDepth; ++level)
+            line("</div>");
+        line("</div>");
+        line("</body>");
+        line("</html>");
+        return QString::fromUtf8(m_out);
+    }
+
+private:
+    void line(const QByteArray &text) { m_out += text + "\r\n"; }
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_random); }
+    const char *word()
+    {
+        static constexpr const char *words[] = {
+            "lorem",      "ipsum",     "dolor",       "sit",      "amet",    "consectetur",
+            "adipiscing", "elit",      "sed",         "do",       "eiusmod", "tempor",
+            "incididunt", "ut",        "labore",      "et",       "dolore",  "magna",
+            "aliqua",     "enim",      "ad",          "minim",    "veniam",  "quis",
+            "nostrud",    "ullamco",   "laboris",     "nisi",     "aliquip", "ex",
+            "ea",         "commodo",   "consequat",   "duis",     "aute",    "irure",
+            "in",         "voluptate", "velit",       "esse",     "café",    "été",
+            "naïve",      "Zürich",    "Straße",      "façade",   "crème",   "brûlée",
+            "déjà",       "Kraków",    "smörgåsbord", "jalapeño", "«voilà»", "—",
+            "12,50 €",    "Ελλάδα",    "日本語",      "Москва",   "Ærø",     "Sit",
+            "señor",      "Ångström",  "œuvre"};
+        return words[pick(0, int(std::size(words)) - 1)];
+    }
+    QByteArray phrase()
+    {
+        const QByteArray w = word();
+        switch (pick(0, 11)) {
+        case 0:
+            return "<b>" + w + "</b>";
+        case 1:
+            return "<em>" + w + "</em>";
+        case 2:
+            return "<a href=\"../" + w + ".html\">" + w + "</a>";
+        case 3:
+            return "<span class=\"note\">" + w + "</span>";
+        default:
+            return w;
+        }
+    }
+    void paragraph(const QByteArray &indent)
+    {
+        line(indent + (pick(0, 2) == 0 ? "<p class=\"lead\">" : "<p>"));
+        const int lines = pick(2, 7);
+        for (int i = 0; i < lines; ++i) {
+            const int width = pick(40, 120);
+            QByteArray text = indent + "  " + phrase();
+            while (text.size() < width - 10)
+                text += ' ' + phrase();
+            line(text + (i == lines - 1 ? "." : ","));
+        }
+        line(indent + "</p>");
+    }
+    void section(int chapter)
+    {
+        const QByteArray n = QByteArray::number(chapter);
+        line("<section class=\"chapter\" id=\"chapitre-" + n + "\">");
+        line("  <h2 class=\"title\"><a name=\"c" + n + "\"></a>Chapitre " + n + " — " + word() +
+             " et " + word() + "</h2>");
+        line("  <div class=\"body\">");
+        for (int p = pick(2, 4); p > 0; --p)
+            paragraph("    ");
+        line("    <ul class=\"links\">");
+        for (int i = pick(3, 6); i > 0; --i) {
+            const QByteArray k = QByteArray::number(i);
+            line("      <li><a href=\"/archive/2024/page-" + n + "-" + k + ".html\">Page " + k +
+                 " : " + word() + "</a></li>");
+        }
+        line("    </ul>");
+        line("    <table class=\"prices\">");
+        for (int i = pick(2, 5); i > 0; --i)
+            line("      <tr><td>" + QByteArray(word()) + " " + word() + "</td><td class=\"num\">" +
+                 QByteArray::number(pick(1, 99)) + ",50&nbsp;€</td></tr>");
+        line("    </table>");
+        line("    <div class=\"photo\"><img src=\"images/photo-" + n +
+             ".jpg\" alt=\"Vue sur la baie\" width=\"640\" height=\"480\"></div>");
+        line("  </div>");
+        line("</section>");
+    }
+
+    std::mt19937 m_random{20240812};
+    QByteArray m_out;
+};
+
+struct Page {
+    QString text;
+    qint64 bytes = 0;      // its size as a UTF-8 file
+    int wrapperStart = 0;  // the '<' of the wrapper element
+    int wrapperEndTag = 0; // the '<' of its end tag, the last "</div>" of the page
+    int wrapperLength = 0; // the wrapper element, end tag included
+};
+
+Page makePage(qint64 size)
+{
+    Page page;
+    page.text = PageWriter().page(size);
+    page.bytes = page.text.toUtf8().size();
+    page.wrapperStart = int(page.text.indexOf(u"<div id=\"page\""));
+    page.wrapperEndTag = int(page.text.lastIndexOf(u"</div>"));
+    page.wrapperLength = page.wrapperEndTag + 6 - page.wrapperStart;
+    return page;
+}
+
+// ---- The benchmarks -----------------------------------------------------------------------
+
+const QString Needle = QStringLiteral("sit");
+const QString Replacement = QStringLiteral("per");
+
+void replaceAll(benchmark::State &state, const Page &page)
+{
+    for (auto _ : state) {
+        const ReplaceAllResult result = replaceAllOccurrences(page.text, Needle, Replacement, {});
+        benchmark::DoNotOptimize(result.text.constData());
+        if (result.count == 0) {
+            state.SkipWithError("the word is not on the page");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+}
+
+void qstringReplace(benchmark::State &state, const Page &page)
+{
+    for (auto _ : state) {
+        QString copy = page.text;
+        copy.replace(Needle, Replacement, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(copy.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+}
+
+void elementAroundAt(benchmark::State &state, const Page &page, int caret)
+{
+    const TextRange expected{page.wrapperStart, page.wrapperLength};
+    for (auto _ : state) {
+        const auto range = elementAround(page.text, caret);
+        if (!range.ok() || *range != expected) {
+            state.SkipWithError("the element found is not the wrapper");
+            break;
+        }
+        benchmark::DoNotOptimize(range->length);
+    }
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+}
+
+void countBrackets(benchmark::State &state, const Page &page)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QStringView(page.text).count(u'<'));
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+}
+
+// The console output, plus the mean time per iteration of every benchmark for the ratios: from
+// the runs themselves, or from the "mean" aggregates when only those are reported.
+class TimingReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                Total &total = m_totals[name];
+                total.seconds += run.real_accumulated_time;
+                total.iterations += run.iterations;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                m_means[name] = run.GetAdjustedRealTime() * 1000.0 /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    std::optional<double> milliseconds(const std::string &name) const
+    {
+        if (const auto found = m_totals.find(name); found != m_totals.end())
+            return found->second.seconds * 1000.0 / double(found->second.iterations);
+        if (const auto found = m_means.find(name); found != m_means.end())
+            return found->second;
+        return std::nullopt;
+    }
+
+private:
+    struct Total {
+        double seconds = 0;
+        benchmark::IterationCount iterations = 0;
+    };
+    std::map<std::string, Total> m_totals;
+    std::map<std::string, double> m_means;
+};
+
+struct Comparison {
+    const char *command;
+    const char *baseline;
+};
+constexpr std::array Comparisons{
+    Comparison{"ReplaceAll", "Baseline_QStringReplace"},
+    Comparison{"ExtendSelection_FromEndTag", "Baseline_CountBrackets"},
+    Comparison{"ExtendSelection_FromStartTag", "Baseline_CountBrackets"},
+};
+
+std::string benchmarkName(const char *name, const PageSize &size)
+{
+    return std::string(name) + '/' + size.label;
+}
+
+void printRatios(const TimingReporter &reporter)
+{
+    std::printf("\n%-30s %-7s %12s %12s %8s\n", "command", "size", "command ms", "baseline ms",
+                "ratio");
+    bool any = false;
+    for (const Comparison &comparison : Comparisons) {
+        for (const PageSize &size : PageSizes) {
+            const auto command = reporter.milliseconds(benchmarkName(comparison.command, size));
+            const auto baseline = reporter.milliseconds(benchmarkName(comparison.baseline, size));
+            if (!command || !baseline)
+                continue;
+            any = true;
+            std::printf("%-30s %-7s %12.3f %12.3f %8.2f\n", comparison.command, size.label,
+                        *command, *baseline, *command / *baseline);
+        }
+    }
+    if (!any)
+        std::printf("(a ratio needs a command and its baseline of the same size in the run)\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+
+    std::vector<Page> pages;
+    pages.reserve(PageSizes.size());
+    for (const PageSize &size : PageSizes)
+        pages.push_back(makePage(size.bytes));
+
+    for (std::size_t i = 0; i < PageSizes.size(); ++i) {
+        const PageSize &size = PageSizes[i];
+        const Page &page = pages[i];
+        benchmark::RegisterBenchmark(benchmarkName("ReplaceAll", size).c_str(),
+                                     [&page](benchmark::State &state) { replaceAll(state, page); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            benchmarkName("Baseline_QStringReplace", size).c_str(),
+            [&page](benchmark::State &state) { qstringReplace(state, page); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            benchmarkName("ExtendSelection_FromEndTag", size).c_str(),
+            [&page](benchmark::State &state) { elementAroundAt(state, page, page.wrapperEndTag); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            benchmarkName("ExtendSelection_FromStartTag", size).c_str(),
+            [&page](benchmark::State &state) { elementAroundAt(state, page, page.wrapperStart); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            benchmarkName("Baseline_CountBrackets", size).c_str(),
+            [&page](benchmark::State &state) { countBrackets(state, page); })
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
+                                                  : TimingReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout.flush();
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
