@@ -42,7 +42,10 @@ TButtonPage::TButtonPage(QWidget *parent) : QWidget(parent)
 void TButtonPage::addControl(QWidget *control, int tag)
 {
     control->setParent(this);
-    const QSize size = control->sizeHint().expandedTo(QSize(ButtonShiftStep, ButtonShiftStep));
+    const QSize size = control->sizeHint()
+                           .expandedTo(QSize(ButtonShiftStep, ButtonShiftStep))
+                           .expandedTo(control->minimumSize())
+                           .boundedTo(control->maximumSize());
     control->setGeometry(m_nextLeft, controlTop, size.width(), size.height());
     m_nextLeft += size.width() + controlGap;
     m_controls.append(control);

@@ -92,7 +92,7 @@ int ToolbarDocks::rowOf(const QToolBar *toolbar) const
     auto coordinate = [across](const QToolBar *t) { return across ? t->y() : t->x(); };
     QList<int> rows;
     for (QToolBar *other : host->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
-        if (!other->isFloating() && host->toolBarArea(other) == area &&
+        if (!other->isFloating() && !other->isHidden() && host->toolBarArea(other) == area &&
             !rows.contains(coordinate(other)))
             rows.append(coordinate(other));
     }
@@ -104,7 +104,12 @@ int ToolbarDocks::rowOf(const QToolBar *toolbar) const
 // else where it was last docked.
 int ToolbarDocks::homeRowOf(const QToolBar *toolbar) const
 {
-    if (m_home->isVisible()) {
+    // Measured only when both stand in the panel: one alone always stands in its top row.
+    const bool bothShown = m_home->isVisible() && !StdToolbar->isHidden() &&
+                           !EditToolbar->isHidden() && StdToolbar->parentWidget() == m_home &&
+                           EditToolbar->parentWidget() == m_home && !StdToolbar->isFloating() &&
+                           !EditToolbar->isFloating();
+    if (bothShown) {
         m_home->layout()->activate();
         return rowOf(toolbar) == 0 ? 0 : 1;
     }

@@ -6,8 +6,17 @@
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/QuillsetForm.h"
 #include "app/workspace/ToolbarDocks.h"
+#include "core/shell/Registry.h"
+#include "core/shell/SettingsKeys.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -16,25 +25,375 @@
 using namespace vm::app;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Fills a page with `count` buttons of its own, 24 pixels wide.
+QList<QToolButton *> addButtons(TButtonPage *page, int count)
+{
+    QList<QToolButton *> buttons;
+    for (int i = 0; i < count; ++i) {
+        auto *button = new QToolButton;
+        button->setText(QString::number(i));
+        button->setFixedSize(24, 24);
+        page->addControl(button);
+        buttons.append(button);
+    }
+    return buttons;
+}
+
+int visibleCount(const QList<QToolButton *> &buttons)
+{
+    int n = 0;
+    for (const QToolButton *b : buttons)
+        n += b->isVisibleTo(b->parentWidget()) ? 1 : 0;
+    return n;
+}
+
+void showAndWait(QWidget &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void layout_debug();
+    void regions_toolbarsAtHomeBesideTheButtonPages();
+    void shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem();
+    void shiftArrows_pageThatFits_leavesBothArrowsDisabled();
+    void shiftArrows_controlsTaggedFromThousand_areNeverShownByAShift();
+    void normalView_shiftF12Twice_snapsThenWidens();
+    void office97Style_flatensTheWindowAndDialogsOpenedAfterwards();
+    void toolbarPositions_surviveARestart();
+    void toolbars_hideBothThenDockBothBackHome();
+    void versionKeys_inOrderShowTheBox();
+    void fullScreenAndFileList_toggleAndRemember();
+    void statusBarHint_namesTheActiveDocument();
 };
 
-void TestMainWindow::layout_debug()
+void TestMainWindow::regions_toolbarsAtHomeBesideTheButtonPages()
 {
     TestFolders folders;
     ScriptedInteraction ui;
     TQuillsetMainForm form;
     form.resize(900, 500);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    qDebug() << "splitter" << form.SplitIt1->sizes() << form.ToolbarPanel->geometry()
-             << form.toolbars().StdToolbar->geometry() << form.toolbars().StdToolbar->isVisible()
-             << form.toolbars().StdToolbar->sizeHint() << form.ToolbarPanel->minimumSizeHint()
-             << form.TopPanel->geometry() << form.ToolbarPanel->isHidden()
-             << form.ToolbarPanel->isWindow();
+    showAndWait(form);
+    QCOMPARE(form.ButtonsPage->count(), 13);
+    QCOMPARE(form.ButtonsPage->tabText(0), u"Common"_s);
+    QCOMPARE(form.ButtonsPage->tabText(12), u"User"_s);
+    QCOMPARE(form.ButtonsPage->currentIndex(), 0);
+    QCOMPARE(form.SplitIt1->sizes().value(0), 289); // the stored default width
+    ToolbarDocks &docks = form.toolbars();
+    QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
+    QCOMPARE(docks.dockOf(docks.EditToolbar), u"DockEdit"_s);
+    QVERIFY(docks.StdToolbar->isVisible());
+    QVERIFY(docks.StdToolbar->y() < docks.EditToolbar->y());
+    QVERIFY(form.ToolbarPanel->geometry().bottom() <= form.TopPanel->height());
+    QCOMPARE(docks.StdToolbar->windowTitle(), u"Standard Toolbar"_s);
+    QCOMPARE(docks.EditToolbar->windowTitle(), u"Editing Toolbar"_s);
+    // The logo panel stands in the document area while no document is open.
+    QVERIFY(form.ImagePanel->isVisible());
+    QVERIFY(!form.PageControl1->isVisible());
+}
+
+void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.resize(700, 400);
+    showAndWait(form);
+    TButtonPage *page = form.buttonPage(0);
+    const QList<QToolButton *> buttons = addButtons(page, 30); // 780 pixels of buttons
+    form.UpdateButtonArrows();
+    QVERIFY(page->width() < 700);
+    QVERIFY(page->RightArrow->isEnabled());
+    QVERIFY(!page->LeftArrow->isEnabled());
+    QVERIFY(buttons.first()->isVisibleTo(page));
+    QVERIFY(!buttons.last()->isVisibleTo(page));
+    for (const QToolButton *b : buttons) {
+        if (b->isVisibleTo(page))
+            QVERIFY(b->x() >= 12 && b->x() <= page->width() - 12 - 24);
+    }
+    const int shown = visibleCount(buttons);
+
+    // The pop-up's shift items follow the arrows: only shifting left brings anything in.
+    form.ButtonBarMenuPopup();
+    QVERIFY(form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
+    QVERIFY(!form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
+
+    const int firstLeft = buttons.first()->x();
+    form.ShiftButtonsLeft1Click();
+    QCOMPARE(buttons.first()->x(), firstLeft - 24);
+    QVERIFY(page->LeftArrow->isEnabled());
+    QVERIFY(!buttons.first()->isVisibleTo(page));
+    int shifts = 1;
+    while (page->RightArrow->isEnabled() && shifts < 100) {
+        QTest::mouseClick(page->RightArrow, Qt::LeftButton);
+        ++shifts;
+    }
+    QVERIFY(!page->RightArrow->isEnabled());
+    QVERIFY(buttons.last()->isVisibleTo(page));
+    QVERIFY(page->LeftArrow->isEnabled());
+    form.ButtonBarMenuPopup();
+    QVERIFY(!form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
+    QVERIFY(form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
+
+    // The left arrow takes them back, 24 pixels at a time.
+    for (int i = 0; i < shifts; ++i)
+        QTest::mouseClick(page->LeftArrow, Qt::LeftButton);
+    QCOMPARE(buttons.first()->x(), firstLeft);
+    QVERIFY(!page->LeftArrow->isEnabled());
+    QCOMPARE(visibleCount(buttons), shown);
+}
+
+void TestMainWindow::shiftArrows_pageThatFits_leavesBothArrowsDisabled()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.resize(900, 400);
+    showAndWait(form);
+    form.ButtonsPage->setCurrentIndex(3);
+    TButtonPage *page = form.buttonPage(3);
+    const QList<QToolButton *> buttons = addButtons(page, 4);
+    QList<int> lefts;
+    for (const QToolButton *b : buttons)
+        lefts.append(b->x());
+    form.UpdateButtonArrows();
+    QVERIFY(!page->LeftArrow->isEnabled());
+    QVERIFY(!page->RightArrow->isEnabled());
+    QCOMPARE(visibleCount(buttons), 4);
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(buttons.at(i)->x(), lefts.at(i));
+    form.ButtonBarMenuPopup();
+    QVERIFY(!form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
+    QVERIFY(!form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
+}
+
+void TestMainWindow::shiftArrows_controlsTaggedFromThousand_areNeverShownByAShift()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.resize(900, 400);
+    showAndWait(form);
+    TButtonPage *page = form.buttonPage(0);
+    addButtons(page, 2);
+    auto *level = new QToolButton;
+    level->setFixedSize(24, 24);
+    page->addControl(level, 1000);
+    QVERIFY(!level->isVisibleTo(page)); // its owner shows it
+    form.UpdateButtonArrows();
+    QVERIFY(!level->isVisibleTo(page));
+    level->show();
+    form.UpdateButtonArrows();
+    QVERIFY(level->isVisibleTo(page)); // nor does a shift hide it where it fits
+}
+
+void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.resize(900, 400);
+    showAndWait(form);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    addButtons(form.buttonPage(0), 30);
+    const int standard = form.toolbars().StdToolbar->sizeHint().width();
+    QVERIFY(standard != 289);
+
+    QTest::keyClick(&form, Qt::Key_F12, Qt::ShiftModifier);
+    QTRY_COMPARE(form.SplitIt1->sizes().value(0), standard);
+
+    QTest::keyClick(&form, Qt::Key_F12, Qt::ShiftModifier);
+    const int widened = form.SplitIt1->sizes().value(0);
+    QVERIFY2(widened < standard, qPrintable(QString::number(widened)));
+    // View All gives the pages room for every button: none lies beyond the right arrow.
+    TButtonPage *page = form.buttonPage(0);
+    QTRY_VERIFY(!page->RightArrow->isEnabled());
+
+    // View All never narrows the pages again.
+    form.SplitIt1->setSizes({10, 890});
+    form.Enlarge1Click();
+    QCOMPARE(form.SplitIt1->sizes().value(0), 10);
+}
+
+void TestMainWindow::office97Style_flatensTheWindowAndDialogsOpenedAfterwards()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    showAndWait(form);
+    const auto windowButtons = [&form] { return form.findChildren<QToolButton *>(); };
+    QVERIFY(!windowButtons().isEmpty());
+    for (const QToolButton *b : windowButtons())
+        QVERIFY(!b->autoRaise());
+
+    form.Office97Style1Click();
+    QVERIFY(vm::settings::read(vm::keys::Office97Style));
+    QVERIFY(form.commands().action(u"Preferences.Office97Style"_s)->isChecked());
+    for (const QToolButton *b : windowButtons())
+        QVERIFY(b->autoRaise());
+
+    auto openDialog = [&form] {
+        auto *dialog = new QDialog(&form);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto *row = new QHBoxLayout(dialog);
+        auto *button = new QToolButton(dialog);
+        row->addWidget(button);
+        dialog->show();
+        const bool flat = button->autoRaise();
+        dialog->close();
+        return flat;
+    };
+    QVERIFY(openDialog());
+    form.Office97Style1Click();
+    QVERIFY(!vm::settings::read(vm::keys::Office97Style));
+    QVERIFY(!openDialog());
+    for (const QToolButton *b : windowButtons())
+        QVERIFY(!b->autoRaise());
+}
+
+void TestMainWindow::toolbarPositions_surviveARestart()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    {
+        TQuillsetMainForm form;
+        showAndWait(form);
+        ToolbarDocks &docks = form.toolbars();
+        docks.dock(docks.EditToolbar, u"LeftDock"_s);
+        docks.dock(docks.StdToolbar, u"RightDock"_s);
+        QCOMPARE(form.toolBarArea(docks.EditToolbar), Qt::LeftToolBarArea);
+        QTRY_VERIFY(docks.EditToolbar->isVisible());
+        QVERIFY(form.close());
+    }
+    {
+        TQuillsetMainForm form;
+        showAndWait(form);
+        ToolbarDocks &docks = form.toolbars();
+        QCOMPARE(docks.dockOf(docks.EditToolbar), u"LeftDock"_s);
+        QCOMPARE(docks.dockOf(docks.StdToolbar), u"RightDock"_s);
+        QCOMPARE(form.toolBarArea(docks.StdToolbar), Qt::RightToolBarArea);
+        QVERIFY(docks.StdToolbar->isVisible());
+        // Back home, the standard toolbar above the editing one, hidden: that survives too.
+        docks.dock(docks.EditToolbar, u"DockEdit"_s);
+        docks.dock(docks.StdToolbar, u"DockStd"_s);
+        docks.EditToolbar->hide();
+        QVERIFY(form.close());
+    }
+    TQuillsetMainForm form;
+    showAndWait(form);
+    ToolbarDocks &docks = form.toolbars();
+    QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
+    QCOMPARE(docks.dockOf(docks.EditToolbar), u"DockEdit"_s);
+    QVERIFY(docks.StdToolbar->isVisible());
+    QVERIFY(docks.EditToolbar->isHidden());
+}
+
+void TestMainWindow::toolbars_hideBothThenDockBothBackHome()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    showAndWait(form);
+    ToolbarDocks &docks = form.toolbars();
+    QAction *item = form.commands().action(u"View.Toolbars"_s);
+    QVERIFY(item->isChecked());
+    docks.dock(docks.EditToolbar, u"TopDock"_s);
+    form.Toolbars1Click();
+    QVERIFY(docks.StdToolbar->isHidden());
+    QVERIFY(docks.EditToolbar->isHidden());
+    QVERIFY(!item->isChecked());
+    form.Toolbars1Click();
+    QVERIFY(item->isChecked());
+    QTRY_VERIFY(docks.StdToolbar->isVisible());
+    QTRY_VERIFY(docks.EditToolbar->isVisible());
+    QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
+    QCOMPARE(docks.dockOf(docks.EditToolbar), u"DockEdit"_s);
+}
+
+void TestMainWindow::versionKeys_inOrderShowTheBox()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    showAndWait(form);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWindow *window = form.windowHandle();
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+    // Out of order, or with another key between, nothing shows.
+    QTest::keyClick(window, Qt::Key_F11, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_F12, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_F10, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_F12, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_A);
+    QTest::keyClick(window, Qt::Key_F11, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_F10, ctrlAlt);
+    QVERIFY(ui.messages.isEmpty());
+
+    QTest::keyClick(window, Qt::Key_F12, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_F11, ctrlAlt);
+    QTest::keyClick(window, Qt::Key_F10, ctrlAlt);
+    QTRY_COMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages.first().caption, u"Vellumark"_s);
+    QVERIFY(ui.messages.first().text.contains(u"Version 3.0c"_s));
+    QVERIFY(ui.messages.first().text.contains(QStringLiteral(__DATE__).left(3)));
+}
+
+void TestMainWindow::fullScreenAndFileList_toggleAndRemember()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    showAndWait(form);
+    QAction *full = form.commands().action(u"View.FullScreen"_s);
+    QAction *hideList = form.commands().action(u"View.HideFileList"_s);
+
+    form.FullScreen1Click();
+    QVERIFY(full->isChecked());
+    QVERIFY(form.TopPanel->isHidden());
+    QVERIFY(form.LeftPanel->isHidden());
+    form.FullScreen1Click();
+    QVERIFY(!full->isChecked());
+    QVERIFY(!form.TopPanel->isHidden());
+    QVERIFY(!form.LeftPanel->isHidden());
+
+    form.HideFileList1Click();
+    QVERIFY(form.LeftPanel->isHidden());
+    QVERIFY(hideList->isChecked());
+    QCOMPARE(vm::settings::read(vm::keys::LeftPanelVisible), false);
+    // Leaving full screen brings the file panel back only when it was shown.
+    form.FullScreen1Click();
+    form.FullScreen1Click();
+    QVERIFY(form.LeftPanel->isHidden());
+    form.HideFileList1Click();
+    QVERIFY(!form.LeftPanel->isHidden());
+    QCOMPARE(vm::settings::read(vm::keys::LeftPanelVisible), true);
+}
+
+void TestMainWindow::statusBarHint_namesTheActiveDocument()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    showAndWait(form);
+    auto hint = [&form] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), form.StatusBar1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(form.StatusPanels.at(2), &event);
+        return form.StatusPanels.at(2)->toolTip();
+    };
+    QCOMPARE(hint(), u"No active document"_s);
+    const QString path = folders.home() + u"/Pages/Index.HTM"_s;
+    TestFolders::write(path, "<P>");
+    QVERIFY(form.documents().OpenDocument(path, false, false, true));
+    QCOMPARE(hint(), path.toLower());
 }
 
 QTEST_MAIN(TestMainWindow)
