@@ -178,6 +178,7 @@ void TQuillsetMainForm::buildRegions()
     SplitIt1->addWidget(ButtonsPagePanel);
     SplitIt1->setStretchFactor(1, 1);
     SplitIt1->handle(1)->installEventFilter(this);
+    ButtonsPagePanel->installEventFilter(this);
     topLayout->addWidget(SplitIt1);
     column->addWidget(TopPanel);
 
@@ -666,9 +667,49 @@ void TQuillsetMainForm::ButtonBarMenuPopup()
 void TQuillsetMainForm::ButtonsPageChange()
 {
     // The drop-down lists of the buttons close with the page they belong to.
-    for (QWidget *list : std::as_const(DropDownLists))
-        list->hide();
+    const bool documentOpen = m_documents->documentSlots().SlotInUse();
+    for (const DropDownList &d : std::as_const(m_dropDownLists)) {
+        if (d.list && (!d.onlyWithDocument || documentOpen))
+            d.list->hide();
+    }
     UpdateButtonArrows();
+}
+
+void TQuillsetMainForm::addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,
+                                        bool topAtPagesBottom, bool onlyWithDocument)
+{
+    list->setParent(centralWidget());
+    list->hide();
+    m_dropDownLists.append({list, button, place, topAtPagesBottom, onlyWithDocument});
+    ToolbarPanelResize();
+}
+
+QList<QWidget *> TQuillsetMainForm::dropDownLists() const
+{
+    QList<QWidget *> lists;
+    for (const DropDownList &d : m_dropDownLists) {
+        if (d.list)
+            lists.append(d.list);
+    }
+    return lists;
+}
+
+void TQuillsetMainForm::ToolbarPanelResize()
+{
+    UpdateButtonArrows();
+    QWidget *client = centralWidget();
+    const int pagesBottom =
+        ButtonsPagePanel->mapTo(client, QPoint(0, ButtonsPagePanel->height())).y();
+    for (const DropDownList &d : std::as_const(m_dropDownLists)) {
+        if (!d.list || !d.button)
+            continue;
+        const QPoint buttonRight = d.button->mapTo(client, QPoint(d.button->width(), 0));
+        const int left = d.place == DropDownPlace::UnderButton ? buttonRight.x() - d.list->width()
+                                                               : buttonRight.x();
+        const int top = d.topAtPagesBottom ? pagesBottom - 4 : buttonRight.y() + d.button->height();
+        d.list->move(left, top);
+        d.list->raise();
+    }
 }
 
 int TQuillsetMainForm::toolbarPanelWidth() const
@@ -826,6 +867,10 @@ bool TQuillsetMainForm::eventFilter(QObject *watched, QEvent *event)
             for (QLabel *panel : std::as_const(StatusPanels))
                 panel->setToolTip(path);
         }
+        break;
+    case QEvent::Resize:
+        if (watched == ButtonsPagePanel)
+            runGuarded([this] { ToolbarPanelResize(); });
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == SplitIt1->handle(1)) {

@@ -60,9 +60,16 @@ public:
     QTabWidget *ButtonsPage = nullptr;
     QList<TButtonPage *> ButtonPages; // in page order, "Common" to "User"
     QMenu *ButtonBarMenu = nullptr;
-    // The drop-down lists of the page buttons: they float above the document area while open
-    // and close when the page changes.
-    QList<QWidget *> DropDownLists;
+    // The drop-down lists of the page buttons float above the document area while open and
+    // close when the page changes. A list stands under its button with their right edges
+    // together, or just right of it; some lists instead hang from the bottom of the button
+    // pages. `onlyWithDocument`: closed by a page change only while a document is open.
+    enum class DropDownPlace { UnderButton, BesideButton };
+    void addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,
+                         bool topAtPagesBottom = false, bool onlyWithDocument = false);
+    QList<QWidget *> dropDownLists() const;
+    // Places the drop-down lists after the top panel changed size.
+    void ToolbarPanelResize();
     QWidget *LeftPanel = nullptr;
     QSplitter *SplitIt2 = nullptr;
     QWidget *DocumentArea = nullptr;
@@ -148,6 +155,14 @@ private:
     bool m_fullScreen = false;
     bool m_leftPanelVisible = true;
     QList<QToolBar *> m_toolbarsBeforeFullScreen;
+    struct DropDownList {
+        QPointer<QWidget> list;
+        QPointer<QWidget> button;
+        DropDownPlace place;
+        bool topAtPagesBottom;
+        bool onlyWithDocument;
+    };
+    QList<DropDownList> m_dropDownLists;
     QPointer<TSplash> m_splash;
     QString m_commandLine;
     QDateTime m_sessionStart;

@@ -64,6 +64,7 @@ private slots:
     void shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem();
     void shiftArrows_pageThatFits_leavesBothArrowsDisabled();
     void shiftArrows_controlsTaggedFromThousand_areNeverShownByAShift();
+    void dropDownLists_standUnderTheirButtonsAndCloseWithThePage();
     void normalView_shiftF12Twice_snapsThenWidens();
     void office97Style_flatensTheWindowAndDialogsOpenedAfterwards();
     void toolbarPositions_surviveARestart();
@@ -191,6 +192,47 @@ void TestMainWindow::shiftArrows_controlsTaggedFromThousand_areNeverShownByAShif
     level->show();
     form.UpdateButtonArrows();
     QVERIFY(level->isVisibleTo(page)); // nor does a shift hide it where it fits
+}
+
+void TestMainWindow::dropDownLists_standUnderTheirButtonsAndCloseWithThePage()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.resize(900, 400);
+    showAndWait(form);
+    const QList<QToolButton *> buttons = addButtons(form.buttonPage(0), 6);
+    auto *under = new QLabel(u"under"_s);
+    under->resize(120, 80);
+    auto *beside = new QLabel(u"beside"_s);
+    beside->resize(60, 80);
+    auto *align = new QLabel(u"alignment"_s);
+    align->resize(60, 40);
+    using Place = TQuillsetMainForm::DropDownPlace;
+    form.addDropDownList(under, buttons.at(4), Place::UnderButton);
+    form.addDropDownList(beside, buttons.at(2), Place::BesideButton);
+    form.addDropDownList(align, buttons.at(1), Place::UnderButton, true, true);
+    QWidget *client = form.centralWidget();
+    const auto rightOf = [client](QWidget *w) { return w->mapTo(client, QPoint(w->width(), 0)); };
+    QCOMPARE(under->x() + under->width(), rightOf(buttons.at(4)).x());
+    QCOMPARE(under->y(), rightOf(buttons.at(4)).y() + buttons.at(4)->height());
+    QCOMPARE(beside->x(), rightOf(buttons.at(2)).x());
+    QCOMPARE(align->y(),
+             form.ButtonsPagePanel->mapTo(client, QPoint(0, form.ButtonsPagePanel->height())).y() -
+                 4);
+    // A wider toolbar panel moves the buttons, and the lists with them.
+    form.SplitIt1->setSizes({200, 700});
+    QTRY_COMPARE(under->x() + under->width(), rightOf(buttons.at(4)).x());
+
+    for (QWidget *list : form.dropDownLists())
+        list->show();
+    form.ButtonsPage->setCurrentIndex(1);
+    QVERIFY(under->isHidden());
+    QVERIFY(beside->isHidden());
+    QVERIFY(!align->isHidden()); // no document open
+    form.documents().FileNewButtonClick();
+    form.ButtonsPage->setCurrentIndex(0);
+    QVERIFY(align->isHidden());
 }
 
 void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
