@@ -188,9 +188,23 @@ bool matchesAt(QStringView text, QStringView needle, qsizetype at, FindOptions o
            (after == text.size() || !isWordCharacter(text[after]));
 }
 
+bool hasSurrogates(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
 void checkFind(const QString &text, const QString &needle, int from, FindOptions options)
 {
+    const int forward = findForward(text, needle, from, options);
+    const int backward = findBackward(text, needle, from, options);
     const qsizetype last = text.size() - needle.size();
+    check(forward == -1 || (forward >= from && forward <= last), "find forward leaves the text");
+    check(backward == -1 || (backward <= from && backward >= 0 && backward <= last),
+          "find backward leaves the text");
+    // Ignoring case, Qt's search folds whole surrogate pairs and its comparison of a slice
+    // that splits one does not: the plain search below only agrees without them.
+    if (!options.matchCase && hasSurrogates(text))
+        return;
     int expected = -1;
     if (!needle.isEmpty()) {
         for (qsizetype at = std::max(from, 0); at <= last; ++at) {
@@ -200,8 +214,7 @@ void checkFind(const QString &text, const QString &needle, int from, FindOptions
             }
         }
     }
-    check(findForward(text, needle, from, options) == expected,
-          "find forward differs from a plain search");
+    check(forward == expected, "find forward differs from a plain search");
     expected = -1;
     if (!needle.isEmpty()) {
         for (qsizetype at = std::min<qsizetype>(from, last); at >= 0; --at) {
@@ -211,8 +224,7 @@ void checkFind(const QString &text, const QString &needle, int from, FindOptions
             }
         }
     }
-    check(findBackward(text, needle, from, options) == expected,
-          "find backward differs from a plain search");
+    check(backward == expected, "find backward differs from a plain search");
 }
 
 void checkReplaceAll(const QString &text, const QString &needle, const QString &replacement,

@@ -32,6 +32,10 @@ struct TextEdit {
 // Indent. Without a selection a Tab goes in at the caret and the caret after it. With one, the
 // selection loses its trailing line-break characters, grows to whole lines, every non-empty
 // line gets a Tab in front (empty lines stay empty) and the changed block is selected again.
+// The block is the selected lines with the line break after the last of them (none at the end
+// of the text); it is selected whole, that break included, so the selection ends just after
+// it and the same command again works on the same lines. A position between the CR and the LF
+// of a break belongs to the line that break ends.
 TextEdit indentLines(QStringView text, int selectionStart, int selectionLength);
 // Unindent. Without a selection: the Tab two characters before the caret, else the Tab just
 // before it, is removed and the caret left where it was; nothing (nullopt) when neither is a
