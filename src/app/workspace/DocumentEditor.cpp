@@ -130,8 +130,9 @@ void TDocumentEditor::setParagraphSettings(const workspace::EditorSettings &sett
     m_settings.leftMargin = settings.leftMargin;
     m_settings.leftIndent = settings.leftIndent;
     m_settings.rightMargin = settings.rightMargin;
+    const bool silently = formatsSilently();
     applyParagraphFormat();
-    if (!changedIndents || document()->isEmpty())
+    if (!changedIndents || silently)
         return;
     // Every line takes the new indents as one formatting step; the modified flag stays.
     const bool modified = document()->isModified();
@@ -156,7 +157,9 @@ void TDocumentEditor::applyParagraphFormat()
     option.setTabs(tabs);
     document()->setDefaultTextOption(option);
 
-    if (document()->isEmpty()) {
+    // An empty document that was never edited takes the format without an undo step (turning
+    // undo off and on again would throw away an edited document's history).
+    if (formatsSilently()) {
         const bool undo = document()->isUndoRedoEnabled();
         const bool modified = document()->isModified();
         document()->setUndoRedoEnabled(false);
@@ -164,6 +167,12 @@ void TDocumentEditor::applyParagraphFormat()
         document()->setUndoRedoEnabled(undo);
         document()->setModified(modified);
     }
+}
+
+bool TDocumentEditor::formatsSilently() const
+{
+    const QTextDocument *doc = document();
+    return doc->isEmpty() && !doc->isUndoAvailable() && !doc->isRedoAvailable();
 }
 
 QTextBlockFormat TDocumentEditor::paragraphFormat() const

@@ -63,6 +63,7 @@ private:
     // How many design characters typing may still add in place of the selection.
     qsizetype room() const;
     void applyParagraphFormat();
+    bool formatsSilently() const;
     QTextBlockFormat paragraphFormat() const;
 
     std::optional<int> m_typingLimit;

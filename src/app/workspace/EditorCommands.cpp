@@ -28,6 +28,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace vm::app {
 
@@ -61,6 +64,69 @@ void selectEditorRange(QTextEdit &editor, int start, int end, bool caretAtStart 
     editor.ensureCursorVisible();
 }
 
+// The lines around `position`, as the editor holds them ('\n' between them): back to the line
+// that holds the nearest of `backStops` before the position, forward to the line that holds the
+// nearest of `forwardStops` at or after it (the first or last line when there is none). The
+// tag searches need no more of the text than that, so a click or a key never reads a whole big
+// document.
+struct TextWindow {
+    QString text;
+    int offset = 0; // the editor position of the window's first character
+};
+
+TextWindow textAround(const QTextDocument &doc, int position, QStringView backStops,
+                      QStringView forwardStops)
+{
+    auto hasStop = [](QStringView text, QStringView stops) {
+        return std::any_of(text.begin(), text.end(),
+                           [stops](QChar c) { return stops.contains(c); });
+    };
+    const QTextBlock here = doc.findBlock(position);
+    if (!here.isValid())
+        return {};
+    const QString hereText = here.text();
+    const int column = std::clamp(position - here.position(), 0, int(hereText.size()));
+    QTextBlock first = here;
+    if (!backStops.isEmpty() && !hasStop(QStringView(hereText).left(column), backStops)) {
+        for (QTextBlock b = here.previous(); b.isValid(); b = b.previous()) {
+            first = b;
+            if (hasStop(b.text(), backStops))
+                break;
+        }
+    }
+    QTextBlock last = here;
+    if (!forwardStops.isEmpty() && !hasStop(QStringView(hereText).mid(column), forwardStops)) {
+        for (QTextBlock b = here.next(); b.isValid(); b = b.next()) {
+            last = b;
+            if (hasStop(b.text(), forwardStops))
+                break;
+        }
+    }
+    TextWindow window;
+    window.offset = first.position();
+    for (QTextBlock b = first;; b = b.next()) {
+        window.text += b.text();
+        if (b == last)
+            break;
+        window.text += u'\n';
+    }
+    return window;
+}
+
+constexpr QStringView tagMarks = u"<>";
+
+colouring::EnclosingTag enclosingTag(const QTextEdit &editor)
+{
+    const int caret = editor.textCursor().position();
+    const TextWindow window = textAround(*editor.document(), caret, tagMarks, tagMarks);
+    colouring::EnclosingTag tag = colouring::findEnclosingTag(window.text, caret - window.offset);
+    if (tag.start >= 0)
+        tag.start += window.offset;
+    if (tag.end >= 0)
+        tag.end += window.offset;
+    return tag;
+}
+
 FontChoice choiceFrom(const QString &name, int size, bool bold, bool italic, bool underline,
                       quint32 colour)
 {
@@ -86,6 +152,8 @@ EditorCommands::EditorCommands(QWidget *window, CommandRegistry &commands,
     for (int i = 0; i < SlotCount; ++i) {
         TDocumentEditor *editor = m_slots.editorOf(i);
         editor->installEventFilter(this);
+        // Mouse presses and right clicks arrive at the editor's viewport, not at the editor.
+        editor->viewport()->installEventFilter(this);
         editor->setContextMenuPolicy(Qt::DefaultContextMenu);
         connect(editor, &TDocumentEditor::overwriteModeToggled, this,
                 [this] { m_documents.refreshStatusBar(); });
@@ -555,7 +623,10 @@ void EditorCommands::TagRightClick(bool extend)
     if (!editor)
         return;
     QTextCursor cursor = editor->textCursor();
-    const int target = tagRightPosition(editor->toPlainText(), cursor.position());
+    const TextWindow window =
+        textAround(*editor->document(), cursor.position(), QStringView(), u">");
+    const int target =
+        window.offset + tagRightPosition(window.text, cursor.position() - window.offset);
     cursor.setPosition(target, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     editor->setTextCursor(cursor);
     editor->ensureCursorVisible();
@@ -567,7 +638,10 @@ void EditorCommands::TagLeft1Click(bool extend)
     if (!editor)
         return;
     QTextCursor cursor = editor->textCursor();
-    const int target = tagLeftPosition(editor->toPlainText(), cursor.position());
+    const TextWindow window =
+        textAround(*editor->document(), cursor.position(), u"<", QStringView());
+    const int target =
+        window.offset + tagLeftPosition(window.text, cursor.position() - window.offset);
     cursor.setPosition(target, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     editor->setTextCursor(cursor);
     editor->ensureCursorVisible();
@@ -578,8 +652,9 @@ bool EditorCommands::caretInTag() const
     const TDocumentEditor *editor = activeEditor();
     if (!editor)
         return false;
-    return colouring::findEnclosingTag(editor->toPlainText(), editor->textCursor().position())
-        .inside;
+    // Only a tag that Select Tag can select: one that is closed.
+    const colouring::EnclosingTag tag = enclosingTag(*editor);
+    return tag.inside && tag.end >= 0;
 }
 
 void EditorCommands::SelectTag1Click()
@@ -587,8 +662,7 @@ void EditorCommands::SelectTag1Click()
     TDocumentEditor *editor = activeEditor();
     if (!editor)
         return;
-    const colouring::EnclosingTag tag =
-        colouring::findEnclosingTag(editor->toPlainText(), editor->textCursor().position());
+    const colouring::EnclosingTag tag = enclosingTag(*editor);
     // An unclosed tag has no end to select up to.
     if (!tag.inside || tag.end < 0)
         return;
@@ -784,6 +858,11 @@ void EditorCommands::ReplaceDialogReplaceAll()
 bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
 {
     auto *editor = qobject_cast<TDocumentEditor *>(watched);
+    if (!editor && watched->isWidgetType()) {
+        auto *owner = qobject_cast<TDocumentEditor *>(watched->parent());
+        if (owner && owner->viewport() == watched)
+            editor = owner;
+    }
     if (!editor)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
@@ -797,10 +876,14 @@ bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonPress:
-        if (editor == activeEditor()) {
-            m_documents.refreshStatusBar();
-            updateSelectTagItem();
-        }
+        // The press has not moved the caret yet: the status bar and the Select Tag item follow
+        // the caret once the editor has handled it.
+        QTimer::singleShot(0, editor, [this, editor] {
+            if (editor == activeEditor()) {
+                m_documents.refreshStatusBar();
+                updateSelectTagItem();
+            }
+        });
         break;
     case QEvent::ContextMenu: {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);

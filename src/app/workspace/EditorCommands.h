@@ -74,7 +74,7 @@ public:
     // The find and the replace dialog, once opened.
     TFindDialog *findDialog() const { return m_findDialog; }
     TFindDialog *replaceDialog() const { return m_replaceDialog; }
-    // True when the caret of the active editor is inside a tag (what enables Select Tag).
+    // True when the caret of the active editor is inside a closed tag (what enables Select Tag).
     bool caretInTag() const;
 
 protected:
