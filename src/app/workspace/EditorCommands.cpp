@@ -841,8 +841,17 @@ void EditorCommands::ReplaceDialogReplaceAll()
     if (result.count > 0) {
         const int caret = editor->textCursor().position();
         const int scroll = editor->verticalScrollBar()->value();
-        replaceAll(*editor, result.text);
-        QTextCursor c = editor->textCursor();
+        // Only the occurrences change, last first so that the earlier positions still hold,
+        // all of them one undo step: the rest of the document keeps its lines and their layout.
+        const QString replacement = m_replaceDialog->replaceText();
+        QTextCursor c(editor->document());
+        c.beginEditBlock();
+        for (qsizetype i = result.starts.size() - 1; i >= 0; --i) {
+            c.setPosition(int(result.starts.at(i)));
+            c.setPosition(int(result.starts.at(i) + needle.size()), QTextCursor::KeepAnchor);
+            c.insertText(replacement);
+        }
+        c.endEditBlock();
         c.setPosition(std::min(caret, editor->document()->characterCount() - 1));
         editor->setTextCursor(c);
         editor->verticalScrollBar()->setValue(scroll);

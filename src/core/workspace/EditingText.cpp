@@ -461,6 +461,7 @@ ReplaceAllResult replaceAllOccurrences(QStringView text, QStringView needle,
         out += text.sliced(copied, found - copied);
         out += replacement;
         ++result.count;
+        result.starts.append(found);
         copied = found + needle.size();
         found = matcher.indexIn(text, copied);
     }

@@ -2,6 +2,7 @@
 
 #include "core/common/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -105,6 +106,9 @@ bool selectionMatches(QStringView selected, QStringView needle, bool matchCase);
 struct ReplaceAllResult {
     QString text;
     int count = 0;
+    // Where each replaced occurrence started in the original text, in order: an editor can
+    // replace just those and leave the rest of its document as it is.
+    QList<qsizetype> starts;
 };
 // Replace All over the whole text in one pass, left to right; the search goes on after each
 // inserted replacement. With whole word an occurrence counts only when it starts the text or

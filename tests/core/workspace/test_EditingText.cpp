@@ -457,6 +457,12 @@ TEST(ReplaceAll, searchGoesOnAfterEachReplacement)
             replaceAllOccurrences(c.text, c.needle, c.replacement, c.options);
         EXPECT_EQ(shown(result.text), shown(c.expected));
         EXPECT_EQ(result.count, c.count);
+        // An editor replaces only the occurrences, last first, and gets the same text.
+        ASSERT_EQ(result.starts.size(), c.count);
+        QString edited = c.text;
+        for (qsizetype i = result.starts.size() - 1; i >= 0; --i)
+            edited.replace(result.starts.at(i), c.needle.size(), c.replacement);
+        EXPECT_EQ(shown(edited), shown(c.expected));
     }
 }
 
