@@ -69,6 +69,7 @@ private slots:
     void office97Style_flatensTheWindowAndDialogsOpenedAfterwards();
     void toolbarPositions_surviveARestart();
     void toolbars_hideBothThenDockBothBackHome();
+    void toolbars_draggedOutAndReleasedNearAnEdge_dockThere();
     void versionKeys_inOrderShowTheBox();
     void fullScreenAndFileList_toggleAndRemember();
     void statusBarHint_namesTheActiveDocument();
@@ -357,6 +358,42 @@ void TestMainWindow::toolbars_hideBothThenDockBothBackHome()
     QTRY_VERIFY(docks.EditToolbar->isVisible());
     QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
     QCOMPARE(docks.dockOf(docks.EditToolbar), u"DockEdit"_s);
+}
+
+void TestMainWindow::toolbars_draggedOutAndReleasedNearAnEdge_dockThere()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.resize(900, 600);
+    showAndWait(form);
+    ToolbarDocks &docks = form.toolbars();
+    QToolBar *toolbar = docks.EditToolbar;
+    // Drags the toolbar by its handle, out of its dock, and lets it go at `target`.
+    auto dragTo = [toolbar](const QPoint &target) {
+        const QPoint handle = toolbar->orientation() == Qt::Horizontal
+                                  ? QPoint(3, toolbar->height() / 2)
+                                  : QPoint(toolbar->width() / 2, 3);
+        QTest::mousePress(toolbar, Qt::LeftButton, {}, handle);
+        QTest::mouseMove(toolbar, handle + QPoint(150, 250));
+        QTest::mouseMove(toolbar, toolbar->mapFromGlobal(target));
+        QVERIFY(toolbar->isFloating());
+        QCursor::setPos(target);
+        QTest::mouseRelease(toolbar, Qt::LeftButton, {}, toolbar->mapFromGlobal(target));
+    };
+    QWidget *client = form.centralWidget();
+    dragTo(client->mapToGlobal(QPoint(10, client->height() / 2)));
+    QTRY_COMPARE(docks.dockOf(toolbar), u"LeftDock"_s);
+    QCOMPARE(form.toolBarArea(toolbar), Qt::LeftToolBarArea);
+
+    dragTo(client->mapToGlobal(QPoint(client->width() - 10, client->height() / 2)));
+    QTRY_COMPARE(docks.dockOf(toolbar), u"RightDock"_s);
+
+    // Over the toolbar panel it goes home: the lower half is the editing toolbar's row.
+    QWidget *panel = form.ToolbarPanel;
+    dragTo(panel->mapToGlobal(QPoint(panel->width() / 2, panel->height() - 4)));
+    QTRY_COMPARE(docks.dockOf(toolbar), u"DockEdit"_s);
+    QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
 }
 
 void TestMainWindow::versionKeys_inOrderShowTheBox()
