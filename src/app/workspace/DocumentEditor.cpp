@@ -84,16 +84,7 @@ void TDocumentEditor::setModified(bool modified)
 void TDocumentEditor::applySettings(const workspace::EditorSettings &settings)
 {
     m_settings = settings;
-    QFont f(settings.fontName.left(31));
-    f.setPointSize(std::max(1, settings.fontSize));
-    f.setBold(settings.bold);
-    f.setItalic(settings.italic);
-    f.setUnderline(settings.underline);
-    setFont(f);
-    document()->setDefaultFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::Text, colourFromStored(settings.colour));
-    setPalette(p);
+    setFontSettings(settings);
     m_typingLimit = settings.typingLimit;
     applyParagraphFormat();
     setWordWrap(settings.wordWrap);
