@@ -277,6 +277,7 @@ void DocumentCommands::FileNewButtonClick()
     refreshStatusBar();
     editor->setFocus();
     updateCommandStates();
+    Q_EMIT documentLoaded();
 }
 
 void DocumentCommands::BasicButtonClick()
@@ -404,6 +405,7 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
     }
     updateCommandStates();
     refreshStatusBar();
+    Q_EMIT documentLoaded();
     return true;
 }
 

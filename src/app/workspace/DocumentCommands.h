@@ -92,6 +92,10 @@ public:
     const QStringList &recentFiles() const { return m_recent.items(); }
     int untitledCounter() const { return m_untitledCounter; }
 
+Q_SIGNALS:
+    // A new document, or a file loaded into a slot, is the active document now.
+    void documentLoaded();
+
 private:
     void readPreferences();
     void buildCommands();

@@ -3,6 +3,7 @@
 #include "app/workspace/EditorAdapter.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -27,9 +28,8 @@ QColor colourFromStored(quint32 value)
 
 } // namespace
 
-TDocumentEditor::TDocumentEditor(QWidget *parent) : QTextEdit(parent)
+TDocumentEditor::TDocumentEditor(QWidget *parent) : QPlainTextEdit(parent)
 {
-    setAcceptRichText(false);
     setTabChangesFocus(false);
     setUndoRedoEnabled(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,17 +50,22 @@ void TDocumentEditor::loadText(const QString &text)
     // The text goes into a fresh document before the editor shows it: inserting into the
     // document on screen would lay out every line as it arrives, many times slower.
     auto *doc = new QTextDocument(this);
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     doc->setDefaultFont(document()->defaultFont());
     doc->setDefaultTextOption(document()->defaultTextOption());
     doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    cursor.setBlockFormat(paragraphFormat());
-    cursor.insertText(text);
+    QTextCursor(doc).insertText(text);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
-    setDocument(doc); // the former document was the editor's child and goes with it
+    // The editor deletes the document it made itself; the ones loaded here are its children
+    // and go when the next one takes their place.
+    QPointer<QTextDocument> former = document();
+    setDocument(doc);
+    if (former && former->parent() == this)
+        former->deleteLater();
     connect(doc, &QTextDocument::modificationChanged, this, &TDocumentEditor::modificationChanged);
     setTextCursor(QTextCursor(doc));
+    Q_EMIT documentReplaced();
     Q_EMIT modificationChanged(false);
 }
 
@@ -114,80 +119,43 @@ void TDocumentEditor::setFontSettings(const workspace::EditorSettings &settings)
 
 void TDocumentEditor::setParagraphSettings(const workspace::EditorSettings &settings)
 {
-    const bool changedIndents = settings.leftMargin != m_settings.leftMargin ||
-                                settings.leftIndent != m_settings.leftIndent ||
-                                settings.rightMargin != m_settings.rightMargin;
     m_settings.tabWidth = settings.tabWidth;
     m_settings.leftMargin = settings.leftMargin;
     m_settings.leftIndent = settings.leftIndent;
     m_settings.rightMargin = settings.rightMargin;
-    const bool silently = formatsSilently();
     applyParagraphFormat();
-    if (!changedIndents || silently)
-        return;
-    // Every line takes the new indents as one formatting step; the modified flag stays.
-    const bool modified = document()->isModified();
-    QTextCursor all(document());
-    all.beginEditBlock();
-    all.select(QTextCursor::Document);
-    all.setBlockFormat(paragraphFormat());
-    all.endEditBlock();
-    document()->setModified(modified);
+}
+
+qreal TDocumentEditor::pixelsPerPoint() const
+{
+    return logicalDpiX() / 72.0;
 }
 
 void TDocumentEditor::applyParagraphFormat()
 {
-    // Points to pixels of the screen the editor paints on.
-    const qreal perPoint = logicalDpiX() / 72.0;
+    // The margins are the view's: every line starts the left margin in from the edge and ends
+    // the right margin before the other one. The tab stops count from where the text starts.
+    const qreal perPoint = pixelsPerPoint();
+    setViewportMargins(qRound(m_settings.leftMargin * perPoint), 0,
+                       qRound(m_settings.rightMargin * perPoint), 0);
     QTextOption option = document()->defaultTextOption();
     QList<QTextOption::Tab> tabs;
     for (int i = 0; i < tabStopCount; ++i)
         tabs.append(
-            QTextOption::Tab((m_settings.leftMargin + m_settings.tabWidth * (i + 1)) * perPoint,
-                             QTextOption::LeftTab));
+            QTextOption::Tab(m_settings.tabWidth * (i + 1) * perPoint, QTextOption::LeftTab));
     option.setTabs(tabs);
     document()->setDefaultTextOption(option);
-
-    // An empty document that was never edited takes the format without an undo step (turning
-    // undo off and on again would throw away an edited document's history).
-    if (formatsSilently()) {
-        const bool undo = document()->isUndoRedoEnabled();
-        const bool modified = document()->isModified();
-        document()->setUndoRedoEnabled(false);
-        QTextCursor(document()).setBlockFormat(paragraphFormat());
-        document()->setUndoRedoEnabled(undo);
-        document()->setModified(modified);
-    }
-}
-
-bool TDocumentEditor::formatsSilently() const
-{
-    const QTextDocument *doc = document();
-    return doc->isEmpty() && !doc->isUndoAvailable() && !doc->isRedoAvailable();
-}
-
-QTextBlockFormat TDocumentEditor::paragraphFormat() const
-{
-    // The first line of a paragraph starts at the left margin, the following lines a left
-    // indent further in. New lines take the format of the line they are split from, so that
-    // formatting the first line of an empty document formats every line loaded into it.
-    const qreal perPoint = logicalDpiX() / 72.0;
-    QTextBlockFormat format;
-    format.setLeftMargin((m_settings.leftMargin + m_settings.leftIndent) * perPoint);
-    format.setTextIndent(-m_settings.leftIndent * perPoint);
-    format.setRightMargin(m_settings.rightMargin * perPoint);
-    return format;
 }
 
 void TDocumentEditor::setWordWrap(bool on)
 {
-    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
 bool TDocumentEditor::wordWrap() const
 {
-    return lineWrapMode() != QTextEdit::NoWrap;
+    return lineWrapMode() != QPlainTextEdit::NoWrap;
 }
 
 qsizetype TDocumentEditor::room() const
@@ -214,7 +182,7 @@ bool TDocumentEditor::event(QEvent *event)
             }
         }
     }
-    return QTextEdit::event(event);
+    return QPlainTextEdit::event(event);
 }
 
 void TDocumentEditor::keyPressEvent(QKeyEvent *event)
@@ -239,7 +207,7 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
             }
         }
     }
-    QTextEdit::keyPressEvent(event);
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 bool TDocumentEditor::canInsertFromMimeData(const QMimeData *source) const

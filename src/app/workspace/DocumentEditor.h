@@ -3,8 +3,7 @@
 #include "core/workspace/DocumentFile.h"
 #include "core/workspace/DocumentSettings.h"
 
-#include <QTextBlockFormat>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <optional>
 
@@ -14,13 +13,13 @@ namespace vm::app {
 // typed into the text, the selection kept visible without the focus, its own modified flag and
 // undo history. An optional typing limit caps what typing and pasting can add; text the program
 // loads or inserts is never cut.
-class TDocumentEditor : public QTextEdit {
+class TDocumentEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TDocumentEditor(QWidget *parent = nullptr);
 
     // Loads `text` ('\n' line breaks) as a fresh document: no undo history, not modified, the
-    // caret at the start. The paragraph format of the editor settings applies to every line.
+    // caret at the start.
     void loadText(const QString &text);
     void clearDocument();
 
@@ -35,6 +34,10 @@ public:
     void setFontSettings(const workspace::EditorSettings &settings);
     void setParagraphSettings(const workspace::EditorSettings &settings);
     const workspace::EditorSettings &settings() const { return m_settings; }
+    // What a point is on the screen the editor paints on.
+    qreal pixelsPerPoint() const;
+    // The left and right margins of the text, in pixels.
+    QMargins textMargins() const { return viewportMargins(); }
     bool wordWrap() const;
     void setTypingLimit(std::optional<int> limit) { m_typingLimit = limit; }
     std::optional<int> typingLimit() const { return m_typingLimit; }
@@ -52,6 +55,8 @@ Q_SIGNALS:
     void limitReached();
     // The Insert key switched between insert and overwrite.
     void overwriteModeToggled(bool overwrite);
+    // loadText put a fresh document in place of the former one.
+    void documentReplaced();
 
 protected:
     bool event(QEvent *event) override;
@@ -63,8 +68,6 @@ private:
     // How many design characters typing may still add in place of the selection.
     qsizetype room() const;
     void applyParagraphFormat();
-    bool formatsSilently() const;
-    QTextBlockFormat paragraphFormat() const;
 
     std::optional<int> m_typingLimit;
     workspace::EditorSettings m_settings;

@@ -31,7 +31,7 @@ DocumentSlots::DocumentSlots(QTabWidget *pageControl, QWidget *noDocumentPanel, 
         layout->addWidget(s.editor);
         m_pageControl->addTab(s.page, QString());
         m_pageControl->setTabVisible(i, false);
-        connect(s.editor, &QTextEdit::cursorPositionChanged, this,
+        connect(s.editor, &QPlainTextEdit::cursorPositionChanged, this,
                 &DocumentSlots::documentStateChanged);
         connect(s.editor, &TDocumentEditor::modificationChanged, this,
                 &DocumentSlots::documentStateChanged);

@@ -1,9 +1,9 @@
 #include "app/workspace/EditorAdapter.h"
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 namespace vm::app {
 
@@ -92,7 +92,7 @@ QString designText(const QTextDocument &document)
     return toDesignForm(document.toRawText());
 }
 
-DesignSelection selection(const QTextEdit &editor)
+DesignSelection selection(const QPlainTextEdit &editor)
 {
     const QTextCursor cursor = editor.textCursor();
     const QTextDocument &doc = *editor.document();
@@ -101,12 +101,12 @@ DesignSelection selection(const QTextEdit &editor)
     return {start, end - start};
 }
 
-QString selectedText(const QTextEdit &editor)
+QString selectedText(const QPlainTextEdit &editor)
 {
     return toDesignForm(editor.textCursor().selectedText());
 }
 
-void select(QTextEdit &editor, int start, int length)
+void select(QPlainTextEdit &editor, int start, int length)
 {
     const QTextDocument &doc = *editor.document();
     QTextCursor cursor(editor.document());
@@ -115,7 +115,7 @@ void select(QTextEdit &editor, int start, int length)
     editor.setTextCursor(cursor);
 }
 
-void replaceSelection(QTextEdit &editor, const QString &text)
+void replaceSelection(QPlainTextEdit &editor, const QString &text)
 {
     QTextCursor cursor = editor.textCursor();
     cursor.beginEditBlock();
@@ -124,7 +124,7 @@ void replaceSelection(QTextEdit &editor, const QString &text)
     editor.setTextCursor(cursor);
 }
 
-void replaceAll(QTextEdit &editor, const QString &text)
+void replaceAll(QPlainTextEdit &editor, const QString &text)
 {
     QTextCursor cursor(editor.document());
     cursor.beginEditBlock();

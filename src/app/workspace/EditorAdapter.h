@@ -4,7 +4,7 @@
 #include <QStringView>
 
 class QTextDocument;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace vm::app {
 
@@ -35,14 +35,14 @@ struct DesignSelection {
     int start = 0;
     int length = 0;
 };
-DesignSelection selection(const QTextEdit &editor);
-QString selectedText(const QTextEdit &editor); // CR LF breaks
+DesignSelection selection(const QPlainTextEdit &editor);
+QString selectedText(const QPlainTextEdit &editor); // CR LF breaks
 // Selects `length` design characters from `start`, the caret at the end.
-void select(QTextEdit &editor, int start, int length);
+void select(QPlainTextEdit &editor, int start, int length);
 // Replaces the selection (inserting at the caret when it is empty) with `text` as one undo
 // step, leaving the caret after the new text.
-void replaceSelection(QTextEdit &editor, const QString &text);
+void replaceSelection(QPlainTextEdit &editor, const QString &text);
 // Replaces the whole text as one undo step; the caret goes to the start.
-void replaceAll(QTextEdit &editor, const QString &text);
+void replaceAll(QPlainTextEdit &editor, const QString &text);
 
 } // namespace vm::app

@@ -44,13 +44,13 @@ struct EditorSelection {
     int length = 0;
 };
 
-EditorSelection editorSelection(const QTextEdit &editor)
+EditorSelection editorSelection(const QPlainTextEdit &editor)
 {
     const QTextCursor c = editor.textCursor();
     return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
 }
 
-void selectEditorRange(QTextEdit &editor, int start, int end, bool caretAtStart = false)
+void selectEditorRange(QPlainTextEdit &editor, int start, int end, bool caretAtStart = false)
 {
     QTextCursor c(editor.document());
     if (caretAtStart) {
@@ -115,7 +115,7 @@ TextWindow textAround(const QTextDocument &doc, int position, QStringView backSt
 
 constexpr QStringView tagMarks = u"<>";
 
-colouring::EnclosingTag enclosingTag(const QTextEdit &editor)
+colouring::EnclosingTag enclosingTag(const QPlainTextEdit &editor)
 {
     const int caret = editor.textCursor().position();
     const TextWindow window = textAround(*editor.document(), caret, tagMarks, tagMarks);
@@ -824,6 +824,7 @@ void EditorCommands::ReplaceDialogReplace()
         c.insertText(replacement);
         c.endEditBlock();
         selectEditorRange(*editor, start, start + int(replacement.size()));
+        Q_EMIT textReplaced();
     }
     searchNext(*m_replaceDialog, true);
 }
@@ -860,6 +861,8 @@ void EditorCommands::ReplaceDialogReplaceAll()
     showMessage(replaceAllMessage(needle, result.count));
     m_replaceDialog->hide();
     editor->setFocus();
+    if (result.count > 0)
+        Q_EMIT textReplaced();
 }
 
 // ---- Editor events --------------------------------------------------------------------------
@@ -903,7 +906,8 @@ bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
                          {QStringLiteral("Edit.Cut"), QStringLiteral("Edit.Copy"),
                           QStringLiteral("Edit.Paste"), QStringLiteral("-"),
                           QStringLiteral("Popup.SelectAll"), QStringLiteral("Popup.SelectTag"),
-                          QStringLiteral("-"), QStringLiteral("Popup.GoToLine")});
+                          QStringLiteral("-"), QStringLiteral("Popup.GoToLine"),
+                          QStringLiteral("-"), QStringLiteral("Edit.RemoveTextFormatting")});
         menu.exec(menuEvent->globalPos());
         return true;
     }

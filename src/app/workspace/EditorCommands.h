@@ -7,7 +7,7 @@
 #include <QPointer>
 
 class QMenu;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace vm::app {
 
@@ -76,6 +76,10 @@ public:
     TFindDialog *replaceDialog() const { return m_replaceDialog; }
     // True when the caret of the active editor is inside a closed tag (what enables Select Tag).
     bool caretInTag() const;
+
+Q_SIGNALS:
+    // Replace or Replace All changed the active document.
+    void textReplaced();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "app/workspace/QuillsetForm.h"
 
+#include "app/colouring/ColouringCommands.h"
 #include "app/common/ButtonStyle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
@@ -117,6 +118,7 @@ void TQuillsetMainForm::FormCreate()
     m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels,
                                        CloseRefused);
     m_editing = new EditorCommands(this, *m_commands, *m_documents);
+    m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     buildMenus();
     buildToolbars();
     buildButtonBarMenu();
@@ -299,6 +301,7 @@ void TQuillsetMainForm::buildMenus()
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     m_editing->placeEditCommands(edit);
+    m_colouring->placeEditCommands(edit);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     m_commands->place(view,
@@ -308,6 +311,7 @@ void TQuillsetMainForm::buildMenus()
     QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
     prefs->setObjectName(QStringLiteral("Preferences1"));
     m_editing->placePreferenceCommands(prefs);
+    m_colouring->placePreferenceCommands(prefs);
     prefs->addSeparator();
     m_commands->place(prefs, {QStringLiteral("Preferences.Office97Style")});
     prefs->addSeparator();

@@ -17,6 +17,7 @@ class QStatusBar;
 namespace vm::app {
 
 class ButtonStyleWatcher;
+class ColouringCommands;
 class CommandRegistry;
 class DocumentCommands;
 class EditorCommands;
@@ -46,6 +47,8 @@ public:
     DocumentCommands &documents() const { return *m_documents; }
     // The editing commands of the documents.
     EditorCommands &editing() const { return *m_editing; }
+    // Tag colouring of the documents.
+    ColouringCommands &colouring() const { return *m_colouring; }
     // The two dockable toolbars.
     ToolbarDocks &toolbars() const { return *m_toolbars; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
@@ -147,6 +150,7 @@ private:
     CommandRegistry *m_commands = nullptr;
     DocumentCommands *m_documents = nullptr;
     EditorCommands *m_editing = nullptr;
+    ColouringCommands *m_colouring = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

@@ -1,8 +1,8 @@
 #include "app/workspace/EditorAdapter.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
-#include <QTextEdit>
 
 using namespace vm::app;
 using namespace Qt::StringLiterals;
@@ -93,7 +93,7 @@ void TestEditorAdapter::noBreakSpaceAndOtherCharactersSurvive()
 
 void TestEditorAdapter::selectionAndReplacement()
 {
-    QTextEdit edit;
+    QPlainTextEdit edit;
     edit.setPlainText(u"one\ntwo\nthree"_s);
     select(edit, 3, 7); // the break after "one", "two" and the next break
     const DesignSelection sel = selection(edit);
@@ -109,7 +109,7 @@ void TestEditorAdapter::selectionAndReplacement()
 
 void TestEditorAdapter::replaceSelectionIsOneUndoStep()
 {
-    QTextEdit edit;
+    QPlainTextEdit edit;
     edit.setPlainText(u"abc"_s);
     select(edit, 1, 1);
     replaceSelection(edit, u"X\r\nY\r\nZ"_s);

@@ -152,7 +152,7 @@ private slots:
     void ctrlTab_cyclesThroughTheOpenDocuments();
     void wordWrap_allPagesAndCurrentPage();
     void tabWidth_isWrittenAndSetsEveryEditorsTabStops();
-    void margins_areWrittenAndIndentEveryEditor();
+    void margins_areWrittenAndSetEveryEditor();
     void editorFont_applyChangesTheEditorsAndOkAlsoWrites();
     void insertKey_flipsOverwriteOfTheActiveEditor();
 };
@@ -722,7 +722,8 @@ void TestEditorCommands::editorPopup_selectTagIsEnabledOnlyInsideATag()
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     QCOMPARE(items, (QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, QString(), u"Select A&ll"_s,
-                                 u"Select &Tag"_s, QString(), u"&Go To Line..."_s}));
+                                 u"Select &Tag"_s, QString(), u"&Go To Line..."_s, QString(),
+                                 u"&Remove Text Formatting"_s}));
     QVERIFY(selectTagEnabled);
     QCOMPARE(w.selection(), std::make_pair(3, 11));
 }
@@ -930,9 +931,9 @@ void TestEditorCommands::tabWidth_isWrittenAndSetsEveryEditorsTabStops()
         const QList<QTextOption::Tab> tabs = editor->document()->defaultTextOption().tabs();
         QCOMPARE(tabs.size(), 20);
         const qreal perPoint = pixelsPerPoint(*editor);
-        const int margin = editor->settings().leftMargin;
-        QCOMPARE(tabs.first().position, (margin + 24) * perPoint);
-        QCOMPARE(tabs.last().position, (margin + 24 * 20) * perPoint);
+        // The stops count from where the text starts, the left margin in from the edge.
+        QCOMPARE(tabs.first().position, 24 * perPoint);
+        QCOMPARE(tabs.last().position, 24 * 20 * perPoint);
     }
     QCOMPARE(selection(*first).start, 1);
     QCOMPARE(selection(*first).length, 5);
@@ -966,7 +967,7 @@ void TestEditorCommands::tabWidth_isWrittenAndSetsEveryEditorsTabStops()
     QCOMPARE(w.ds.text(), u"gone"_s);
 }
 
-void TestEditorCommands::margins_areWrittenAndIndentEveryEditor()
+void TestEditorCommands::margins_areWrittenAndSetEveryEditor()
 {
     Window w;
     TDocumentEditor *first = w.newDocument(u"one\r\ntwo\r\nthree"_s);
@@ -994,12 +995,9 @@ void TestEditorCommands::margins_areWrittenAndIndentEveryEditor()
         QCOMPARE(editor->settings().rightMargin, 8);
         const qreal perPoint = pixelsPerPoint(*editor);
         QCOMPARE(editor->document()->defaultTextOption().tabs().first().position,
-                 (10 + editor->settings().tabWidth) * perPoint);
-        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
-            QCOMPARE(b.blockFormat().leftMargin(), 30 * perPoint);
-            QCOMPARE(b.blockFormat().textIndent(), -20 * perPoint);
-            QCOMPARE(b.blockFormat().rightMargin(), 8 * perPoint);
-        }
+                 editor->settings().tabWidth * perPoint);
+        QCOMPARE(editor->textMargins().left(), qRound(10 * perPoint));
+        QCOMPARE(editor->textMargins().right(), qRound(8 * perPoint));
     }
     QCOMPARE(w.ds.text(0), u"one\r\ntwo\r\nthree"_s);
     QCOMPARE(selection(*first).start, 5);

@@ -1,0 +1,233 @@
+// What tag colouring costs in the shown main window (offscreen): colouring a whole page, scan
+// and painting together, next to the peer highlighter on the same file in the same run; and
+// the cost of one character typed with colouring on, in a small and in a big page, which must
+// not grow with the page.
+#include "app/colouring/ColouringCommands.h"
+#include "app/common/UserInteraction.h"
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/EditorAdapter.h"
+#include "app/workspace/QuillsetForm.h"
+
+#include "PageWriter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace vm::app;
+
+constexpr qint64 Kilobyte = 1024;
+constexpr qint64 Megabyte = 1024 * Kilobyte;
+
+class SilentInteraction : public UserInteraction {
+public:
+    MessageButton message(const Message &m) override { return defaultAnswer(m); }
+    std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<FileDialogAnswer> saveFileDialog(const FileDialogRequest &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> inputLine(const InputRequest &) override { return std::nullopt; }
+    void beep() override {}
+};
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The page of `bytes` bytes, written once as a file for the peer.
+const QByteArray &pageBytes(qint64 bytes)
+{
+    static std::map<qint64, QByteArray> pages;
+    auto it = pages.find(bytes);
+    if (it == pages.end())
+        it = pages.emplace(bytes, bench::PageWriter().page(bytes)).first;
+    return it->second;
+}
+
+QString pageFile(qint64 bytes)
+{
+    const QString path = scratch().path() + QStringLiteral("/page%1.htm").arg(bytes);
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(pageBytes(bytes));
+    }
+    return path;
+}
+
+struct Window {
+    SilentInteraction ui;
+    std::unique_ptr<TQuillsetMainForm> form;
+    TDocumentEditor *editor = nullptr;
+
+    explicit Window(qint64 bytes)
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch().path() + u"/config"_qs));
+        qputenv("VELLUMARK_HOME", QFile::encodeName(scratch().path() + u"/home"_qs));
+        setUserInteraction(&ui);
+        form = std::make_unique<TQuillsetMainForm>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        form->documents().FileNewButtonClick();
+        editor = form->documents().documentSlots().GetEditor();
+        editor->loadText(toEditorForm(QString::fromUtf8(pageBytes(bytes))));
+        // The rest of the page is laid out before anything is timed.
+        QTextDocument *doc = editor->document();
+        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+        QApplication::processEvents();
+    }
+    ~Window()
+    {
+        form->documents().documentSlots().setModified(false);
+        form.reset();
+        setUserInteraction(nullptr);
+    }
+};
+
+void ColourDocument(benchmark::State &state)
+{
+    const qint64 bytes = state.range(0) * Megabyte;
+    Window w(bytes);
+    for (auto _ : state) {
+        w.form->colouring().ColourTags1Click();
+        QApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void Peer(benchmark::State &state)
+{
+    const qint64 bytes = state.range(0) * Megabyte;
+    const QString program =
+        QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
+    if (program.isEmpty()) {
+        state.SkipWithError("kate-syntax-highlighter is not installed "
+                            "(Debian: libkf5syntaxhighlighting-tools)");
+        return;
+    }
+    const QString file = pageFile(bytes);
+    for (auto _ : state) {
+        QProcess process;
+        process.start(program, {QStringLiteral("--syntax"), QStringLiteral("HTML"),
+                                QStringLiteral("--output-format"), QStringLiteral("ansi"),
+                                QStringLiteral("--output"), QStringLiteral("/dev/null"), file});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            state.SkipWithError("the peer failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// One character typed in the middle of a coloured page, in ordinary text, and taken out again.
+void TypeOneCharacter(benchmark::State &state)
+{
+    const qint64 bytes = state.range(0) * Kilobyte;
+    Window w(bytes);
+    if (state.range(1) && !w.form->colouring().UseTagColouring())
+        w.form->colouring().UseTagColouring1Click();
+    QApplication::processEvents();
+    QTextDocument *doc = w.editor->document();
+    const QTextBlock middle = doc->findBlock(doc->characterCount() / 2);
+    int at = middle.position() + int(middle.text().indexOf(u"ipsum"));
+    if (at < middle.position())
+        at = middle.position();
+    QTextCursor c(doc);
+    c.setPosition(at);
+    w.editor->setTextCursor(c);
+    w.editor->setFocus();
+    for (auto _ : state) {
+        for (int key : {int(Qt::Key_X), int(Qt::Key_Backspace)}) {
+            const QString text = key == Qt::Key_X ? QStringLiteral("x") : QStringLiteral("\b");
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(w.editor, &press);
+            QApplication::sendEvent(w.editor, &release);
+        }
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(ColourDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Peer)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TypeOneCharacter)
+    ->Args({50, 1})
+    ->Args({50 * 1024, 1})
+    ->Args({50, 0})
+    ->Args({50 * 1024, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+class Ratios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string &name) const
+    {
+        for (const auto &[key, value] : times) {
+            if (key.rfind(name, 0) == 0)
+                return value;
+        }
+        return 0;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Ratios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout << "\nSame run:\n";
+    for (int mb : {5, 50}) {
+        const double ours =
+            reporter.time(QStringLiteral("ColourDocument/%1/").arg(mb).toStdString());
+        const double peer = reporter.time(QStringLiteral("Peer/%1/").arg(mb).toStdString());
+        if (ours > 0 && peer > 0)
+            std::cout << "  colouring a " << mb << " MB page, scan and painting: " << peer / ours
+                      << "x the peer's speed (" << mb * 1000.0 / ours << " MB/s against "
+                      << mb * 1000.0 / peer << " MB/s)\n";
+    }
+    const double small = reporter.time("TypeOneCharacter/50/1");
+    const double big = reporter.time("TypeOneCharacter/51200/1");
+    if (small > 0 && big > 0)
+        std::cout << "  one character typed in 50 MB against 50 KB: " << big / small << "x\n";
+    benchmark::Shutdown();
+    return 0;
+}

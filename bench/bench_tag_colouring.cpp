@@ -1,0 +1,271 @@
+// What classifying a whole page for tag colouring costs, on pages of 5 and 50 MB: the
+// whole-document scan, next to a plain pass over the same text (counting its '<' characters)
+// and to a peer, KSyntaxHighlighting's command-line highlighter with its HTML definition, run
+// on the same page as a file. The peer is timed as a whole process run, and once more on an
+// empty file so that its start-up can be told apart. The run ends with the throughput of each
+// and the engine's speed as a multiple of the peer's and of the plain pass's, per size.
+#include "core/colouring/TagColouring.h"
+
+#include "PageWriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vm::colouring;
+
+struct PageSize {
+    const char *label;
+    qint64 bytes;
+};
+constexpr qint64 Megabyte = 1024 * 1024;
+constexpr std::array PageSizes{PageSize{"5MB", 5 * Megabyte}, PageSize{"50MB", 50 * Megabyte}};
+
+const QString PeerProgram = QStringLiteral("kate-syntax-highlighter");
+
+struct Page {
+    QString text;
+    qint64 bytes = 0; // its size as a UTF-8 file
+    QString path;     // the page written as a file, for the peer
+};
+
+// ---- The benchmarks -----------------------------------------------------------------------
+
+void documentScan(benchmark::State &state, const Page &page)
+{
+    for (auto _ : state) {
+        const QList<ClassRun> runs = documentClasses(page.text);
+        benchmark::DoNotOptimize(runs.constData());
+        if (runs.size() < 2) {
+            state.SkipWithError("the page has no tags");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+}
+
+void countLessThan(benchmark::State &state, const Page &page)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::count(page.text.cbegin(), page.text.cend(), QChar(u'<')));
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+}
+
+// One run of the peer on `path`, its output thrown away, timed from start to exit.
+void peerRun(benchmark::State &state, const QString &peer, const QString &path, qint64 bytes)
+{
+    const QStringList arguments{QStringLiteral("--syntax"),
+                                QStringLiteral("HTML"),
+                                QStringLiteral("--output-format"),
+                                QStringLiteral("ansi"),
+                                QStringLiteral("--output"),
+                                QStringLiteral("/dev/null"),
+                                path};
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto started = std::chrono::steady_clock::now();
+        process.start(peer, arguments);
+        const bool finished = process.waitForStarted(-1) && process.waitForFinished(-1);
+        const auto ended = std::chrono::steady_clock::now();
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError("the highlighter failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// The console output, plus the mean time per iteration of every benchmark for the summary:
+// from the runs themselves, or from the "mean" aggregates when only those are reported.
+class TimingReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                Total &total = m_totals[name];
+                total.seconds += run.real_accumulated_time;
+                total.iterations += run.iterations;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                m_means[name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    std::optional<double> seconds(const std::string &name) const
+    {
+        if (const auto found = m_totals.find(name); found != m_totals.end())
+            return found->second.seconds / double(found->second.iterations);
+        if (const auto found = m_means.find(name); found != m_means.end())
+            return found->second;
+        return std::nullopt;
+    }
+
+private:
+    struct Total {
+        double seconds = 0;
+        benchmark::IterationCount iterations = 0;
+    };
+    std::map<std::string, Total> m_totals;
+    std::map<std::string, double> m_means;
+};
+
+std::string benchmarkName(const char *name, const PageSize &size)
+{
+    return std::string(name) + '/' + size.label;
+}
+
+// One column of the summary: the value with `decimals` decimals, or a dash for none.
+void printCell(std::optional<double> value, int decimals)
+{
+    if (value)
+        std::printf(" %12.*f", decimals, *value);
+    else
+        std::printf(" %12s", "-");
+}
+
+void printSummary(const TimingReporter &reporter, const std::vector<Page> &pages)
+{
+    const std::optional<double> startup = reporter.seconds("Peer_Startup");
+    std::printf("\nThroughput in MB/s (1 MB = 2^20 bytes of the page as a UTF-8 file)");
+    if (startup)
+        std::printf("; the peer's start-up on an empty file: %.1f ms", *startup * 1000.0);
+    std::printf("\n%-6s %12s %12s %12s %12s %12s %12s %12s\n", "size", "engine", "byte scan",
+                "peer", "peer-start", "eng/peer", "eng/peer-st", "eng/bytes");
+    for (std::size_t i = 0; i < PageSizes.size(); ++i) {
+        const PageSize &size = PageSizes[i];
+        const double megabytes = double(pages[i].bytes) / double(Megabyte);
+        const auto rate = [megabytes](std::optional<double> seconds) -> std::optional<double> {
+            if (!seconds || *seconds <= 0)
+                return std::nullopt;
+            return megabytes / *seconds;
+        };
+        const auto ratio = [](std::optional<double> a,
+                              std::optional<double> b) -> std::optional<double> {
+            if (!a || !b)
+                return std::nullopt;
+            return *a / *b;
+        };
+        const auto engine = rate(reporter.seconds(benchmarkName("DocumentClasses", size)));
+        const auto bytes = rate(reporter.seconds(benchmarkName("Baseline_CountLessThan", size)));
+        const auto peerSeconds = reporter.seconds(benchmarkName("Peer_Highlighter", size));
+        const auto peer = rate(peerSeconds);
+        std::optional<double> peerWithoutStartup;
+        if (peerSeconds && startup)
+            peerWithoutStartup = rate(*peerSeconds - *startup);
+        std::printf("%-6s", size.label);
+        printCell(engine, 1);
+        printCell(bytes, 1);
+        printCell(peer, 2);
+        printCell(peerWithoutStartup, 2);
+        printCell(ratio(engine, peer), 1);
+        printCell(ratio(engine, peerWithoutStartup), 1);
+        printCell(ratio(engine, bytes), 2);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    std::vector<Page> pages;
+    pages.reserve(PageSizes.size());
+    for (const PageSize &size : PageSizes) {
+        const QByteArray bytes = bench::PageWriter().page(size.bytes);
+        Page page;
+        page.text = QString::fromUtf8(bytes);
+        page.bytes = bytes.size();
+        page.path = folder.filePath(QStringLiteral("page-%1.html").arg(QLatin1String(size.label)));
+        QFile file(page.path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(page.path));
+            return 1;
+        }
+        pages.push_back(std::move(page));
+    }
+    const QString emptyPath = folder.filePath(QStringLiteral("empty.html"));
+    if (QFile empty(emptyPath); !empty.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(emptyPath));
+        return 1;
+    }
+
+    const QString peer = QStandardPaths::findExecutable(PeerProgram);
+    if (peer.isEmpty()) {
+        std::printf("%s is not installed (Debian package libkf5syntaxhighlighting-tools): the "
+                    "peer is not measured\n",
+                    qPrintable(PeerProgram));
+    } else {
+        benchmark::RegisterBenchmark(
+            "Peer_Startup",
+            [&peer, &emptyPath](benchmark::State &state) { peerRun(state, peer, emptyPath, 0); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (std::size_t i = 0; i < PageSizes.size(); ++i) {
+        const PageSize &size = PageSizes[i];
+        const Page &page = pages[i];
+        benchmark::RegisterBenchmark(
+            benchmarkName("DocumentClasses", size).c_str(),
+            [&page](benchmark::State &state) { documentScan(state, page); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            benchmarkName("Baseline_CountLessThan", size).c_str(),
+            [&page](benchmark::State &state) { countLessThan(state, page); })
+            ->Unit(benchmark::kMillisecond);
+        if (!peer.isEmpty()) {
+            benchmark::RegisterBenchmark(benchmarkName("Peer_Highlighter", size).c_str(),
+                                         [&peer, &page](benchmark::State &state) {
+                                             peerRun(state, peer, page.path, page.bytes);
+                                         })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
+                                                  : TimingReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout.flush();
+    printSummary(reporter, pages);
+    benchmark::Shutdown();
+    return 0;
+}

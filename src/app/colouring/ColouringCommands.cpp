@@ -1,0 +1,366 @@
+#include "app/colouring/ColouringCommands.h"
+
+#include "app/colouring/HTMLWaitForm.h"
+#include "app/common/CommandRegistry.h"
+#include "app/common/ErrorReporting.h"
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/EditorAdapter.h"
+#include "app/workspace/EditorCommands.h"
+#include "core/colouring/EnclosingTag.h"
+#include "core/shell/Registry.h"
+#include "core/shell/SettingsKeys.h"
+#include "core/workspace/DocumentSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace vm::app {
+
+using colouring::ColourClass;
+using workspace::SlotCount;
+
+namespace {
+
+QColor colourFromStored(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QTextCharFormat classFormat(quint32 colour, const ClassStyle &style)
+{
+    QTextCharFormat f;
+    f.setForeground(colourFromStored(colour));
+    if (style.bold)
+        f.setFontWeight(QFont::Bold);
+    if (style.italic)
+        f.setFontItalic(true);
+    if (style.underline)
+        f.setFontUnderline(true);
+    return f;
+}
+
+// The first visible line and the horizontal scroll of an editor, put back after colouring.
+struct ScrollPlace {
+    int vertical = 0;
+    int horizontal = 0;
+    explicit ScrollPlace(const QPlainTextEdit &e)
+        : vertical(e.verticalScrollBar()->value()), horizontal(e.horizontalScrollBar()->value())
+    {}
+    void restore(QPlainTextEdit &e) const
+    {
+        e.verticalScrollBar()->setValue(vertical);
+        e.horizontalScrollBar()->setValue(horizontal);
+    }
+};
+
+} // namespace
+
+ColouringCommands::ColouringCommands(QWidget *window, CommandRegistry &commands,
+                                     DocumentCommands &documents, EditorCommands &editing)
+    : QObject(window), m_window(window), m_commands(commands), m_documents(documents),
+      m_slots(documents.documentSlots())
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        TDocumentEditor *editor = m_slots.editorOf(i);
+        m_layers[size_t(i)] = new TagColourLayer(editor);
+        editor->installEventFilter(this);
+    }
+    buildCommands();
+    readSettings();
+    connect(&documents, &DocumentCommands::documentLoaded, this,
+            [this] { ColourDocumentTags(false); });
+    connect(&editing, &EditorCommands::textReplaced, this, [this] { ColourDocumentTags(false); });
+}
+
+void ColouringCommands::buildCommands()
+{
+    CommandRegistry &c = m_commands;
+    c.add({QStringLiteral("Edit.ColourTags"),
+           QStringLiteral("Colo&ur Tags"),
+           {},
+           0,
+           [this] { ColourTags1Click(); },
+           false,
+           true});
+    c.add({QStringLiteral("Edit.RemoveTextFormatting"),
+           QStringLiteral("&Remove Text Formatting"),
+           {},
+           0,
+           [this] { RemoveTextFormatting1Click(); },
+           false,
+           true});
+    c.add({QStringLiteral("Preferences.UseTagColouring"),
+           QStringLiteral("&Use Tag Colouring"),
+           {},
+           0,
+           [this] { UseTagColouring1Click(); },
+           true});
+    c.add({QStringLiteral("Preferences.SetTagColours"),
+           QStringLiteral("Set Ta&g Colours..."),
+           {},
+           0,
+           [this] { SetTagColours1Click(); }});
+}
+
+void ColouringCommands::placeEditCommands(QMenu *edit)
+{
+    edit->addSeparator();
+    m_commands.place(
+        edit, {QStringLiteral("Edit.ColourTags"), QStringLiteral("Edit.RemoveTextFormatting")});
+}
+
+void ColouringCommands::placePreferenceCommands(QMenu *preferences)
+{
+    preferences->addSeparator();
+    m_commands.place(preferences, {QStringLiteral("Preferences.UseTagColouring"),
+                                   QStringLiteral("Preferences.SetTagColours")});
+}
+
+void ColouringCommands::readSettings()
+{
+    m_useTagColouring = settings::read(keys::ColouredTags);
+    m_settings.tagColour = settings::read(keys::TagColour);
+    m_settings.paramColour = settings::read(keys::ParamColour);
+    m_settings.commentColour = settings::read(keys::CommentColour);
+    m_settings.tagStyle = {settings::read(keys::TagBold), settings::read(keys::TagItalic),
+                           settings::read(keys::TagUnderline)};
+    m_settings.paramStyle = {settings::read(keys::ParamBold), settings::read(keys::ParamItalic),
+                             settings::read(keys::ParamUnderline)};
+    m_settings.commentStyle = {settings::read(keys::CommentBold),
+                               settings::read(keys::CommentItalic),
+                               settings::read(keys::CommentUnderline)};
+    m_commands.action(QStringLiteral("Preferences.UseTagColouring"))->setChecked(m_useTagColouring);
+    applyFormats();
+}
+
+void ColouringCommands::writeSettings() const
+{
+    settings::write(keys::ColouredTags, m_useTagColouring);
+    settings::write(keys::TagColour, m_settings.tagColour);
+    settings::write(keys::ParamColour, m_settings.paramColour);
+    settings::write(keys::CommentColour, m_settings.commentColour);
+    settings::write(keys::TagBold, m_settings.tagStyle.bold);
+    settings::write(keys::TagItalic, m_settings.tagStyle.italic);
+    settings::write(keys::TagUnderline, m_settings.tagStyle.underline);
+    settings::write(keys::ParamBold, m_settings.paramStyle.bold);
+    settings::write(keys::ParamItalic, m_settings.paramStyle.italic);
+    settings::write(keys::ParamUnderline, m_settings.paramStyle.underline);
+    settings::write(keys::CommentBold, m_settings.commentStyle.bold);
+    settings::write(keys::CommentItalic, m_settings.commentStyle.italic);
+    settings::write(keys::CommentUnderline, m_settings.commentStyle.underline);
+}
+
+TagColourLayer::ClassFormats ColouringCommands::classFormats() const
+{
+    TagColourLayer::ClassFormats formats;
+    // Text keeps the editor's own font and colour.
+    formats[size_t(ColourClass::Tag)] = classFormat(m_settings.tagColour, m_settings.tagStyle);
+    formats[size_t(ColourClass::Attribute)] =
+        classFormat(m_settings.paramColour, m_settings.paramStyle);
+    formats[size_t(ColourClass::Comment)] =
+        classFormat(m_settings.commentColour, m_settings.commentStyle);
+    return formats;
+}
+
+void ColouringCommands::applyFormats()
+{
+    const TagColourLayer::ClassFormats formats = classFormats();
+    for (TagColourLayer *layer : m_layers)
+        layer->setFormats(formats);
+}
+
+// ---- Whole-document colouring ---------------------------------------------------------------
+
+void ColouringCommands::ColourDocumentTags(bool force)
+{
+    const int slot = m_slots.activeSlot();
+    TDocumentEditor *editor = m_slots.GetEditor();
+    if (!editor || (!m_useTagColouring && !force))
+        return;
+    std::unique_ptr<TWaitForm> wait;
+    if (editor->document()->characterCount() > WaitWindowCharacters) {
+        wait = std::make_unique<TWaitForm>(m_window);
+        wait->showCentred();
+    }
+    m_busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScrollPlace place(*editor);
+    const bool modified = editor->isModified();
+    // The editor paints once, when the colours are all there.
+    editor->viewport()->setUpdatesEnabled(false);
+    resetFormatting(slot);
+    layer(slot).colourDocument();
+    editor->viewport()->setUpdatesEnabled(true);
+    place.restore(*editor);
+    editor->setModified(modified);
+    editor->setFocus();
+    QApplication::restoreOverrideCursor();
+    m_busy = false;
+    m_documents.refreshStatusBar();
+    editor->viewport()->update();
+}
+
+void ColouringCommands::ColourTags1Click()
+{
+    ColourDocumentTags(true);
+}
+
+void ColouringCommands::ColourTagRange(int start, int length)
+{
+    TDocumentEditor *editor = m_slots.GetEditor();
+    if (!editor)
+        return;
+    const QTextDocument &doc = *editor->document();
+    const int from = editorPosition(doc, start);
+    const int to = editorPosition(doc, start + length);
+    layer(m_slots.activeSlot()).colourRange(from, to - from);
+}
+
+// ---- The option and the colours -------------------------------------------------------------
+
+void ColouringCommands::UseTagColouring1Click()
+{
+    QAction *item = m_commands.action(QStringLiteral("Preferences.UseTagColouring"));
+    if (!m_useTagColouring) {
+        m_useTagColouring = true;
+        item->setChecked(true);
+        ColourTags1Click();
+        settings::write(keys::ColouredTags, true);
+        m_documents.refreshStatusBar();
+        return;
+    }
+    m_useTagColouring = false;
+    item->setChecked(false);
+    settings::write(keys::ColouredTags, false);
+    m_typing = {};
+    for (int i = 0; i < SlotCount; ++i) {
+        TDocumentEditor *editor = m_slots.editorOf(i);
+        const ScrollPlace place(*editor);
+        const bool modified = editor->isModified();
+        layer(i).clear();
+        editor->setFontSettings(workspace::readEditorSettings());
+        editor->setModified(modified);
+        place.restore(*editor);
+    }
+    m_documents.refreshStatusBar();
+}
+
+void ColouringCommands::SetTagColours1Click()
+{
+    const TDocumentEditor *editor = m_slots.GetEditor() ? m_slots.GetEditor() : m_slots.editorOf(0);
+    const auto chosen = TTagColourForm::ask(m_window, m_settings, editor->settings().colour,
+                                            editor->document()->defaultFont());
+    if (!chosen)
+        return;
+    m_settings = *chosen;
+    writeSettings();
+    applyFormats();
+    if (m_useTagColouring)
+        ColourDocumentTags(false);
+}
+
+// ---- The text-formatting reset --------------------------------------------------------------
+
+void ColouringCommands::resetFormatting(int slot)
+{
+    TDocumentEditor *editor = m_slots.editorOf(slot);
+    const workspace::EditorSettings settings = workspace::readEditorSettings();
+    layer(slot).clear();
+    editor->setFontSettings(settings);
+    editor->setParagraphSettings(settings);
+}
+
+void ColouringCommands::RemoveTextFormatting1Click()
+{
+    const int slot = m_slots.activeSlot();
+    TDocumentEditor *editor = m_slots.GetEditor();
+    if (!editor)
+        return;
+    const bool modified = editor->isModified();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_busy = true;
+    const ScrollPlace place(*editor);
+    resetFormatting(slot);
+    place.restore(*editor);
+    editor->setFocus();
+    editor->setModified(modified);
+    m_busy = false;
+    QApplication::restoreOverrideCursor();
+    m_documents.refreshStatusBar();
+}
+
+// ---- Colouring while typing -----------------------------------------------------------------
+
+void ColouringCommands::typed(TDocumentEditor &editor, QChar key)
+{
+    const int slot = m_slots.activeSlot();
+    if (slot < 0 || m_slots.GetEditor() != &editor)
+        return;
+    const QTextCursor cursor = editor.textCursor();
+    const int caret = cursor.selectionStart();
+    // The decision looks back to the nearest '<' or '>' before the caret and at the three
+    // characters before it: the lines that hold those are all it needs.
+    auto hasMark = [](QStringView t) { return t.contains(u'<') || t.contains(u'>'); };
+    const QTextBlock here = editor.document()->findBlock(caret);
+    const QString hereText = here.text();
+    bool markSeen = hasMark(QStringView(hereText).left(caret - here.position()));
+    QTextBlock first = here;
+    if (!markSeen || caret - here.position() < 3) {
+        for (QTextBlock b = here.previous(); b.isValid(); b = b.previous()) {
+            first = b;
+            markSeen = markSeen || hasMark(b.text());
+            if (markSeen && caret - b.position() >= 3)
+                break;
+        }
+    }
+    QTextCursor window(editor.document());
+    window.setPosition(first.position());
+    window.setPosition(here.position() + here.length() - 1, QTextCursor::KeepAnchor);
+    const QString text = window.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    const int offset = first.position();
+    const colouring::TypingDecision decision =
+        colouring::typingDecision(text, caret - offset, key, m_typing);
+    TagColourLayer &colours = layer(slot);
+    if (decision.repaintLength > 0)
+        colours.paintRange(offset + decision.repaintStart, decision.repaintLength,
+                           ColourClass::Comment);
+    if (decision.insertion)
+        colours.setInsertionClass(decision.insertion, caret);
+}
+
+bool ColouringCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *editor = qobject_cast<TDocumentEditor *>(watched);
+    if (!editor || !m_useTagColouring)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Backspace) {
+            m_backspacePending = true;
+        } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                   !key->text().isEmpty() && key->text().at(0).isPrint()) {
+            runGuarded([this, editor, key] { typed(*editor, key->text().at(0)); });
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_backspacePending && !key->isAutoRepeat()) {
+            m_backspacePending = false;
+            if (m_slots.GetEditor() == editor) {
+                const int caret = editor->textCursor().selectionStart();
+                layer(m_slots.activeSlot()).setInsertionClass(ColourClass::Text, caret);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vm::app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/colouring/HTMLTagColour.h"
+#include "app/colouring/TagColourLayer.h"
+#include "core/colouring/TagColouring.h"
+
+#include <QObject>
+
+#include <array>
+
+class QMenu;
+
+namespace vm::app {
+
+class CommandRegistry;
+class DocumentCommands;
+class DocumentSlots;
+class EditorCommands;
+class TDocumentEditor;
+
+// Tag colouring of the documents: the option, the colours and styles of the four classes, the
+// whole-document colouring, the colouring of inserted markup, the colouring while typing, and
+// the text-formatting reset. Each slot's colours live in its TagColourLayer, presentation only.
+class ColouringCommands : public QObject {
+    Q_OBJECT
+public:
+    ColouringCommands(QWidget *window, CommandRegistry &commands, DocumentCommands &documents,
+                      EditorCommands &editing);
+
+    void placeEditCommands(QMenu *edit);
+    void placePreferenceCommands(QMenu *preferences);
+
+    // Colours the active document; with `force` false only while colouring is on.
+    void ColourDocumentTags(bool force);
+    // Colours `length` characters of the active document from `start` (design positions) and
+    // the one after them, as inserted markup.
+    void ColourTagRange(int start, int length);
+
+    // Handlers.
+    void ColourTags1Click();
+    void UseTagColouring1Click();
+    void SetTagColours1Click();
+    void RemoveTextFormatting1Click();
+
+    bool UseTagColouring() const { return m_useTagColouring; }
+    bool ColouringBusy() const { return m_busy; }
+    const TagColourSettings &colourSettings() const { return m_settings; }
+    TagColourLayer &layer(int slot) const { return *m_layers[size_t(slot)]; }
+    // Documents longer than this many characters show the wait window while they are coloured.
+    static constexpr int WaitWindowCharacters = 200000;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildCommands();
+    void readSettings();
+    void writeSettings() const;
+    void applyFormats();
+    TagColourLayer::ClassFormats classFormats() const;
+    // The editor font and paragraph settings again, every colour gone, for one slot.
+    void resetFormatting(int slot);
+    void typed(TDocumentEditor &editor, QChar key);
+
+    QWidget *m_window;
+    CommandRegistry &m_commands;
+    DocumentCommands &m_documents;
+    DocumentSlots &m_slots;
+    std::array<TagColourLayer *, 20> m_layers{};
+    TagColourSettings m_settings;
+    bool m_useTagColouring = false;
+    bool m_busy = false;
+    bool m_backspacePending = false;
+    colouring::TypingState m_typing;
+};
+
+} // namespace vm::app

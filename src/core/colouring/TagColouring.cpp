@@ -1,0 +1,284 @@
+#include "core/colouring/TagColouring.h"
+
+#include "core/colouring/EnclosingTag.h"
+
+#include <QtEndian>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VM_TAG_SCAN_SSE2 1
+#include <emmintrin.h>
+#else
+#define VM_TAG_SCAN_SSE2 0
+#endif
+
+#include <algorithm>
+#include <bit>
+
+namespace vm::colouring {
+
+namespace {
+
+// The runs of a text as its characters are classified from left to right: a character of the
+// class of the run being built lengthens it, any other class closes it and starts a new one.
+class RunBuilder {
+public:
+    RunBuilder(qsizetype size, ColourClass first) : m_class(first)
+    {
+        // Markup changes class every few characters; a first guess that the list can outgrow.
+        m_runs.reserve(size / 16 + 1);
+    }
+
+    // The character at `at` (and those after it up to the next call) is of class `cls`.
+    Q_ALWAYS_INLINE void take(qsizetype at, ColourClass cls)
+    {
+        if (cls == m_class)
+            return;
+        if (at > m_start)
+            m_runs.append({int(m_start), int(at - m_start), m_class});
+        m_start = at;
+        m_class = cls;
+    }
+
+    QList<ClassRun> finish(qsizetype size)
+    {
+        if (size > m_start)
+            m_runs.append({int(m_start), int(size - m_start), m_class});
+        return std::move(m_runs);
+    }
+
+private:
+    QList<ClassRun> m_runs;
+    qsizetype m_start = 0;
+    ColourClass m_class;
+};
+
+// The first position from `from` whose character is '<' or '>' (or, with `blankToo`, ' '), or
+// `size` when there is none. These are the only characters that change the whole-document
+// scan's state; everything between them simply takes the class in force, so the scan skips
+// them several at a time: eight characters at a time with SSE2, then four in a 64-bit word,
+// then one by one.
+Q_ALWAYS_INLINE qsizetype nextSpecial(const char16_t *chars, qsizetype from, qsizetype size,
+                                      bool blankToo)
+{
+    // Without the blank, '<' is looked for twice rather than branching on it in the loops.
+    const char16_t third = blankToo ? u' ' : u'<';
+    qsizetype i = from;
+#if VM_TAG_SCAN_SSE2
+    const __m128i less = _mm_set1_epi16(short(u'<'));
+    const __m128i greater = _mm_set1_epi16(short(u'>'));
+    const __m128i other = _mm_set1_epi16(short(third));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, less), _mm_cmpeq_epi16(units, greater)),
+            _mm_cmpeq_epi16(units, other));
+        // Two mask bits per character.
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)); mask != 0)
+            return i + std::countr_zero(mask) / 2;
+    }
+#endif
+    // A unit equal to the character looked for is zero after an XOR, and (x - 1) & ~x has the
+    // top bit of the lowest zero unit set (units above it may be marked too, never ones below).
+    constexpr quint64 Ones = 0x0001000100010001ULL;
+    constexpr quint64 Tops = 0x8000800080008000ULL;
+    const auto zeroUnits = [](quint64 x) { return (x - Ones) & ~x & Tops; };
+    for (; i + 4 <= size; i += 4) {
+        const quint64 word = qFromLittleEndian<quint64>(chars + i);
+        const quint64 found = zeroUnits(word ^ (Ones * u'<')) | zeroUnits(word ^ (Ones * u'>')) |
+                              zeroUnits(word ^ (Ones * third));
+        if (found != 0)
+            return i + std::countr_zero(found) / 16;
+    }
+    for (; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'<' || c == u'>' || c == third)
+            return i;
+    }
+    return size;
+}
+
+bool opensComment(QStringView text, qsizetype at)
+{
+    return at + 3 < text.size() && text[at + 1] == u'!' && text[at + 2] == u'-' &&
+           text[at + 3] == u'-';
+}
+
+bool closesComment(QStringView text, qsizetype at)
+{
+    return at >= 2 && text[at - 1] == u'-' && text[at - 2] == u'-';
+}
+
+constexpr int ClassMask = 0x3;
+constexpr int InTagBit = 0x4;
+constexpr int InCommentBit = 0x8;
+
+} // namespace
+
+int ScanState::toInt() const
+{
+    return int(current) | (inTag ? InTagBit : 0) | (inComment ? InCommentBit : 0);
+}
+
+ScanState ScanState::fromInt(int value)
+{
+    // A negative value is what a text block holds before it was ever scanned: the state at the
+    // start of a document.
+    if (value < 0)
+        return {};
+    ScanState state;
+    state.current = ColourClass(value & ClassMask); // two bits: each value is a class
+    state.inTag = (value & InTagBit) != 0;
+    state.inComment = (value & InCommentBit) != 0;
+    return state;
+}
+
+QList<ClassRun> scanClasses(QStringView text, ScanState &state)
+{
+    const qsizetype size = text.size();
+    const char16_t *const chars = text.utf16();
+    // The state in locals: the compiler need not reload it after every run written.
+    ColourClass current = state.current;
+    bool inTag = state.inTag;
+    bool inComment = state.inComment;
+    RunBuilder runs(size, current);
+    qsizetype i = 0;
+    while (i < size) {
+        // Ordinary characters take the class in force.
+        const qsizetype next = nextSpecial(chars, i, size, inTag);
+        if (next > i) {
+            runs.take(i, current);
+            i = next;
+            if (i == size)
+                break;
+        }
+        switch (chars[i]) {
+        case u' ':
+            // Only reached inside a tag: the blank ends the tag name and starts the attributes.
+            inTag = false;
+            current = inComment ? ColourClass::Comment : ColourClass::Attribute;
+            runs.take(i, current);
+            break;
+        case u'<':
+            if (opensComment(text, i)) {
+                current = ColourClass::Comment;
+                inComment = true;
+            } else if (!inComment) {
+                current = ColourClass::Tag;
+            }
+            runs.take(i, current);
+            inTag = true;
+            break;
+        default: // '>'
+            if (!inTag && !inComment)
+                current = ColourClass::Tag;
+            runs.take(i, current);
+            if (closesComment(text, i))
+                inComment = false;
+            current = inComment ? ColourClass::Comment : ColourClass::Text;
+            inTag = false;
+            break;
+        }
+        ++i;
+    }
+    state = {current, inTag, inComment};
+    return runs.finish(size);
+}
+
+QList<ClassRun> documentClasses(QStringView text)
+{
+    ScanState state;
+    return scanClasses(text, state);
+}
+
+QList<ClassRun> rangeClasses(QStringView text)
+{
+    enum class Place { Text, TagName, Attributes, Comment };
+    const qsizetype size = text.size();
+    RunBuilder runs(size, ColourClass::Text);
+    Place place = Place::Text;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        ColourClass cls = ColourClass::Text;
+        switch (place) {
+        case Place::Text:
+            if (c == u'<') {
+                const bool comment = i + 2 < size && text[i + 1] == u'!' && text[i + 2] == u'-';
+                place = comment ? Place::Comment : Place::TagName;
+                cls = comment ? ColourClass::Comment : ColourClass::Tag;
+            } else if (c == u'>') {
+                // A stray '>' keeps the tag class the whole range is painted in first.
+                cls = ColourClass::Tag;
+            }
+            break;
+        case Place::TagName:
+        case Place::Attributes:
+            if (c == u'>') {
+                place = Place::Text;
+                cls = ColourClass::Tag;
+            } else if (c == u'<') {
+                place = Place::TagName;
+                cls = ColourClass::Tag;
+            } else if (place == Place::TagName && c != u' ' && c != u'\t') {
+                cls = ColourClass::Tag;
+            } else {
+                place = Place::Attributes;
+                cls = ColourClass::Attribute;
+            }
+            break;
+        case Place::Comment:
+            cls = ColourClass::Comment;
+            if (c == u'>')
+                place = Place::Text;
+            break;
+        }
+        runs.take(i, cls);
+    }
+    return runs.finish(size);
+}
+
+TypingDecision typingDecision(QStringView text, int caret, QChar key, TypingState &state)
+{
+    const qsizetype size = text.size();
+    const qsizetype c = std::clamp<qsizetype>(caret, 0, size);
+    const EnclosingTag tag = findEnclosingTag(text, int(c));
+    bool inComment = tag.inComment;
+    // The text before the caret ends "<!" and one more character: a '-' there opens a comment.
+    if (c > 2 && key == u'-' && text[c - 2] == u'!' && text[c - 3] == u'<')
+        inComment = true;
+
+    TypingDecision decision;
+    if (key == u'-' && inComment) {
+        // Repaint from the nearest '!' before the caret (the first character of the text is
+        // not looked at) up to the character at the caret.
+        qsizetype bang = c - 1;
+        while (bang >= 1 && text[bang] != u'!')
+            --bang;
+        if (bang >= 1) {
+            const qsizetype last = std::min(c, size - 1);
+            decision.repaintStart = int(bang);
+            decision.repaintLength = int(last - bang + 1);
+        }
+    }
+
+    if (inComment) {
+        decision.insertion = ColourClass::Comment;
+        state.tagNameOpen = false;
+    } else if (key == u'<') {
+        decision.insertion = ColourClass::Tag;
+        state.tagNameOpen = true;
+    } else if (key == u'>') {
+        decision.insertion = ColourClass::Tag;
+        state.tagNameOpen = false;
+    } else if (key == u' ' && state.tagNameOpen) {
+        state.tagNameOpen = false;
+        decision.insertion = ColourClass::Attribute;
+    } else if (tag.inside && tag.afterBlank) {
+        decision.insertion = ColourClass::Attribute;
+    } else if (!tag.inside) {
+        decision.insertion = ColourClass::Text;
+        decision.onlyIfDifferent = true;
+    }
+    return decision;
+}
+
+} // namespace vm::colouring

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The classes tag colouring paints a document's characters in: tags, tag attributes, comments
+// and ordinary text. The engine only classifies; which colour and style a class gets is the
+// window's business.
+//
+// Texts are the document text (any kind of line break; a break is an ordinary character) and
+// positions are offsets into it.
+namespace vm::colouring {
+
+enum class ColourClass : quint8 { Text, Tag, Attribute, Comment };
+
+// `length` characters from `start` in one class. Runs returned by the functions below are in
+// order, do not overlap, are never empty and cover the whole text they were given; two
+// neighbouring runs never have the same class.
+struct ClassRun {
+    int start = 0;
+    int length = 0;
+    ColourClass cls = ColourClass::Text;
+
+    bool operator==(const ClassRun &) const = default;
+};
+
+// ---- Whole-document colouring ---------------------------------------------------------------
+// The scan's state between two pieces of text, so that a document can be scanned one line at a
+// time with the same result as in one piece: the class in force, inside a tag (no blank or '>'
+// since its '<'), inside a comment.
+struct ScanState {
+    ColourClass current = ColourClass::Text;
+    bool inTag = false;
+    bool inComment = false;
+
+    bool operator==(const ScanState &) const = default;
+    // The state as one small non-negative integer (for a text block's user state) and back.
+    // Any integer gives a state; a negative one (a block never scanned) the state at the start
+    // of a document.
+    int toInt() const;
+    static ScanState fromInt(int value);
+};
+
+// The whole-document scan over `text`, continuing from `state` (updated to the state after the
+// text). A '<' starts a tag, or a comment when "!--" follows it; the first blank in a tag ends
+// the tag name, and the blank and what follows up to the '>' are the tag's attributes (inside
+// a comment everything stays comment); a '>' belongs to the tag, or to the comment it is in,
+// and ends the comment only when "--" stands just before it; after a '>' comes text. Only a
+// blank (' ') ends a tag name. One pass; runs are relative to the start of `text`.
+//
+// Scanning a document line by line, each piece ending with its line break or each line without
+// its break as a text block holds it, the state handed from one piece to the next, gives the
+// runs of one scan over the whole document: a line break never changes the state, and the scan
+// looks ahead ("!--" after a '<') and back ("--" before a '>') only within a line.
+QList<ClassRun> scanClasses(QStringView text, ScanState &state);
+// The scan over a whole document from its start.
+QList<ClassRun> documentClasses(QStringView text);
+
+// ---- Range colouring ------------------------------------------------------------------------
+// The classes of an inserted piece of markup (as repainted after an insertion): everything is
+// classified afresh from its first character, with text outside tags. A '<' opens a tag, or a
+// comment when "!-" follows it; inside a tag the first blank or Tab ends the name and starts
+// the attributes, up to the '>'; a '>' is the tag's and closes it, and inside a comment the
+// first '>' closes the comment and is the comment's.
+QList<ClassRun> rangeClasses(QStringView text);
+
+// ---- Typing colouring -----------------------------------------------------------------------
+// Whether a '<' has been typed with no blank or '>' typed since (one flag for the whole
+// program).
+struct TypingState {
+    bool tagNameOpen = false;
+};
+
+struct TypingDecision {
+    // The class the typed character takes; nothing: the insertion format stays as it is.
+    std::optional<ColourClass> insertion;
+    // Text class only when the current insertion format differs from the text format.
+    bool onlyIfDifferent = false;
+    // The characters to repaint in the comment class first (a '-' typed in a comment): from
+    // the nearest '!' before the caret up to and including the character at the caret; length
+    // 0 for none.
+    int repaintStart = 0;
+    int repaintLength = 0;
+
+    bool operator==(const TypingDecision &) const = default;
+};
+
+// The decision for `key` typed at `caret` (the character is not in `text` yet), updating the
+// tag-name flag. Uses the tag around the caret (findEnclosingTag).
+TypingDecision typingDecision(QStringView text, int caret, QChar key, TypingState &state);
+
+} // namespace vm::colouring

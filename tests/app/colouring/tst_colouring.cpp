@@ -1,0 +1,356 @@
+#include "common/ScriptedInteraction.h"
+#include "common/TestFolders.h"
+
+#include "app/colouring/ColouringCommands.h"
+#include "app/colouring/HTMLTagColour.h"
+#include "app/common/CommandRegistry.h"
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/EditorAdapter.h"
+#include "app/workspace/EditorCommands.h"
+#include "app/workspace/HTMLFindDialog.h"
+#include "app/workspace/QuillsetForm.h"
+#include "core/shell/Registry.h"
+#include "core/shell/SettingsKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+using namespace vm::app;
+using namespace Qt::StringLiterals;
+using vm::colouring::ColourClass;
+namespace keys = vm::keys;
+namespace settings = vm::settings;
+
+namespace {
+
+// The classes of an editor's characters as letters: T tag, A attribute, C comment, x text,
+// and '|' for a line break.
+QString classLetters(const TagColourLayer &layer, const QTextDocument &doc)
+{
+    QString out;
+    for (int i = 0; i < doc.characterCount() - 1; ++i) {
+        if (doc.characterAt(i) == QChar::ParagraphSeparator) {
+            out += u'|';
+            continue;
+        }
+        switch (layer.classAt(i)) {
+        case ColourClass::Tag:
+            out += u'T';
+            break;
+        case ColourClass::Attribute:
+            out += u'A';
+            break;
+        case ColourClass::Comment:
+            out += u'C';
+            break;
+        case ColourClass::Text:
+            out += u'x';
+            break;
+        }
+    }
+    return out;
+}
+
+bool hasAnyFormats(const QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!b.layout()->formats().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+struct Window {
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    DocumentCommands &docs = form.documents();
+    DocumentSlots &ds = docs.documentSlots();
+    ColouringCommands &colouring = form.colouring();
+
+    bool showActive()
+    {
+        form.resize(900, 600);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
+    }
+    TDocumentEditor *newDocument(const QString &text)
+    {
+        docs.FileNewButtonClick();
+        TDocumentEditor *editor = ds.GetEditor();
+        editor->loadText(toEditorForm(text));
+        return editor;
+    }
+    QString letters() const
+    {
+        return classLetters(colouring.layer(ds.activeSlot()), *ds.GetEditor()->document());
+    }
+    void type(const QString &keys)
+    {
+        TDocumentEditor *editor = ds.GetEditor();
+        editor->setFocus();
+        for (QChar c : keys)
+            QTest::keyClick(editor, c.toLatin1());
+    }
+};
+
+} // namespace
+
+class TestColouring : public QObject {
+    Q_OBJECT
+private slots:
+    void colourTags_paintsTheClassesOfTheScan();
+    void colouring_changesNothingButTheLook();
+    void savedFile_hasNoColour();
+    void colourTags_worksWithTheOptionOff_butNothingRecoloursByItself();
+    void option_onColoursNewAndLoadedDocuments_offResetsEverySlot();
+    void typing_choosesTheClassOfEachCharacter();
+    void editing_movesTheColoursWithTheText();
+    void rangeColouring_paintsInsertedMarkup();
+    void removeTextFormatting_givesTheEditorFontBack();
+    void tagColourDialog_okWritesTheThirteenValuesAndRecolours();
+};
+
+void TestColouring::colourTags_paintsTheClassesOfTheScan()
+{
+    Window w;
+    w.newDocument(u"<A HREF=\"x.htm\">link</A>\r\n<!-- <B>x</B> -->after"_s);
+    w.colouring.ColourTags1Click();
+    const QString expected =
+        u"TT"_s + QString(13, u'A') + u"Txxxx"_s + u"TTTT|"_s + QString(17, u'C') + u"xxxxx"_s;
+    QCOMPARE(w.letters(), expected);
+}
+
+void TestColouring::colouring_changesNothingButTheLook()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text +=
+            u"<P CLASS=x>line %1 with a <B>bold</B> word that wraps when it is long</P>\r\n"_s.arg(
+                i);
+    TDocumentEditor *editor = w.newDocument(text);
+    editor->setWordWrap(false);
+    // One edit of the user's, then a selection and a scrolled view.
+    QTextCursor c(editor->document());
+    c.setPosition(3);
+    editor->setTextCursor(c);
+    w.type(u"Q"_s);
+    QVERIFY(editor->isModified());
+    select(*editor, 1000, 25);
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum() / 2);
+    const int scrolled = editor->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QString before = w.ds.text();
+
+    w.colouring.ColourTags1Click();
+    QVERIFY(hasAnyFormats(*editor->document()));
+    QCOMPARE(w.ds.text(), before);
+    QVERIFY(editor->isModified());
+    QCOMPARE(selection(*editor).start, 1000);
+    QCOMPARE(selection(*editor).length, 25);
+    QVERIFY(!editor->wordWrap());
+    QCOMPARE(editor->verticalScrollBar()->value(), scrolled);
+
+    // Undo still undoes the user's edit, and only it.
+    editor->undo();
+    QCOMPARE(w.ds.text(), before.left(3) + before.mid(4));
+    QVERIFY(!editor->document()->isUndoAvailable());
+
+    // A saved document coloured afterwards stays unmodified.
+    editor->setModified(false);
+    w.colouring.ColourTags1Click();
+    QVERIFY(!editor->isModified());
+    w.colouring.RemoveTextFormatting1Click();
+    QVERIFY(!editor->isModified());
+}
+
+void TestColouring::savedFile_hasNoColour()
+{
+    Window w;
+    const QString path = w.folders.home() + u"/page.htm"_s;
+    const QByteArray bytes = "<HTML>\r\n<BODY BGCOLOR=white><!-- x --></BODY>\r\n</HTML>\r\n";
+    TestFolders::write(path, bytes);
+    QVERIFY(w.docs.OpenDocument(path, false, false, true));
+    w.colouring.ColourTags1Click();
+    TDocumentEditor *editor = w.ds.GetEditor();
+    QTextCursor c(editor->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(u"<I>"_s);
+    QVERIFY(w.docs.SaveDocument(-1, false, false));
+    QCOMPARE(TestFolders::read(path), bytes + "<I>");
+}
+
+void TestColouring::colourTags_worksWithTheOptionOff_butNothingRecoloursByItself()
+{
+    Window w;
+    QVERIFY(!w.colouring.UseTagColouring());
+    TDocumentEditor *editor = w.newDocument(u"<B>one</B> two"_s);
+    QVERIFY(!hasAnyFormats(*editor->document()));
+    w.colouring.ColourDocumentTags(false);
+    QVERIFY(!hasAnyFormats(*editor->document()));
+    w.colouring.ColourTags1Click();
+    QCOMPARE(w.letters(), u"TTTxxxTTTTxxxx"_s);
+
+    // Replace recolours only while the option is on: the colours just move with the text.
+    w.form.editing().Replace1Click();
+    TFindDialog *dialog = w.form.editing().replaceDialog();
+    dialog->FindEdit->setText(u"two"_s);
+    dialog->ReplaceEdit->setText(u"<I>"_s);
+    w.form.editing().ReplaceDialogReplaceAll();
+    QCOMPARE(w.ds.text(), u"<B>one</B> <I>"_s);
+    QCOMPARE(w.letters(), u"TTTxxxTTTTxxxx"_s);
+    w.colouring.UseTagColouring1Click();
+    dialog->FindEdit->setText(u"one"_s);
+    dialog->ReplaceEdit->setText(u"1"_s);
+    w.form.editing().ReplaceDialogReplaceAll();
+    QCOMPARE(w.letters(), u"TTTxTTTTxTTT"_s);
+}
+
+void TestColouring::option_onColoursNewAndLoadedDocuments_offResetsEverySlot()
+{
+    Window w;
+    const QString path = w.folders.home() + u"/a.htm"_s;
+    TestFolders::write(path, "<P>a</P>");
+    TDocumentEditor *first = w.newDocument(u"<B>x</B>"_s);
+    w.colouring.UseTagColouring1Click();
+    QVERIFY(settings::read(keys::ColouredTags));
+    QVERIFY(w.form.commands().action(u"Preferences.UseTagColouring"_s)->isChecked());
+    QCOMPARE(w.letters(), u"TTTxTTTT"_s);
+    QVERIFY(w.docs.OpenDocument(path, false, false, true));
+    QCOMPARE(w.letters(), u"TTTxTTTT"_s);
+    TDocumentEditor *second = w.ds.GetEditor();
+
+    w.colouring.UseTagColouring1Click();
+    QVERIFY(!settings::read(keys::ColouredTags));
+    QVERIFY(!hasAnyFormats(*first->document()));
+    QVERIFY(!hasAnyFormats(*second->document()));
+
+    // The option is read back at the next start.
+    w.colouring.UseTagColouring1Click();
+    ScriptedInteraction ui;
+    TQuillsetMainForm again;
+    QVERIFY(again.colouring().UseTagColouring());
+}
+
+void TestColouring::typing_choosesTheClassOfEachCharacter()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    w.newDocument(QString());
+    w.colouring.UseTagColouring1Click();
+    w.type(u"ab <B>c <A HREF=x>d"_s);
+    QCOMPARE(w.ds.text(), u"ab <B>c <A HREF=x>d"_s);
+    QCOMPARE(w.letters(), u"xxxTTTxxTTAAAAAAATx"_s);
+
+    // A comment typed from its "<!" on: the second '-' paints what the comment has so far
+    // (the '<' was typed as a tag's), and what follows inside it is comment.
+    w.type(u" <!-"_s);
+    QCOMPARE(w.letters().right(4), u"xTTT"_s);
+    w.type(u"- x"_s);
+    QCOMPARE(w.letters().right(7), u"xTCCCCC"_s);
+
+    // After a Backspace the next character is text again.
+    w.type(u" --><Q"_s);
+    QTest::keyClick(w.ds.GetEditor(), Qt::Key_Backspace);
+    w.type(u"z"_s);
+    QCOMPARE(w.letters().right(2), u"Tx"_s);
+}
+
+void TestColouring::editing_movesTheColoursWithTheText()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.newDocument(u"<B>one</B>\r\n<I>two</I>"_s);
+    w.colouring.ColourTags1Click();
+    QCOMPARE(w.letters(), u"TTTxxxTTTT|TTTxxxTTTT"_s);
+    // Typing in text moves the line's later colours along.
+    QTextCursor c(editor->document());
+    c.setPosition(4);
+    editor->setTextCursor(c);
+    w.type(u"nn"_s);
+    QCOMPARE(w.letters(), u"TTTxxxxxTTTT|TTTxxxTTTT"_s);
+    // A line break splits the line; both parts keep their classes.
+    c.setPosition(8);
+    editor->setTextCursor(c);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(w.letters(), u"TTTxxxxx|TTTT|TTTxxxTTTT"_s);
+    // Joining the lines again keeps them too.
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(w.letters(), u"TTTxxxxxTTTT|TTTxxxTTTT"_s);
+    QCOMPARE(w.ds.text(), u"<B>onnne</B>\r\n<I>two</I>"_s);
+}
+
+void TestColouring::rangeColouring_paintsInsertedMarkup()
+{
+    Window w;
+    TDocumentEditor *editor = w.newDocument(u"text "_s);
+    w.colouring.UseTagColouring1Click();
+    QTextCursor c(editor->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(u"<TD\tALIGN=left><!-- a > b -->"_s);
+    w.colouring.ColourTagRange(5, 29);
+    // A tab ends the tag name, and the comment ends at its first '>'.
+    QCOMPARE(w.letters(),
+             u"xxxxxTTT"_s + QString(11, u'A') + u"T"_s + QString(8, u'C') + u"xxxxxT"_s);
+}
+
+void TestColouring::removeTextFormatting_givesTheEditorFontBack()
+{
+    Window w;
+    TDocumentEditor *editor = w.newDocument(u"<B>x</B> y"_s);
+    w.colouring.ColourTags1Click();
+    select(*editor, 2, 3);
+    w.colouring.RemoveTextFormatting1Click();
+    QVERIFY(!hasAnyFormats(*editor->document()));
+    QCOMPARE(w.letters(), u"xxxxxxxxxx"_s);
+    QCOMPARE(selection(*editor).start, 2);
+    QCOMPARE(selection(*editor).length, 3);
+    QCOMPARE(editor->document()->defaultFont().family(),
+             QFont(settings::read(keys::FontName)).family());
+}
+
+void TestColouring::tagColourDialog_okWritesTheThirteenValuesAndRecolours()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    settings::write(keys::TagColour, 0x123456u); // none of the 16
+    TQuillsetMainForm form;
+    form.documents().FileNewButtonClick();
+    TDocumentEditor *editor = form.documents().documentSlots().GetEditor();
+    editor->loadText(u"<B>x</B>"_s);
+    form.colouring().UseTagColouring1Click();
+    int tagIndex = -1;
+    QTimer::singleShot(0, qApp, [&tagIndex] {
+        auto *dialog = qobject_cast<TTagColourForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        tagIndex = dialog->TagColorGrid->selectedIndex();
+        dialog->CommentItalicCheck->click();
+        dialog->accept();
+    });
+    form.colouring().SetTagColours1Click();
+    QCOMPARE(tagIndex, 12);
+    QCOMPARE(settings::read(keys::TagColour), 0x123456u);
+    QVERIFY(settings::read(keys::CommentItalic));
+    QVERIFY(settings::read(keys::ColouredTags));
+    QCOMPARE(form.colouring().colourSettings().tagColour, 0x123456u);
+    const QTextLayout::FormatRange tag = editor->document()->begin().layout()->formats().first();
+    QCOMPARE(tag.format.foreground().color(), QColor(0x56, 0x34, 0x12));
+}
+
+QTEST_MAIN(TestColouring)
+#include "tst_colouring.moc"
