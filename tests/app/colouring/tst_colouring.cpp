@@ -3,6 +3,7 @@
 
 #include "app/colouring/ColouringCommands.h"
 #include "app/colouring/HTMLTagColour.h"
+#include "app/colouring/HTMLWaitForm.h"
 #include "app/common/CommandRegistry.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
@@ -113,6 +114,7 @@ class TestColouring : public QObject {
 private slots:
     void colourTags_paintsTheClassesOfTheScan();
     void colouring_changesNothingButTheLook();
+    void bigDocument_showsTheWaitWindowWhileItIsColoured();
     void savedFile_hasNoColour();
     void colourTags_worksWithTheOptionOff_butNothingRecoloursByItself();
     void option_onColoursNewAndLoadedDocuments_offResetsEverySlot();
@@ -176,6 +178,45 @@ void TestColouring::colouring_changesNothingButTheLook()
     QVERIFY(!editor->isModified());
     w.colouring.RemoveTextFormatting1Click();
     QVERIFY(!editor->isModified());
+}
+
+// Records the windows shown while it lives.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow())
+            names.append(QString::fromLatin1(watched->metaObject()->className()));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void TestColouring::bigDocument_showsTheWaitWindowWhileItIsColoured()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    w.newDocument(u"<P>small</P>"_s);
+    {
+        ShownWindows shown;
+        w.colouring.ColourTags1Click();
+        QVERIFY(!shown.names.contains(u"vm::app::TWaitForm"_s));
+    }
+    QString big;
+    while (big.size() <= 2 * ColouringCommands::WaitWindowCharacters)
+        big += u"<P CLASS=x>Some text of a long page.</P>\r\n"_s;
+    w.newDocument(big);
+    ShownWindows shown;
+    w.colouring.ColourTags1Click();
+    QVERIFY(shown.names.contains(u"vm::app::TWaitForm"_s));
+    // It is gone once the colours are there.
+    QVERIFY(w.form.findChildren<TWaitForm *>().isEmpty());
+    QCOMPARE(w.letters().left(12), u"TTAAAAAAAAT"_s + u"x"_s);
 }
 
 void TestColouring::savedFile_hasNoColour()
