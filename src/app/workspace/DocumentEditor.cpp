@@ -49,12 +49,13 @@ void TDocumentEditor::loadText(const QString &text)
 {
     // The text goes into a fresh document before the editor shows it: inserting into the
     // document on screen would lay out every line as it arrives, many times slower.
+    // The layout comes once the text is in: it then sees the whole text once, not every line.
     auto *doc = new QTextDocument(this);
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     doc->setDefaultFont(document()->defaultFont());
     doc->setDefaultTextOption(document()->defaultTextOption());
     doc->setUndoRedoEnabled(false);
     QTextCursor(doc).insertText(text);
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     // The editor deletes the document it made itself; the ones loaded here are its children
