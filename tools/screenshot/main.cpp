@@ -1,5 +1,6 @@
-// Starts the main window as a user sees it at a fresh start, with the pages given after the
-// picture's path open, and saves a picture of the screen.
+// Starts the main window as a user sees it at a fresh start, with tag colouring switched on and
+// the pages given after the picture's path open, and saves a picture of the screen.
+#include "app/colouring/ColouringCommands.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/QuillsetForm.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     vm::app::TQuillsetMainForm form;
     form.setGeometry(0, 0, 1000, 640);
     form.show();
+    form.colouring().UseTagColouring1Click();
     for (int i = 2; i < argc; ++i)
         form.documents().OpenDocument(QString::fromLocal8Bit(argv[i]), false, false, true);
     int status = 1;
