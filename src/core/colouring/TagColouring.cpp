@@ -57,8 +57,8 @@ private:
 // scan's state; everything between them simply takes the class in force, so the scan skips
 // them several at a time: eight characters at a time with SSE2, then four in a 64-bit word,
 // then one by one.
-Q_ALWAYS_INLINE qsizetype nextSpecial(const char16_t *chars, qsizetype from, qsizetype size,
-                                      bool blankToo)
+Q_ALWAYS_INLINE qsizetype nextBracketOrBlank(const char16_t *chars, qsizetype from, qsizetype size,
+                                             bool blankToo)
 {
     // Without the blank, '<' is looked for twice rather than branching on it in the loops.
     const char16_t third = blankToo ? u' ' : u'<';
@@ -144,7 +144,7 @@ QList<ClassRun> scanClasses(QStringView text, ScanState &state)
     qsizetype i = 0;
     while (i < size) {
         // Ordinary characters take the class in force.
-        const qsizetype next = nextSpecial(chars, i, size, inTag);
+        const qsizetype next = nextBracketOrBlank(chars, i, size, inTag);
         if (next > i) {
             runs.take(i, current);
             i = next;
