@@ -3,13 +3,13 @@
 // the cost of one character typed with colouring on, in a small and in a big page, which must
 // not grow with the page.
 #include "app/colouring/ColouringCommands.h"
-#include "app/common/UserInteraction.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DocumentSlots.h"
 #include "app/workspace/EditorAdapter.h"
 #include "app/workspace/QuillsetForm.h"
 
+#include "BenchWindow.h"
 #include "PageWriter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -36,25 +36,6 @@ using namespace vm::app;
 
 constexpr qint64 Kilobyte = 1024;
 constexpr qint64 Megabyte = 1024 * Kilobyte;
-
-class SilentInteraction : public UserInteraction {
-public:
-    MessageButton message(const Message &m) override { return defaultAnswer(m); }
-    std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<FileDialogAnswer> saveFileDialog(const FileDialogRequest &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> inputLine(const InputRequest &) override { return std::nullopt; }
-    void beep() override {}
-};
 
 QTemporaryDir &scratch()
 {
@@ -83,40 +64,12 @@ QString pageFile(qint64 bytes)
     return path;
 }
 
-struct Window {
-    SilentInteraction ui;
-    std::unique_ptr<TQuillsetMainForm> form;
-    TDocumentEditor *editor = nullptr;
-
-    explicit Window(qint64 bytes)
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch().path() + u"/config"_qs));
-        qputenv("VELLUMARK_HOME", QFile::encodeName(scratch().path() + u"/home"_qs));
-        setUserInteraction(&ui);
-        form = std::make_unique<TQuillsetMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        form->documents().FileNewButtonClick();
-        editor = form->documents().documentSlots().GetEditor();
-        editor->loadText(toEditorForm(QString::fromUtf8(pageBytes(bytes))));
-        // The rest of the page is laid out before anything is timed.
-        QTextDocument *doc = editor->document();
-        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-        QApplication::processEvents();
-    }
-    ~Window()
-    {
-        form->documents().documentSlots().setModified(false);
-        form.reset();
-        setUserInteraction(nullptr);
-    }
-};
+using bench::Window;
 
 void ColourDocument(benchmark::State &state)
 {
     const qint64 bytes = state.range(0) * Megabyte;
-    Window w(bytes);
+    Window w(QString::fromUtf8(pageBytes(bytes)));
     for (auto _ : state) {
         w.form->colouring().ColourTags1Click();
         QApplication::processEvents();
@@ -152,7 +105,7 @@ void Peer(benchmark::State &state)
 void TypeOneCharacter(benchmark::State &state)
 {
     const qint64 bytes = state.range(0) * Kilobyte;
-    Window w(bytes);
+    Window w(QString::fromUtf8(pageBytes(bytes)));
     if (state.range(1) && !w.form->colouring().UseTagColouring())
         w.form->colouring().UseTagColouring1Click();
     QApplication::processEvents();

@@ -2,7 +2,6 @@
 // engine's part of them alone on the same text. The command also reads the editor's text,
 // writes the result back into the editor as one undo step and lays out the first screen. The
 // run ends with the ratio of each command to its engine part, per size.
-#include "app/common/UserInteraction.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DocumentSlots.h"
@@ -12,7 +11,9 @@
 #include "app/workspace/QuillsetForm.h"
 #include "core/workspace/EditingText.h"
 
+#include "BenchWindow.h"
 #include <QAbstractTextDocumentLayout>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -36,26 +37,6 @@ using namespace vm::workspace;
 constexpr qint64 Megabyte = 1024 * 1024;
 constexpr std::array PageMegabytes{1, 5};
 
-// Answers every message with its default button, silently.
-class SilentInteraction : public UserInteraction {
-public:
-    MessageButton message(const Message &m) override { return defaultAnswer(m); }
-    std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<FileDialogAnswer> saveFileDialog(const FileDialogRequest &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> inputLine(const InputRequest &) override { return std::nullopt; }
-    void beep() override {}
-};
-
 // Paragraphs of markup with "sit" in every other line, and 1,000 nested elements at the end of
 // the body; CR LF line breaks.
 QString page(qint64 size)
@@ -76,37 +57,7 @@ QString page(qint64 size)
     return out;
 }
 
-struct Window {
-    QTemporaryDir home;
-    SilentInteraction ui;
-    std::unique_ptr<TQuillsetMainForm> form;
-    TDocumentEditor *editor = nullptr;
-
-    explicit Window(const QString &text)
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + u"/config"_qs));
-        qputenv("VELLUMARK_HOME", QFile::encodeName(home.path() + u"/home"_qs));
-        setUserInteraction(&ui);
-        form = std::make_unique<TQuillsetMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        form->documents().FileNewButtonClick();
-        editor = form->documents().documentSlots().GetEditor();
-        editor->loadText(toEditorForm(text));
-        // The editor lays the rest of a page out after the first screen; that is done here,
-        // before anything is timed.
-        QTextDocument *doc = editor->document();
-        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-        QApplication::processEvents();
-    }
-    ~Window()
-    {
-        form->documents().documentSlots().setModified(false);
-        form.reset();
-        setUserInteraction(nullptr);
-    }
-};
+using bench::Window;
 
 void Engine_ReplaceAll(benchmark::State &state)
 {

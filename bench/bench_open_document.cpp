@@ -11,6 +11,7 @@
 #include "core/workspace/DocumentFile.h"
 
 #include "PageWriter.h"
+#include "TimingReporter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -136,47 +137,7 @@ void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, con
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-// The console output, plus the mean time per iteration of every benchmark for the ratios: from
-// the runs themselves, or from the "mean" aggregates when only those are reported.
-class TimingReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string &name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                Total &total = m_totals[name];
-                total.seconds += run.real_accumulated_time;
-                total.iterations += run.iterations;
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                m_means[name] = run.GetAdjustedRealTime() * 1000.0 /
-                                benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-
-    std::optional<double> milliseconds(const std::string &name) const
-    {
-        if (const auto found = m_totals.find(name); found != m_totals.end())
-            return found->second.seconds * 1000.0 / double(found->second.iterations);
-        if (const auto found = m_means.find(name); found != m_means.end())
-            return found->second;
-        return std::nullopt;
-    }
-
-private:
-    struct Total {
-        double seconds = 0;
-        benchmark::IterationCount iterations = 0;
-    };
-    std::map<std::string, Total> m_totals;
-    std::map<std::string, double> m_means;
-};
+using bench::TimingReporter;
 
 std::string floorName(int megabytes)
 {

@@ -1,0 +1,84 @@
+#pragma once
+
+// The shown main window (offscreen) with one page open and wholly laid out, for the benchmarks
+// of commands in the window. Settings and user data go to a folder of its own; every message is
+// answered with its default button, silently.
+#include "app/common/UserInteraction.h"
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/EditorAdapter.h"
+#include "app/workspace/QuillsetForm.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace bench {
+
+class SilentInteraction : public vm::app::UserInteraction {
+public:
+    vm::app::MessageButton message(const vm::app::Message &m) override
+    {
+        return vm::app::defaultAnswer(m);
+    }
+    std::optional<vm::app::FileDialogAnswer>
+    openFileDialog(const vm::app::FileDialogRequest &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<vm::app::FileDialogAnswer>
+    saveFileDialog(const vm::app::FileDialogRequest &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> inputLine(const vm::app::InputRequest &) override
+    {
+        return std::nullopt;
+    }
+    void beep() override {}
+};
+
+struct Window {
+    QTemporaryDir home;
+    SilentInteraction ui;
+    std::unique_ptr<vm::app::TQuillsetMainForm> form;
+    vm::app::TDocumentEditor *editor = nullptr;
+
+    // `text` with any line breaks.
+    explicit Window(const QString &text)
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+        qputenv("VELLUMARK_HOME", QFile::encodeName(home.path() + QStringLiteral("/home")));
+        vm::app::setUserInteraction(&ui);
+        form = std::make_unique<vm::app::TQuillsetMainForm>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        form->documents().FileNewButtonClick();
+        editor = form->documents().documentSlots().GetEditor();
+        editor->loadText(vm::app::toEditorForm(text));
+        // The editor lays the rest of a page out after the first screen; that is done here,
+        // before anything is timed.
+        QTextDocument *doc = editor->document();
+        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+        QApplication::processEvents();
+    }
+    ~Window()
+    {
+        form->documents().documentSlots().setModified(false);
+        form.reset();
+        vm::app::setUserInteraction(nullptr);
+    }
+};
+
+} // namespace bench
