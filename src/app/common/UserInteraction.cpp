@@ -5,6 +5,7 @@
 #include "core/common/VersionNo.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -186,6 +187,15 @@ MessageButton AutoAnswerInteraction::message(const Message &message)
                  qUtf8Printable(text));
     std::fflush(stderr);
     return defaultAnswer(message);
+}
+
+std::optional<quint32> QtUserInteraction::chooseColour(quint32 initial)
+{
+    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
 }
 
 } // namespace vm::app

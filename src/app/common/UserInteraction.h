@@ -78,6 +78,12 @@ public:
     // The small one-line input dialog; nothing when cancelled.
     virtual std::optional<QString> inputLine(const InputRequest &request) = 0;
     virtual void beep() = 0;
+    // The colour dialog, starting at `initial` (0x00BBGGRR); nothing when cancelled.
+    virtual std::optional<quint32> chooseColour(quint32 initial)
+    {
+        Q_UNUSED(initial)
+        return std::nullopt;
+    }
 };
 
 UserInteraction &userInteraction();
@@ -101,6 +107,7 @@ public:
     std::optional<QString> chooseFolder(const QString &caption, const QString &folder) override;
     std::optional<QString> inputLine(const InputRequest &request) override;
     void beep() override;
+    std::optional<quint32> chooseColour(quint32 initial) override;
 };
 
 // For runs without a person at the screen (VELLUMARK_AUTO_ANSWER set): every message is written

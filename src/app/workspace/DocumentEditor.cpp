@@ -3,9 +3,9 @@
 #include "app/workspace/EditorAdapter.h"
 
 #include <QAction>
-#include <QPointer>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>

@@ -2,6 +2,7 @@
 
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/ButtonStyle.h"
+#include "app/tags/TagCommands.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
@@ -119,9 +120,11 @@ void TQuillsetMainForm::FormCreate()
                                        CloseRefused);
     m_editing = new EditorCommands(this, *m_commands, *m_documents);
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
+    m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     buildMenus();
     buildToolbars();
     buildButtonBarMenu();
+    m_tags->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
@@ -302,6 +305,7 @@ void TQuillsetMainForm::buildMenus()
     edit->setObjectName(QStringLiteral("Edit1"));
     m_editing->placeEditCommands(edit);
     m_colouring->placeEditCommands(edit);
+    m_tags->placeEditCommands(edit);
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     m_commands->place(view,
@@ -312,6 +316,7 @@ void TQuillsetMainForm::buildMenus()
     prefs->setObjectName(QStringLiteral("Preferences1"));
     m_editing->placePreferenceCommands(prefs);
     m_colouring->placePreferenceCommands(prefs);
+    m_tags->placePreferenceCommands(prefs);
     prefs->addSeparator();
     m_commands->place(prefs, {QStringLiteral("Preferences.Office97Style")});
     prefs->addSeparator();

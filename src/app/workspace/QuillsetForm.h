@@ -18,6 +18,7 @@ namespace vm::app {
 
 class ButtonStyleWatcher;
 class ColouringCommands;
+class TagCommands;
 class CommandRegistry;
 class DocumentCommands;
 class EditorCommands;
@@ -49,6 +50,8 @@ public:
     EditorCommands &editing() const { return *m_editing; }
     // Tag colouring of the documents.
     ColouringCommands &colouring() const { return *m_colouring; }
+    // The tag commands: InsertTag and the buttons of the pages.
+    TagCommands &tags() const { return *m_tags; }
     // The two dockable toolbars.
     ToolbarDocks &toolbars() const { return *m_toolbars; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
@@ -151,6 +154,7 @@ private:
     DocumentCommands *m_documents = nullptr;
     EditorCommands *m_editing = nullptr;
     ColouringCommands *m_colouring = nullptr;
+    TagCommands *m_tags = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

@@ -67,6 +67,14 @@ public:
     }
     void beep() override { ++beeps; }
     int beeps = 0;
+    // The colours the colour dialog gives, in order (cancelled when empty).
+    QQueue<quint32> colourAnswers;
+    std::optional<quint32> chooseColour(quint32) override
+    {
+        if (colourAnswers.isEmpty())
+            return std::nullopt;
+        return colourAnswers.dequeue();
+    }
 
     QStringList texts() const
     {

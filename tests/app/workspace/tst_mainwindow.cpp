@@ -107,7 +107,9 @@ void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
     TQuillsetMainForm form;
     form.resize(700, 400);
     showAndWait(form);
-    TButtonPage *page = form.buttonPage(0);
+    // The "Apps" page has no buttons of its own yet.
+    form.ButtonsPage->setCurrentIndex(11);
+    TButtonPage *page = form.buttonPage(11);
     const QList<QToolButton *> buttons = addButtons(page, 30); // 780 pixels of buttons
     form.UpdateButtonArrows();
     QVERIFY(page->width() < 700);
@@ -158,8 +160,8 @@ void TestMainWindow::shiftArrows_pageThatFits_leavesBothArrowsDisabled()
     TQuillsetMainForm form;
     form.resize(900, 400);
     showAndWait(form);
-    form.ButtonsPage->setCurrentIndex(3);
-    TButtonPage *page = form.buttonPage(3);
+    form.ButtonsPage->setCurrentIndex(11);
+    TButtonPage *page = form.buttonPage(11);
     const QList<QToolButton *> buttons = addButtons(page, 4);
     QList<int> lefts;
     for (const QToolButton *b : buttons)
@@ -182,7 +184,8 @@ void TestMainWindow::shiftArrows_controlsTaggedFromThousand_areNeverShownByAShif
     TQuillsetMainForm form;
     form.resize(900, 400);
     showAndWait(form);
-    TButtonPage *page = form.buttonPage(0);
+    form.ButtonsPage->setCurrentIndex(11);
+    TButtonPage *page = form.buttonPage(11);
     addButtons(page, 2);
     auto *level = new QToolButton;
     level->setFixedSize(24, 24);
@@ -245,7 +248,8 @@ void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
     showAndWait(form);
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    addButtons(form.buttonPage(0), 30);
+    form.ButtonsPage->setCurrentIndex(11);
+    addButtons(form.buttonPage(11), 30);
     const int standard = form.toolbars().StdToolbar->sizeHint().width();
     QVERIFY(standard != 289);
 
@@ -256,7 +260,7 @@ void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
     const int widened = form.SplitIt1->sizes().value(0);
     QVERIFY2(widened < standard, qPrintable(QString::number(widened)));
     // View All gives the pages room for every button: none lies beyond the right arrow.
-    TButtonPage *page = form.buttonPage(0);
+    TButtonPage *page = form.buttonPage(11);
     QTRY_VERIFY(!page->RightArrow->isEnabled());
 
     // View All never narrows the pages again.

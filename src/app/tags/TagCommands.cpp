@@ -1,0 +1,765 @@
+#include "app/tags/TagCommands.h"
+
+#include "app/colouring/ColouringCommands.h"
+#include "app/common/CommandRegistry.h"
+#include "app/common/ErrorReporting.h"
+#include "app/common/UserInteraction.h"
+#include "app/tags/HTMLAttForm.h"
+#include "app/tags/UserDefForm.h"
+#include "app/workspace/ButtonPage.h"
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/EditorAdapter.h"
+#include "app/workspace/QuillsetForm.h"
+#include "core/common/AppPaths.h"
+#include "core/shell/Registry.h"
+#include "core/shell/SettingsBackend.h"
+#include "core/shell/SettingsKeys.h"
+#include "core/tags/AttributeTable.h"
+#include "core/tags/TagTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+namespace vm::app {
+
+namespace {
+
+// The pages of the button bar, by their order.
+enum Page { Common, Layout, Fonts, Lists, Tables, Forms, Frames, Chars, Style, Scripts };
+
+// Where each fixed pair's button goes and what it shows.
+struct PairButton {
+    const char *handler;
+    int page;
+    const char *caption;
+    const char *hint;
+};
+constexpr PairButton pairButtons[] = {
+    {"BoldButtonClick", Common, "B", "Bold"},
+    {"ItalicButtonClick", Common, "I", "Italic"},
+    {"UnderlineButtonClick", Common, "U", "Underline"},
+    {"CentreAlignButtonClick", Common, "Ctr", "Centre"},
+    {"RightAlignButtonClick", Common, "Rgt", "Right align"},
+    {"BreakButtonClick", Common, "BR", "Line break"},
+    {"CommentButtonClick", Common, "<!>", "Comment"},
+    {"HTMLButtonClick", Layout, "HTML", "HTML"},
+    {"HeadButtonClick", Layout, "HEAD", "Head"},
+    {"TitleButtonClick", Layout, "TITLE", "Title"},
+    {"PreButtonClick", Layout, "PRE", "Preformatted text"},
+    {"NOBRButtonClick", Layout, "NOBR", "No line breaks"},
+    {"EmphButtonClick", Fonts, "EM", "Emphasis"},
+    {"StrongButtonClick", Fonts, "STR", "Strong"},
+    {"SupButtonClick", Fonts, "SUP", "Superscript"},
+    {"SubButtonClick", Fonts, "SUB", "Subscript"},
+    {"IncFontButtonClick", Fonts, "F+", "Font size +1"},
+    {"DecFontButtonClick", Fonts, "F-", "Font size -1"},
+    {"ULButtonClick", Lists, "UL", "Unordered list"},
+    {"OLButtonClick", Lists, "OL", "Ordered list"},
+    {"DLButtonClick", Lists, "DL", "Definition list"},
+    {"MenuButtonClick", Lists, "MENU", "Menu list"},
+    {"DirButtonClick", Lists, "DIR", "Directory list"},
+    {"LIButtonClick", Lists, "LI", "List item"},
+    {"DTButtonClick", Lists, "DT", "Definition term"},
+    {"DDButtonClick", Lists, "DD", "Definition"},
+    {"TableButtonClick", Tables, "TABLE", "Table"},
+    {"CaptionButtonClick", Tables, "CAP", "Caption"},
+    {"THeadButtonClick", Tables, "THEAD", "Table head"},
+    {"TBodyButtonClick", Tables, "TBODY", "Table body"},
+    {"TFootButtonClick", Tables, "TFOOT", "Table foot"},
+    {"NoFramesButtonClick", Frames, "NOFR", "No frames"},
+    {"StyleButtonClick", Style, "STYLE", "Style sheet"},
+    {"ASPButtonClick", Scripts, "<%>", "Server script"},
+};
+
+struct EntityButton {
+    const char *handler;
+    const char *caption;
+};
+constexpr EntityButton entityButtons[] = {
+    {"nbspButtonClick", "nbsp"},       {"LeftAngleClick", "&&lt;"},
+    {"RightAngleClick", "&&gt;"},      {"AmpButtonClick", "&&&&"},
+    {"QuotButtonClick", "\""},         {"PoundClick", "\302\243"},
+    {"CopyRtButtonClick", "\302\251"}, {"RegButtonClick", "\302\256"},
+    {"Multx1Click", "\303\227"},       {"QuarterButtonClick", "\302\274"},
+    {"HalfButtonClick", "\302\275"},   {"Quarter3ButtonClick", "\302\276"},
+};
+
+// The shortcuts of the commands (the hidden "Invis" menu of the design).
+QList<QKeySequence> shortcutsOf(const QString &handler)
+{
+    static const QHash<QString, QList<QKeySequence>> shortcuts = [] {
+        QHash<QString, QList<QKeySequence>> s;
+        const auto key = [](const char *text) { return QKeySequence(QString::fromLatin1(text)); };
+        s.insert(QStringLiteral("BoldButtonClick"), {key("Ctrl+B")});
+        s.insert(QStringLiteral("ItalicButtonClick"), {key("Ctrl+I")});
+        s.insert(QStringLiteral("UnderlineButtonClick"), {key("Ctrl+U")});
+        s.insert(QStringLiteral("CentreAlignButtonClick"), {key("Ctrl+E")});
+        s.insert(QStringLiteral("RightAlignButtonClick"), {key("Ctrl+R")});
+        s.insert(QStringLiteral("BreakButtonClick"), {QKeySequence(Qt::SHIFT | Qt::Key_Return),
+                                                      QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
+        s.insert(QStringLiteral("CommentButtonClick"), {key("Ctrl+1")});
+        s.insert(QStringLiteral("LeftAngleClick"),
+                 {key("Ctrl+,"), key("Ctrl+Shift+,"), key("Ctrl+<"), key("Ctrl+Shift+<")});
+        s.insert(QStringLiteral("RightAngleClick"),
+                 {key("Ctrl+."), key("Ctrl+Shift+."), key("Ctrl+>"), key("Ctrl+Shift+>")});
+        s.insert(QStringLiteral("QuotButtonClick"), {key("Ctrl+2")});
+        s.insert(QStringLiteral("PoundClick"), {key("Ctrl+3")});
+        s.insert(QStringLiteral("CopyRtButtonClick"), {key("Ctrl+4")});
+        s.insert(QStringLiteral("RegButtonClick"), {key("Ctrl+5")});
+        s.insert(QStringLiteral("Multx1Click"), {key("Ctrl+6")});
+        s.insert(QStringLiteral("AmpButtonClick"), {key("Ctrl+7")});
+        s.insert(QStringLiteral("Quarter1Click"), {key("Ctrl+8")});
+        s.insert(QStringLiteral("Half1Click"), {key("Ctrl+9")});
+        s.insert(QStringLiteral("Threquarters1Click"), {key("Ctrl+0")});
+        return s;
+    }();
+    return shortcuts.value(handler);
+}
+
+// Alt+1 to Alt+9, then Alt+Shift+0 to Alt+Shift+6, for the user buttons 1 to 16. The shifted
+// digits also arrive as the characters above them on a US keyboard.
+QList<QKeySequence> userShortcuts(int number)
+{
+    if (number <= 9)
+        return {QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + number))};
+    static constexpr Qt::Key shifted[] = {Qt::Key_ParenRight, Qt::Key_Exclam, Qt::Key_At,
+                                          Qt::Key_NumberSign, Qt::Key_Dollar, Qt::Key_Percent,
+                                          Qt::Key_AsciiCircum};
+    const int digit = number - 10;
+    return {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key(Qt::Key_0 + digit)),
+            QKeySequence(Qt::ALT | Qt::SHIFT | shifted[digit])};
+}
+
+QListWidget *makeList(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->addItems(items);
+    list->setFixedWidth(list->sizeHintForColumn(0) + 28);
+    list->setFixedHeight(std::min(12, int(items.size())) * list->sizeHintForRow(0) + 6);
+    list->hide();
+    return list;
+}
+
+} // namespace
+
+TagCommands::TagCommands(TQuillsetMainForm &window, CommandRegistry &commands,
+                         DocumentCommands &documents, ColouringCommands &colouring)
+    : QObject(&window), m_window(window), m_commands(commands), m_documents(documents),
+      m_slots(documents.documentSlots()), m_colouring(colouring)
+{
+    DoubleParaTags = settings::read(keys::DoubleParaTags);
+    buildCommands();
+    buildLists();
+    for (int i = 0; i < workspace::SlotCount; ++i)
+        m_slots.editorOf(i)->viewport()->installEventFilter(this);
+}
+
+// ---- InsertTag ------------------------------------------------------------------------------
+
+void TagCommands::InsertTag(const QString &startText, const QString &endText, int lineBreaks)
+{
+    if (!m_slots.SlotInUse()) {
+        hideLists();
+        return;
+    }
+    TDocumentEditor *editor = m_slots.GetEditor();
+    if (!editor)
+        return;
+    LastStartTag = startText;
+    LastEndTag = endText;
+    LastLineBreaks = lineBreaks;
+    const DesignSelection sel = selection(*editor);
+    const tags::TagInsertion insertion =
+        tags::insertTag(designText(*editor->document()), sel.start, sel.length, startText, endText,
+                        lineBreaks, LastClickShift);
+    const QTextDocument &doc = *editor->document();
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(editorPosition(doc, insertion.edit.start));
+    cursor.setPosition(editorPosition(doc, insertion.edit.start + insertion.edit.removed),
+                       QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(toEditorForm(insertion.edit.inserted));
+    cursor.endEditBlock();
+    select(*editor, insertion.edit.selectionStart, 0);
+    if (m_colouring.UseTagColouring())
+        m_colouring.ColourTagRange(insertion.colourStart, insertion.colourLength);
+    editor->ensureCursorVisible();
+    editor->setFocus();
+}
+
+// ---- Commands and buttons -------------------------------------------------------------------
+
+void TagCommands::buildCommands()
+{
+    CommandRegistry &c = m_commands;
+    auto add = [&c](const QString &id, const QString &text, std::function<void()> handler,
+                    const QList<QKeySequence> &shortcuts = {}) {
+        QAction *a = c.add({id, text, shortcuts.value(0), 0, std::move(handler)});
+        if (shortcuts.size() > 1)
+            a->setShortcuts(shortcuts);
+        return a;
+    };
+    for (const tags::TagPair &pair : tags::fixedTagPairs()) {
+        const QString handler = QString::fromLatin1(pair.command);
+        add(
+            u"Tags."_qs + handler, handler,
+            [this, pair] { InsertTag(pair.start, pair.end, pair.lineBreaks); },
+            shortcutsOf(handler));
+    }
+    for (const tags::CharacterEntity &entity : tags::characterEntities()) {
+        const QString handler = QString::fromLatin1(entity.command);
+        const QString text = entity.entity;
+        add(
+            u"Tags."_qs + handler, handler, [this, text] { InsertTag(text, QString(), 0); },
+            shortcutsOf(handler));
+    }
+    add(QStringLiteral("Tags.ParaButtonClick"), QStringLiteral("Paragraph"),
+        [this] { ParaButtonClick(false); },
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    add(QStringLiteral("Tags.ParaButton"), QStringLiteral("Paragraph"),
+        [this] { ParaButtonClick(true); });
+    c.add({QStringLiteral("Preferences.DoubleParaTags"),
+           QStringLiteral("&Use <P>...</P>"),
+           {},
+           0,
+           [this] { ParaPrefsClick(); },
+           true});
+    m_commands.action(QStringLiteral("Preferences.DoubleParaTags"))->setChecked(DoubleParaTags);
+    add(QStringLiteral("Tags.HeadingsButtonClick"), QStringLiteral("Heading"),
+        [this] { HeadingsButtonClick(); });
+    add(QStringLiteral("Tags.OtherFontButtonClick"), QStringLiteral("Other styles"),
+        [this] { OtherFontButtonClick(); });
+    add(QStringLiteral("Tags.DoctypeButtonClick"), QStringLiteral("Document type"),
+        [this] { DoctypeButtonClick(); });
+    add(QStringLiteral("Tags.ScriptButtonClick"), QStringLiteral("Script"),
+        [this] { ScriptButtonClick(); });
+    add(QStringLiteral("Tags.SSIButtonClick"), QStringLiteral("Server-side include"),
+        [this] { SSIButtonClick(); });
+    add(QStringLiteral("Tags.OtherCharButtonClick"), QStringLiteral("Special characters"),
+        [this] { OtherCharButtonClick(); });
+    add(QStringLiteral("Tags.CharMapButtonClick"), QStringLiteral("Character map"),
+        [this] { CharMapButtonClick(); });
+    add(QStringLiteral("Tags.ColourButtonClick"), QStringLiteral("Colour value"),
+        [this] { ColourButtonClick(); });
+    add(QStringLiteral("Tags.FieldsetButtonClick"), QStringLiteral("Fieldset"),
+        [this] { FieldsetButtonClick(); });
+    add(QStringLiteral("Edit.RepeatLastTag"), QStringLiteral("Re&peat Last Tag"),
+        [this] { RepeatLastTag1Click(); });
+    c.add({QStringLiteral("Popup.Attributes"),
+           QStringLiteral("Attributes..."),
+           {},
+           0,
+           [this] { Attributes1Click(); },
+           false,
+           true});
+    add(QStringLiteral("Tags.NonBreakingSpace"), QStringLiteral("Non-breaking space"),
+        [this] { nbspButtonClick(); }, {QKeySequence(Qt::CTRL | Qt::Key_Space)});
+    for (int n = 1; n <= 16; ++n)
+        add(
+            QStringLiteral("Tags.User%1").arg(n), QStringLiteral("User %1").arg(n),
+            [this, n] { User1ButtonClick(n); }, userShortcuts(n));
+}
+
+QToolButton *TagCommands::addButton(int page, const QString &commandId, const QString &caption,
+                                    bool recordsModifiers)
+{
+    TButtonPage *sheet = m_window.buttonPage(page);
+    QAction *action = m_commands.action(commandId);
+    if (!sheet || !action)
+        return nullptr;
+    auto *b = new QToolButton;
+    b->setObjectName(commandId.mid(commandId.indexOf(u'.') + 1));
+    // The button runs the command and follows its enabled state; its face is its own.
+    connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::enabledChanged, b, &QWidget::setEnabled);
+    b->setEnabled(action->isEnabled());
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setText(caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    sheet->addControl(b);
+    m_buttons.insert(commandId, b);
+    m_recordsModifiers.insert(b, recordsModifiers);
+    b->installEventFilter(this);
+    return b;
+}
+
+void TagCommands::placeButtons()
+{
+    for (const PairButton &p : pairButtons) {
+        QToolButton *b = addButton(p.page, u"Tags."_qs + QString::fromLatin1(p.handler),
+                                   QString::fromUtf8(p.caption), true);
+        if (b)
+            b->setToolTip(QString::fromLatin1(p.hint));
+    }
+    // Buttons that open a list or a dialog first clear the recorded modifiers.
+    addButton(Common, QStringLiteral("Tags.ParaButton"), QStringLiteral("P"), false)
+        ->setToolTip(QStringLiteral("Paragraph"));
+    addButton(Common, QStringLiteral("Tags.HeadingsButtonClick"), QStringLiteral("H"), false)
+        ->setToolTip(QStringLiteral("Heading"));
+    HeadingLevel = new QSpinBox;
+    HeadingLevel->setObjectName(QStringLiteral("HeadingLevel"));
+    HeadingLevel->setRange(1, 6);
+    HeadingLevel->setValue(1);
+    HeadingLevel->setToolTip(QStringLiteral("Heading level"));
+    m_window.buttonPage(Common)->addControl(HeadingLevel);
+    addButton(Common, QStringLiteral("Tags.ColourButtonClick"), QStringLiteral("#"), false)
+        ->setToolTip(QStringLiteral("Colour value"));
+    addButton(Fonts, QStringLiteral("Tags.OtherFontButtonClick"), QStringLiteral("Other"), true)
+        ->setToolTip(QStringLiteral("Other text styles"));
+    addButton(Layout, QStringLiteral("Tags.DoctypeButtonClick"), QStringLiteral("DOCTYPE"), false)
+        ->setToolTip(QStringLiteral("Document type"));
+    addButton(Forms, QStringLiteral("Tags.FieldsetButtonClick"), QStringLiteral("FIELDSET"), true)
+        ->setToolTip(QStringLiteral("Fieldset"));
+    addButton(Scripts, QStringLiteral("Tags.ScriptButtonClick"), QStringLiteral("SCRIPT"), true)
+        ->setToolTip(QStringLiteral("Script"));
+    addButton(Scripts, QStringLiteral("Tags.SSIButtonClick"), QStringLiteral("SSI"), true)
+        ->setToolTip(QStringLiteral("Server-side include"));
+    for (const EntityButton &e : entityButtons) {
+        const QString id = u"Tags."_qs + QString::fromLatin1(e.handler);
+        if (QToolButton *b = addButton(Chars, id, QString::fromUtf8(e.caption), false)) {
+            for (const tags::CharacterEntity &entity : tags::characterEntities()) {
+                if (QLatin1String(entity.command) == QLatin1String(e.handler))
+                    b->setToolTip(entity.entity);
+            }
+        }
+    }
+    addButton(Chars, QStringLiteral("Tags.OtherCharButtonClick"), QStringLiteral("Chars"), false)
+        ->setToolTip(QStringLiteral("Special characters"));
+    addButton(Chars, QStringLiteral("Tags.CharMapButtonClick"), QStringLiteral("Map"), false)
+        ->setToolTip(QStringLiteral("Character map"));
+    constexpr int userPage = 12;
+    for (int n = 1; n <= 16; ++n)
+        m_userButtons.append(
+            addButton(userPage, QStringLiteral("Tags.User%1").arg(n), QString::number(n), true));
+    readUserButtons();
+
+    using Place = TQuillsetMainForm::DropDownPlace;
+    m_window.addDropDownList(AlignListBox, button(QStringLiteral("Tags.ParaButton")),
+                             Place::UnderButton, true, true);
+    m_window.addDropDownList(OtherStyleDropList,
+                             button(QStringLiteral("Tags.OtherFontButtonClick")),
+                             Place::UnderButton, true);
+    m_window.addDropDownList(DoctypeList, button(QStringLiteral("Tags.DoctypeButtonClick")),
+                             Place::UnderButton, true);
+    m_window.addDropDownList(ScriptTypeList, button(QStringLiteral("Tags.ScriptButtonClick")),
+                             Place::UnderButton);
+    m_window.addDropDownList(SSIList, button(QStringLiteral("Tags.SSIButtonClick")),
+                             Place::UnderButton);
+    m_window.addDropDownList(SSIEchoList, button(QStringLiteral("Tags.SSIButtonClick")),
+                             Place::BesideButton);
+    m_window.addDropDownList(CharListBox, button(QStringLiteral("Tags.OtherCharButtonClick")),
+                             Place::UnderButton, true);
+    m_window.addDropDownList(CharGrid, button(QStringLiteral("Tags.CharMapButtonClick")),
+                             Place::UnderButton, true);
+}
+
+void TagCommands::placeEditCommands(QMenu *edit)
+{
+    m_commands.place(edit, {QStringLiteral("-"), QStringLiteral("Edit.RepeatLastTag")});
+}
+
+void TagCommands::placePreferenceCommands(QMenu *preferences)
+{
+    m_commands.place(preferences, {QStringLiteral("Preferences.DoubleParaTags")});
+}
+
+QToolButton *TagCommands::userButton(int number) const
+{
+    return m_userButtons.value(number - 1);
+}
+
+// ---- Lists ----------------------------------------------------------------------------------
+
+void TagCommands::buildLists()
+{
+    QWidget *client = m_window.centralWidget();
+    AlignListBox = makeList(client, "AlignListBox", tags::alignmentItems());
+    OtherStyleDropList = makeList(client, "OtherStyleDropList", tags::otherStyles());
+    QStringList doctypes;
+    for (const tags::DocumentType &t : tags::documentTypes())
+        doctypes.append(t.item);
+    DoctypeList = makeList(client, "DoctypeList", doctypes);
+    ScriptTypeList = makeList(client, "ScriptTypeList", tags::scriptTypes());
+    SSIList = makeList(client, "SSIList", tags::serverIncludes());
+    SSIEchoList = makeList(client, "SSIEchoList", tags::serverVariables());
+    QStringList characters;
+    for (const tags::SpecialCharacter &s : tags::specialCharacters())
+        characters.append(tags::specialCharacterItem(s));
+    CharListBox = makeList(client, "CharListBox", characters);
+
+    CharGrid = new QTableWidget(12, 20, client);
+    CharGrid->setObjectName(QStringLiteral("CharGrid"));
+    CharGrid->horizontalHeader()->hide();
+    CharGrid->verticalHeader()->hide();
+    CharGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < 12; ++r) {
+        CharGrid->setRowHeight(r, 20);
+        for (int col = 0; col < 20; ++col) {
+            const int code = tags::gridCode(col, r);
+            auto *item =
+                new QTableWidgetItem(tags::gridCodeShown(code) ? QString(QChar(code)) : QString());
+            item->setTextAlignment(Qt::AlignCenter);
+            CharGrid->setItem(r, col, item);
+        }
+    }
+    for (int col = 0; col < 20; ++col)
+        CharGrid->setColumnWidth(col, 20);
+    CharGrid->setFixedSize(20 * 20 + 4, 12 * 20 + 4);
+    CharGrid->hide();
+
+    for (QListWidget *list : {AlignListBox, OtherStyleDropList, DoctypeList, ScriptTypeList,
+                              SSIList, SSIEchoList, CharListBox}) {
+        connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem *item) {
+            runGuarded([this, list, item] { insertFromList(list, item->text()); });
+        });
+        list->installEventFilter(this);
+    }
+    connect(CharGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        runGuarded([=, this] { CharGridDblClick(row, column); });
+    });
+    CharGrid->installEventFilter(this);
+}
+
+void TagCommands::toggleList(QWidget *list, QToolButton *under)
+{
+    Q_UNUSED(under)
+    if (list->isVisible()) {
+        list->hide();
+        return;
+    }
+    m_window.ToolbarPanelResize();
+    list->show();
+    list->raise();
+    list->setFocus();
+}
+
+void TagCommands::hideLists()
+{
+    for (QWidget *list :
+         {static_cast<QWidget *>(AlignListBox), static_cast<QWidget *>(OtherStyleDropList),
+          static_cast<QWidget *>(DoctypeList), static_cast<QWidget *>(ScriptTypeList),
+          static_cast<QWidget *>(SSIList), static_cast<QWidget *>(SSIEchoList),
+          static_cast<QWidget *>(CharListBox), static_cast<QWidget *>(CharGrid)})
+        list->hide();
+}
+
+void TagCommands::insertFromList(QListWidget *list, const QString &item)
+{
+    list->hide();
+    if (list == AlignListBox) {
+        AlignListBoxClick(item);
+    } else if (list == OtherStyleDropList) {
+        const tags::TagPair pair = tags::otherStyleTags(item);
+        InsertTag(pair.start, pair.end, pair.lineBreaks);
+    } else if (list == DoctypeList) {
+        if (const auto pair = tags::doctypeTags(list->row(list->currentItem())))
+            InsertTag(pair->start, pair->end, pair->lineBreaks);
+    } else if (list == ScriptTypeList) {
+        const tags::TagPair pair = tags::scriptTags(item);
+        InsertTag(pair.start, pair.end, pair.lineBreaks);
+    } else if (list == SSIList) {
+        if (const auto pair = tags::serverIncludeTags(item)) {
+            InsertTag(pair->start, pair->end, pair->lineBreaks);
+        } else {
+            // "echo" names a server variable first.
+            m_window.ToolbarPanelResize();
+            SSIEchoList->show();
+            SSIEchoList->raise();
+            SSIEchoList->setFocus();
+        }
+    } else if (list == SSIEchoList) {
+        SSIList->hide();
+        const tags::TagPair pair = tags::serverEchoTags(item);
+        InsertTag(pair.start, pair.end, pair.lineBreaks);
+    } else if (list == CharListBox) {
+        const int row = list->row(list->currentItem());
+        const QList<tags::SpecialCharacter> &chars = tags::specialCharacters();
+        if (row >= 0 && row < chars.size())
+            InsertTag(chars.at(row).entity, QString(), 0);
+    }
+}
+
+// ---- Paragraphs and headings ----------------------------------------------------------------
+
+void TagCommands::ParaButtonClick(bool fromButton)
+{
+    if (DoubleParaTags && fromButton) {
+        AlignStem = QStringLiteral("<P");
+        toggleList(AlignListBox, button(QStringLiteral("Tags.ParaButton")));
+        return;
+    }
+    const tags::TagPair pair = tags::paragraphTag(DoubleParaTags);
+    InsertTag(pair.start, pair.end, pair.lineBreaks);
+}
+
+void TagCommands::ParaPrefsClick()
+{
+    DoubleParaTags = !DoubleParaTags;
+    m_commands.action(QStringLiteral("Preferences.DoubleParaTags"))->setChecked(DoubleParaTags);
+    settings::write(keys::DoubleParaTags, DoubleParaTags);
+}
+
+void TagCommands::AlignListBoxClick(const QString &item)
+{
+    AlignListBox->hide();
+    const tags::TagPair pair = tags::alignmentTags(AlignStem, item);
+    InsertTag(pair.start, pair.end, pair.lineBreaks);
+}
+
+void TagCommands::HeadingsButtonClick()
+{
+    const tags::TagPair pair = tags::headingTags(HeadingLevel ? HeadingLevel->value() : 1);
+    InsertTag(pair.start, pair.end, pair.lineBreaks);
+}
+
+void TagCommands::OtherFontButtonClick()
+{
+    toggleList(OtherStyleDropList, button(QStringLiteral("Tags.OtherFontButtonClick")));
+}
+
+void TagCommands::DoctypeButtonClick()
+{
+    toggleList(DoctypeList, button(QStringLiteral("Tags.DoctypeButtonClick")));
+}
+
+void TagCommands::ScriptButtonClick()
+{
+    toggleList(ScriptTypeList, button(QStringLiteral("Tags.ScriptButtonClick")));
+}
+
+void TagCommands::SSIButtonClick()
+{
+    SSIEchoList->hide();
+    toggleList(SSIList, button(QStringLiteral("Tags.SSIButtonClick")));
+}
+
+void TagCommands::OtherCharButtonClick()
+{
+    toggleList(CharListBox, button(QStringLiteral("Tags.OtherCharButtonClick")));
+}
+
+void TagCommands::CharMapButtonClick()
+{
+    toggleList(CharGrid, button(QStringLiteral("Tags.CharMapButtonClick")));
+}
+
+void TagCommands::CharGridDblClick(int row, int column)
+{
+    const auto entity = tags::gridEntity(tags::gridCode(column, row));
+    if (!entity)
+        return;
+    CharGrid->hide();
+    InsertTag(*entity, QString(), 0);
+}
+
+// ---- Colour, fieldset, repeat, non-breaking space -------------------------------------------
+
+void TagCommands::ColourButtonClick()
+{
+    const auto colour = userInteraction().chooseColour(0);
+    if (!colour)
+        return;
+    InsertTag(tags::colourValueText(*colour), QString(), 0);
+}
+
+void TagCommands::FieldsetButtonClick()
+{
+    const MessageButton answer = ask(QString::fromLatin1(tags::IncludeLegendQuestion),
+                                     MessageButton::Yes | MessageButton::No);
+    const tags::TagPair fieldset = tags::fieldsetTags();
+    InsertTag(fieldset.start, fieldset.end, fieldset.lineBreaks);
+    if (answer == MessageButton::Yes) {
+        const tags::TagPair legend = tags::legendTags();
+        InsertTag(legend.start, legend.end, legend.lineBreaks);
+    }
+}
+
+void TagCommands::RepeatLastTag1Click()
+{
+    if (LastStartTag.isEmpty()) {
+        userInteraction().beep();
+        return;
+    }
+    InsertTag(LastStartTag, LastEndTag, LastLineBreaks);
+}
+
+void TagCommands::nbspButtonClick()
+{
+    InsertTag(QStringLiteral("&nbsp;"), QString(), 0);
+}
+
+// ---- Insert Attribute ----------------------------------------------------------------------
+
+void TagCommands::Attributes1Click()
+{
+    TDocumentEditor *editor = m_slots.GetEditor();
+    if (!editor)
+        return;
+    const QString text = designText(*editor->document());
+    const auto context = tags::attributeContext(text, selection(*editor).start);
+    if (!context)
+        return;
+    const tags::AttributeTable table =
+        tags::AttributeTable::load(common::findDataFile(QStringLiteral("html40.att")));
+    if (table.attributes(context->tagName).isEmpty())
+        return;
+    // The dialog stands where the mouse last went down in the document, and the caret goes there.
+    const QPoint press = m_pressed ? m_lastPress : editor->cursorRect().bottomLeft();
+    editor->setTextCursor(editor->cursorForPosition(press));
+    const int scroll = editor->verticalScrollBar()->value();
+    const auto attribute = TAttForm::ask(&m_window, editor->viewport()->mapToGlobal(press), table,
+                                         context->tagName, context->upperCase);
+    if (!attribute)
+        return;
+    const QString now = designText(*editor->document());
+    const auto at = tags::attributeInsertPosition(now, selection(*editor).start);
+    if (!at)
+        return;
+    select(*editor, *at, 0);
+    replaceSelection(*editor, u' ' + *attribute);
+    if (m_colouring.UseTagColouring()) {
+        const int from = editorPosition(*editor->document(), *at);
+        m_colouring.layer(m_slots.activeSlot())
+            .paintRange(from, int(attribute->size()) + 1, colouring::ColourClass::Attribute);
+    }
+    editor->verticalScrollBar()->setValue(scroll);
+    editor->setFocus();
+}
+
+// ---- User buttons ---------------------------------------------------------------------------
+
+namespace {
+
+QString userValue(int number, const char *suffix)
+{
+    const auto value = settings::defaultBackend().readValue(
+        QString::fromLatin1(keys::UserDefKey), QString::fromLatin1(keys::UserDefPrefix) +
+                                                   QString::number(number) +
+                                                   QString::fromLatin1(suffix));
+    return value && value->type == settings::ValueType::String ? value->text : QString();
+}
+
+void writeUserValue(int number, const char *suffix, const QString &text)
+{
+    settings::defaultBackend().writeValue(QString::fromLatin1(keys::UserDefKey),
+                                          QString::fromLatin1(keys::UserDefPrefix) +
+                                              QString::number(number) + QString::fromLatin1(suffix),
+                                          settings::Value::string(text));
+}
+
+} // namespace
+
+void TagCommands::applyUserButton(int number)
+{
+    QToolButton *b = userButton(number);
+    if (!b)
+        return;
+    const QString text = userValue(number, keys::UserDefTextSuffix);
+    const QString glyph = userValue(number, keys::UserDefGlyphSuffix);
+    const QString hint = userValue(number, keys::UserDefHintSuffix);
+    // Read afresh: a picture rewritten under the same name must not come from a cache.
+    const QImage picture = glyph.isEmpty() ? QImage() : QImage(glyph);
+    if (!picture.isNull()) {
+        b->setIcon(QIcon(QPixmap::fromImage(picture)));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+        b->setIcon(QIcon());
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    b->setText(tags::userButtonCaption(number, text));
+    b->setToolTip(tags::userButtonHint(number, hint));
+}
+
+void TagCommands::readUserButtons()
+{
+    for (int n = 1; n <= 16; ++n)
+        applyUserButton(n);
+}
+
+void TagCommands::User1ButtonClick(int number)
+{
+    UserButtonDefinition current;
+    current.before = userValue(number, keys::UserDefBeforeSuffix);
+    current.after = userValue(number, keys::UserDefAfterSuffix);
+    current.text = userValue(number, keys::UserDefTextSuffix);
+    current.glyph = userValue(number, keys::UserDefGlyphSuffix);
+    current.hint = userValue(number, keys::UserDefHintSuffix);
+    const bool ctrl = QApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    if (!ctrl && (!current.before.isEmpty() || !current.after.isEmpty())) {
+        InsertTag(current.before, current.after, 0);
+        return;
+    }
+    UserButtonDefinition editable = current;
+    editable.before = toEditorForm(current.before);
+    editable.after = toEditorForm(current.after);
+    const auto chosen = TQuillsetUserDefForm::ask(&m_window, number, editable);
+    if (!chosen)
+        return;
+    writeUserValue(number, keys::UserDefTextSuffix, chosen->text);
+    writeUserValue(number, keys::UserDefBeforeSuffix, toDesignForm(chosen->before));
+    writeUserValue(number, keys::UserDefAfterSuffix, toDesignForm(chosen->after));
+    writeUserValue(number, keys::UserDefGlyphSuffix, chosen->glyph);
+    writeUserValue(number, keys::UserDefHintSuffix, chosen->hint);
+    applyUserButton(number);
+}
+
+// ---- The recorded modifiers and the lists' focus --------------------------------------------
+
+bool TagCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched->parent() && qobject_cast<TDocumentEditor *>(watched->parent())) {
+            m_lastPress = static_cast<QMouseEvent *>(event)->position().toPoint();
+            m_pressed = true;
+        }
+        if (const auto found = m_recordsModifiers.constFind(watched);
+            found != m_recordsModifiers.constEnd()) {
+            const Qt::KeyboardModifiers m = static_cast<QMouseEvent *>(event)->modifiers();
+            LastClickShift = found.value() ? tags::ClickModifiers{bool(m & Qt::ShiftModifier),
+                                                                  bool(m & Qt::AltModifier),
+                                                                  bool(m & Qt::ControlModifier)}
+                                           : tags::ClickModifiers{};
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!m_recordsModifiers.contains(watched) && watched->parent() &&
+            qobject_cast<TDocumentEditor *>(watched->parent())) {
+            const Qt::KeyboardModifiers m = static_cast<QMouseEvent *>(event)->modifiers();
+            LastClickShift = {bool(m & Qt::ShiftModifier), bool(m & Qt::AltModifier),
+                              bool(m & Qt::ControlModifier)};
+        }
+        break;
+    case QEvent::FocusOut:
+        // Leaving a list closes it.
+        if (qobject_cast<QListWidget *>(watched) || watched == CharGrid) {
+            auto *w = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, w, [w] {
+                if (!w->hasFocus())
+                    w->hide();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vm::app

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/tags/InsertTag.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+class QListWidget;
+class QMenu;
+class QSpinBox;
+class QTableWidget;
+class QToolButton;
+
+namespace vm::app {
+
+class ColouringCommands;
+class CommandRegistry;
+class DocumentCommands;
+class DocumentSlots;
+class TQuillsetMainForm;
+
+// The tag commands: InsertTag, through which nearly every piece of markup reaches a document,
+// and the buttons, shortcuts and drop-down lists of the button pages that call it: the fixed
+// tag pairs, the character entities, paragraphs and their alignment, headings, other styles,
+// document types, scripts, server-side includes, special characters and the character grid,
+// colour values, Fieldset, Repeat Last Tag and the sixteen user-defined buttons.
+class TagCommands : public QObject {
+    Q_OBJECT
+public:
+    TagCommands(TQuillsetMainForm &window, CommandRegistry &commands, DocumentCommands &documents,
+                ColouringCommands &colouring);
+
+    // Puts `startText` before the active document's selection and `endText` after it (CR LF
+    // line breaks), then `lineBreaks` line breaks unless the selection starts at a line end; one
+    // undo step. The caret ends before the end text. Alt or Ctrl recorded by the last mouse
+    // event leave out the start or the end text.
+    void InsertTag(const QString &startText, const QString &endText, int lineBreaks);
+
+    // The pair of the last InsertTag, for Repeat Last Tag.
+    QString LastStartTag;
+    QString LastEndTag;
+    int LastLineBreaks = 0;
+    // The modifier keys of the last mouse event that records them.
+    tags::ClickModifiers LastClickShift;
+    // The start-tag stem that the alignment list completes.
+    QString AlignStem = QStringLiteral("<P");
+    bool DoubleParaTags = false;
+
+    // Places the buttons on the pages and the commands into the menus.
+    void placeButtons();
+    void placeEditCommands(QMenu *edit);
+    void placePreferenceCommands(QMenu *preferences);
+
+    // Handlers.
+    void ParaButtonClick(bool fromButton);
+    void ParaPrefsClick();
+    void AlignListBoxClick(const QString &item);
+    void HeadingsButtonClick();
+    void OtherFontButtonClick();
+    void DoctypeButtonClick();
+    void ScriptButtonClick();
+    void SSIButtonClick();
+    void OtherCharButtonClick();
+    void CharMapButtonClick();
+    void CharGridDblClick(int row, int column);
+    void ColourButtonClick();
+    void FieldsetButtonClick();
+    void RepeatLastTag1Click();
+    void User1ButtonClick(int number);
+    void nbspButtonClick();
+    void Attributes1Click();
+
+    // The lists and boxes of the pages, for the window and tests.
+    QSpinBox *HeadingLevel = nullptr;
+    QListWidget *AlignListBox = nullptr;
+    QListWidget *OtherStyleDropList = nullptr;
+    QListWidget *DoctypeList = nullptr;
+    QListWidget *ScriptTypeList = nullptr;
+    QListWidget *SSIList = nullptr;
+    QListWidget *SSIEchoList = nullptr;
+    QListWidget *CharListBox = nullptr;
+    QTableWidget *CharGrid = nullptr;
+    QToolButton *button(const QString &commandId) const { return m_buttons.value(commandId); }
+    QToolButton *userButton(int number) const;
+    // Reads the user buttons' definitions and gives the buttons their captions, glyphs, hints.
+    void readUserButtons();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildCommands();
+    void buildLists();
+    QToolButton *addButton(int page, const QString &commandId, const QString &caption,
+                           bool recordsModifiers);
+    void toggleList(QWidget *list, QToolButton *under);
+    void hideLists();
+    void insertFromList(QListWidget *list, const QString &item);
+    void applyUserButton(int number);
+
+    TQuillsetMainForm &m_window;
+    CommandRegistry &m_commands;
+    DocumentCommands &m_documents;
+    DocumentSlots &m_slots;
+    ColouringCommands &m_colouring;
+    QHash<QString, QToolButton *> m_buttons;
+    QHash<QObject *, bool> m_recordsModifiers; // button -> copies (true) or clears (false)
+    QList<QToolButton *> m_userButtons;
+    QPoint m_lastPress; // where the mouse last went down in a document, viewport co-ordinates
+    bool m_pressed = false;
+};
+
+} // namespace vm::app

@@ -1,0 +1,106 @@
+#include "core/tags/AttributeTable.h"
+
+#include <algorithm>
+
+namespace vm::tags {
+
+AttributeType attributeType(const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    if (code == u"0")
+        return {AttributeKind::NoValue, {}};
+    if (code == u"!")
+        return {AttributeKind::Colour, {}};
+    if (code == u"#")
+        return {AttributeKind::Number, {}};
+    if (code == u"%")
+        return {AttributeKind::NumberOrPercent, {}};
+    if (code == u"$")
+        return {AttributeKind::Text, {}};
+    return {AttributeKind::Choice, code.split(u'|')};
+}
+
+AttributeTable::AttributeTable() : m_file(common::IniFile::fromBytes({})) {}
+
+AttributeTable AttributeTable::load(const QString &path)
+{
+    AttributeTable table;
+    table.m_file = common::IniFile(path);
+    return table;
+}
+
+QStringList AttributeTable::tags() const
+{
+    return m_file.sections();
+}
+
+QStringList AttributeTable::attributes(const QString &tagName) const
+{
+    return m_file.keys(tagName.toUpper());
+}
+
+QString AttributeTable::typeCode(const QString &tagName, const QString &attribute) const
+{
+    return m_file.readString(tagName.toUpper(), attribute);
+}
+
+std::optional<AttributeContext> attributeContext(QStringView text, int caret)
+{
+    if (caret < 0)
+        return std::nullopt;
+    qsizetype at = std::min<qsizetype>(caret, text.size()) - 1;
+    while (at >= 0 && text[at] != u'<' && text[at] != u'>')
+        --at;
+    if (at < 0 || text[at] != u'<')
+        return std::nullopt;
+    const qsizetype close = text.indexOf(u'>', at + 1);
+    if (close < 0)
+        return std::nullopt;
+    QStringView name = text.sliced(at + 1, close - at - 1);
+    if (const qsizetype blank = name.indexOf(u' '); blank >= 0)
+        name = name.first(blank);
+    AttributeContext context;
+    context.tagName = name.toString();
+    context.upperCase = name.isEmpty() || name.front() < u'a';
+    context.tagStart = int(at);
+    return context;
+}
+
+QString attributeText(const QString &name, const AttributeType &type, const QString &value,
+                      bool percent, bool upperCase)
+{
+    const auto inCase = [upperCase](const QString &s) {
+        return upperCase ? s.toUpper() : s.toLower();
+    };
+    const QString quote = QStringLiteral("\"");
+    switch (type.kind) {
+    case AttributeKind::Ignored:
+        return {};
+    case AttributeKind::NoValue:
+        return inCase(name);
+    case AttributeKind::Number:
+        return inCase(name) + u'=' + value;
+    case AttributeKind::NumberOrPercent:
+        if (percent)
+            return inCase(name) + u'=' + quote + value + u'%' + quote;
+        return inCase(name) + u'=' + value;
+    case AttributeKind::Colour:
+    case AttributeKind::Text:
+        return inCase(name) + u'=' + quote + value + quote;
+    case AttributeKind::Choice:
+        return inCase(name) + u'=' + inCase(value);
+    }
+    return {};
+}
+
+std::optional<int> attributeInsertPosition(QStringView text, int caret)
+{
+    const qsizetype from = std::max<qsizetype>(std::min<qsizetype>(caret, text.size()) - 1, 0);
+    const qsizetype at = text.indexOf(u'>', from);
+    if (at < 0)
+        return std::nullopt;
+    return int(at);
+}
+
+} // namespace vm::tags
