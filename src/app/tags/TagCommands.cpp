@@ -304,8 +304,16 @@ void TagCommands::placeButtons()
     for (const PairButton &p : pairButtons) {
         QToolButton *b = addButton(p.page, u"Tags."_qs + QString::fromLatin1(p.handler),
                                    QString::fromUtf8(p.caption), true);
-        if (b)
-            b->setToolTip(QString::fromLatin1(p.hint));
+        if (!b)
+            continue;
+        b->setToolTip(QString::fromLatin1(p.hint));
+        // The style buttons show what they do.
+        QFont f = b->font();
+        const QLatin1String handler(p.handler);
+        f.setBold(handler == QLatin1String("BoldButtonClick"));
+        f.setItalic(handler == QLatin1String("ItalicButtonClick"));
+        f.setUnderline(handler == QLatin1String("UnderlineButtonClick"));
+        b->setFont(f);
     }
     // Buttons that open a list or a dialog first clear the recorded modifiers.
     addButton(Common, QStringLiteral("Tags.ParaButton"), QStringLiteral("P"), false)

@@ -3,6 +3,7 @@
 
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/CommandRegistry.h"
+#include "app/tags/HTMLAttForm.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
@@ -14,10 +15,14 @@
 #include "core/shell/SettingsKeys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace vm::app;
@@ -71,6 +76,9 @@ private slots:
     void colourValueAndFieldset();
     void characterGrid_insertsTheCodeOfTheCell();
     void userButtons_hintsAndDefinitions();
+    void insertAttribute_followsTheTagsCase_data();
+    void insertAttribute_followsTheTagsCase();
+    void insertAttribute_withoutTheFileOrOutsideATag_doesNothing();
 };
 
 void TestTagCommands::bold_wrapsTheSelectionAndLeavesTheCaretBeforeTheEndTag()
@@ -251,6 +259,77 @@ void TestTagCommands::userButtons_hintsAndDefinitions()
     select(*w.ds.GetEditor(), 0, 1);
     w.tags.User1ButtonClick(12);
     QCOMPARE(w.ds.text(), u"<BLINK>\r\nx</BLINK>"_s);
+}
+
+// Answers the attribute dialog with the attribute `name`, the number 50 and "%" checked.
+void answerAttributeDialog(const QString &name, bool percent)
+{
+    QTimer::singleShot(0, qApp, [name, percent] {
+        auto *dialog = qobject_cast<TAttForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QList<QListWidgetItem *> found =
+            dialog->AttributeList->findItems(name, Qt::MatchExactly);
+        if (!found.isEmpty())
+            dialog->AttributeList->setCurrentItem(found.first());
+        dialog->NumberEdit->setValue(50);
+        dialog->PercentCheck->setChecked(percent);
+        dialog->OKButton->click();
+    });
+}
+
+void TestTagCommands::insertAttribute_followsTheTagsCase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("percent");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("upper case, percent")
+        << u"<TABLE>x</TABLE>"_s << 3 << u"width"_s << true << u"<TABLE WIDTH=\"50%\">x</TABLE>"_s;
+    QTest::newRow("lower case, number") << u"<table border=2>x"_s << 4 << u"cellpadding"_s << false
+                                        << u"<table border=2 cellpadding=50>x"_s;
+}
+
+void TestTagCommands::insertAttribute_followsTheTagsCase()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, attribute);
+    QFETCH(bool, percent);
+    QFETCH(QString, expected);
+    Window w;
+    TDocumentEditor *editor = w.newDocument(text);
+    select(*editor, caret, 0);
+    answerAttributeDialog(attribute, percent);
+    w.tags.Attributes1Click();
+    QCOMPARE(w.ds.text(), expected);
+}
+
+void TestTagCommands::insertAttribute_withoutTheFileOrOutsideATag_doesNothing()
+{
+    Window w;
+    TDocumentEditor *editor = w.newDocument(u"text <B>bold</B>"_s);
+    select(*editor, 2, 0); // outside any tag
+    bool asked = false;
+    QTimer::singleShot(0, qApp, [&asked] {
+        if (auto *dialog = QApplication::activeModalWidget()) {
+            asked = true;
+            dialog->close();
+        }
+    });
+    w.tags.Attributes1Click();
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
+    QCOMPARE(w.ds.text(), u"text <B>bold</B>"_s);
+
+    // An empty attribute file of the user's own stands in for the shipped one: nothing to offer.
+    TestFolders::write(w.folders.home() + u"/html40.att"_s, "; no tags\r\n");
+    select(*editor, 7, 0);
+    w.tags.Attributes1Click();
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
+    QCOMPARE(w.ds.text(), u"text <B>bold</B>"_s);
 }
 
 QTEST_MAIN(TestTagCommands)
