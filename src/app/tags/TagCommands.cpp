@@ -184,11 +184,20 @@ void TagCommands::InsertTag(const QString &startText, const QString &endText, in
     LastStartTag = startText;
     LastEndTag = endText;
     LastLineBreaks = lineBreaks;
+    // Only the selection and the character at its start are read, never the whole document.
     const DesignSelection sel = selection(*editor);
-    const tags::TagInsertion insertion =
-        tags::insertTag(designText(*editor->document()), sel.start, sel.length, startText, endText,
-                        lineBreaks, LastClickShift);
+    const QString selected = selectedText(*editor);
     const QTextDocument &doc = *editor->document();
+    std::optional<QChar> atStart;
+    if (!selected.isEmpty()) {
+        atStart = selected.front();
+    } else if (const int at = editor->textCursor().position(); at < doc.characterCount() - 1) {
+        const QChar c = doc.characterAt(at);
+        atStart = c == QChar::ParagraphSeparator ? QChar(u'\r') : c;
+    }
+    const tags::TagInsertion insertion =
+        tags::insertTag(selected, atStart, designLength(doc), sel.start, startText, endText,
+                        lineBreaks, LastClickShift);
     QTextCursor cursor(editor->document());
     cursor.setPosition(editorPosition(doc, insertion.edit.start));
     cursor.setPosition(editorPosition(doc, insertion.edit.start + insertion.edit.removed),

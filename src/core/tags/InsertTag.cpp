@@ -11,6 +11,18 @@ TagInsertion insertTag(QStringView text, int selectionStart, int selectionLength
     const int size = int(text.size());
     const int position = std::clamp(selectionStart, 0, size);
     const int length = std::clamp(selectionLength, 0, size - position);
+    const std::optional<QChar> atStart =
+        position < size ? std::optional<QChar>(text[position]) : std::nullopt;
+    return insertTag(text.mid(position, length), atStart, size, position, startText, endText,
+                     lineBreaks, modifiers);
+}
+
+TagInsertion insertTag(QStringView selected, std::optional<QChar> characterAtStart,
+                       int documentLength, int selectionStart, QStringView startText,
+                       QStringView endText, int lineBreaks, ClickModifiers modifiers)
+{
+    const int position = selectionStart;
+    const int length = int(selected.size());
 
     const QStringView startPart = modifiers.alt ? QStringView() : startText;
     const QStringView endPart = modifiers.ctrl ? QStringView() : endText;
@@ -18,12 +30,12 @@ TagInsertion insertTag(QStringView text, int selectionStart, int selectionLength
     QString inserted;
     inserted.reserve(startPart.size() + length + endPart.size() + 2 * std::max(lineBreaks, 0));
     inserted += startPart;
-    inserted += text.mid(position, length);
+    inserted += selected;
     inserted += endPart;
 
-    if (lineBreaks > 0 && size > 2) {
+    if (lineBreaks > 0 && documentLength > 2) {
         const bool atBreak =
-            position < size && (text[position] == u'\r' || text[position] == u'\n');
+            characterAtStart && (*characterAtStart == u'\r' || *characterAtStart == u'\n');
         if (!atBreak) {
             for (int i = 0; i < lineBreaks; ++i)
                 inserted += QStringLiteral("\r\n");

@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <optional>
+
 // Putting a start text before and an end text after the selection of a document, the one
 // operation nearly every tag command and tag dialog ends in.
 //
@@ -43,5 +45,11 @@ struct TagInsertion {
 TagInsertion insertTag(QStringView text, int selectionStart, int selectionLength,
                        QStringView startText, QStringView endText, int lineBreaks,
                        ClickModifiers modifiers);
+// The same from only the part of the document it needs, so that a big document is not copied:
+// the selected text, the first selected character or, with nothing selected, the one after the
+// caret (nothing at the end of the text), and the document's length.
+TagInsertion insertTag(QStringView selected, std::optional<QChar> characterAtStart,
+                       int documentLength, int selectionStart, QStringView startText,
+                       QStringView endText, int lineBreaks, ClickModifiers modifiers);
 
 } // namespace vm::tags
