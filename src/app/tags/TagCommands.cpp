@@ -705,8 +705,16 @@ void TagCommands::applyUserButton(int number)
 
 void TagCommands::readUserButtons()
 {
-    for (int n = 1; n <= 16; ++n)
-        applyUserButton(n);
+    // Buttons past "Buttons" keep the face they were made with.
+    const int defined = std::clamp(int(settings::read(keys::UserButtons)), 0, 16);
+    for (int n = 1; n <= 16; ++n) {
+        if (n <= defined) {
+            applyUserButton(n);
+        } else if (QToolButton *b = userButton(n)) {
+            b->setText(QString::number(n));
+            b->setToolTip(QString::fromLatin1(tags::UserButtonInitialHint));
+        }
+    }
 }
 
 void TagCommands::User1ButtonClick(int number)
