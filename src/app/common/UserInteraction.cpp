@@ -191,7 +191,8 @@ MessageButton AutoAnswerInteraction::message(const Message &message)
 
 std::optional<quint32> QtUserInteraction::chooseColour(quint32 initial)
 {
-    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF),
+                       int((initial >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
     if (!chosen.isValid())
         return std::nullopt;

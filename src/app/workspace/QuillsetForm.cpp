@@ -2,12 +2,12 @@
 
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/ButtonStyle.h"
-#include "app/tags/TagCommands.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/Startup.h"
+#include "app/tags/TagCommands.h"
 #include "app/workspace/ButtonPage.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/EditorCommands.h"

@@ -1,3 +1,4 @@
+#include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -70,30 +71,15 @@ bool hasAnyFormats(const QTextDocument &doc)
     return false;
 }
 
-struct Window {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    DocumentCommands &docs = form.documents();
-    DocumentSlots &ds = docs.documentSlots();
+struct Window : MainWindowFixture {
     ColouringCommands &colouring = form.colouring();
 
     bool showActive()
     {
         form.resize(900, 600);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            return false;
-        form.activateWindow();
-        return QTest::qWaitForWindowActive(&form);
+        return MainWindowFixture::showActive();
     }
-    TDocumentEditor *newDocument(const QString &text)
-    {
-        docs.FileNewButtonClick();
-        TDocumentEditor *editor = ds.GetEditor();
-        editor->loadText(toEditorForm(text));
-        return editor;
-    }
+    TDocumentEditor *newDocument(const QString &text) { return loadDocument(text); }
     QString letters() const
     {
         return classLetters(colouring.layer(ds.activeSlot()), *ds.GetEditor()->document());

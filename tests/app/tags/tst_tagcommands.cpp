@@ -1,3 +1,4 @@
+#include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -17,8 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -32,29 +33,15 @@ namespace settings = vm::settings;
 
 namespace {
 
-struct Window {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    DocumentSlots &ds = form.documents().documentSlots();
+struct Window : MainWindowFixture {
     TagCommands &tags = form.tags();
 
     bool showActive()
     {
         form.resize(1000, 600);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            return false;
-        form.activateWindow();
-        return QTest::qWaitForWindowActive(&form);
+        return MainWindowFixture::showActive();
     }
-    TDocumentEditor *newDocument(const QString &text)
-    {
-        form.documents().FileNewButtonClick();
-        TDocumentEditor *editor = ds.GetEditor();
-        editor->loadText(toEditorForm(text));
-        return editor;
-    }
+    TDocumentEditor *newDocument(const QString &text) { return loadDocument(text); }
     std::pair<int, int> selectionNow() const
     {
         const DesignSelection s = ds.selection();

@@ -1,3 +1,4 @@
+#include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -38,12 +39,7 @@ namespace settings = vm::settings;
 namespace {
 
 // The main window with its settings in a folder of their own and a scripted user.
-struct Window {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    DocumentCommands &docs = form.documents();
-    DocumentSlots &ds = docs.documentSlots();
+struct Window : MainWindowFixture {
     EditorCommands &editing = form.editing();
 
     // A new document holding `text` (CR LF breaks).
@@ -54,15 +50,6 @@ struct Window {
         return ds.GetEditor();
     }
     QString panel(int i) const { return form.StatusPanels.at(i)->text(); }
-    // Shown and active, so that keys typed in an editor reach the window's shortcuts.
-    bool showActive()
-    {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            return false;
-        form.activateWindow();
-        return QTest::qWaitForWindowActive(&form);
-    }
     // Types a key into the active editor, which has the focus as when the user types.
     void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -722,8 +709,8 @@ void TestEditorCommands::editorPopup_selectTagIsEnabledOnlyInsideATag()
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     QCOMPARE(items, (QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, QString(), u"Select A&ll"_s,
-                                 u"Select &Tag"_s, QString(), u"&Go To Line..."_s, u"Attributes..."_s,
-                                 QString(), u"&Remove Text Formatting"_s}));
+                                 u"Select &Tag"_s, QString(), u"&Go To Line..."_s,
+                                 u"Attributes..."_s, QString(), u"&Remove Text Formatting"_s}));
     QVERIFY(selectTagEnabled);
     QCOMPARE(w.selection(), std::make_pair(3, 11));
 }
