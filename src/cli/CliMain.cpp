@@ -1,11 +1,17 @@
 #include "cli/CliMain.h"
 
 #include "core/common/VersionNo.h"
+#include "core/tagcheck/TagChecker.h"
+#include "core/workspace/DocumentFile.h"
+
+#include <optional>
 
 namespace vm::cli {
 
 namespace {
 
+constexpr int findingsFound = 1;
+constexpr int unreadableFile = 2;
 constexpr int usageError = 64;
 
 void printHelp(QTextStream &out)
@@ -14,12 +20,113 @@ void printHelp(QTextStream &out)
            "\n"
            "The command-line face of the Vellumark engine, for scripts and tests.\n"
            "\n"
+           "Commands:\n"
+           "  check FILE...            Check the tags of each page and print its report, as\n"
+           "                           the tag checker lists it. With more than one FILE each\n"
+           "                           report follows a line with the file's path and \":\".\n"
+           "  map [--level N] FILE     Print the tag map of a page. N is the Level box's value:\n"
+           "                           0 (the default) shows every depth, N the depths below N.\n"
+           "\n"
            "Options:\n"
            "  --help      Show this help and exit.\n"
            "  --version   Show the version and exit.\n"
            "\n"
-           "Exit status: 0 success, 1 findings, 2 a file could not be read,\n"
-           "64 a wrong command line.\n";
+           "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n"
+           "\n"
+           "Exit status: 0 success, 1 findings (check: a page has tag faults; the image\n"
+           "comments do not count), 2 a file could not be read, 64 a wrong command line.\n";
+}
+
+int usage(QTextStream &err, const QString &problem, const char *synopsis)
+{
+    err << "vellumark-cli: " << problem << "\nUsage: " << synopsis << " (try --help)\n";
+    return usageError;
+}
+
+// The page as the tag checker sees it: the file's text with CR LF line breaks.
+std::optional<QString> readPage(const QString &path, QTextStream &err)
+{
+    const Result<workspace::LoadedText> loaded = workspace::readDocumentFile(path);
+    if (!loaded) {
+        err << "vellumark-cli: " << path << ": " << loaded.error().message << '\n';
+        return std::nullopt;
+    }
+    QString text = loaded->text;
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+constexpr char checkSynopsis[] = "vellumark-cli check FILE...";
+constexpr char mapSynopsis[] = "vellumark-cli map [--level N] FILE";
+
+int check(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QStringList files;
+    bool options = true;
+    for (const QString &arg : args) {
+        if (options && arg == u"--") {
+            options = false;
+        } else if (options && arg.startsWith(u"--")) {
+            return usage(err, QStringLiteral("check: unknown option \"%1\"").arg(arg),
+                         checkSynopsis);
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.isEmpty())
+        return usage(err, QStringLiteral("check: no FILE given"), checkSynopsis);
+
+    bool unreadable = false;
+    bool findings = false;
+    for (const QString &path : files) {
+        const std::optional<QString> text = readPage(path, err);
+        if (!text) {
+            unreadable = true;
+            continue;
+        }
+        const tagcheck::CheckReport report = tagcheck::checkTags(*text);
+        if (files.size() > 1)
+            out << path << ":\n";
+        for (const QString &line : report.lines)
+            out << line << '\n';
+        findings = findings || report.hasFindings;
+    }
+    if (unreadable)
+        return unreadableFile;
+    return findings ? findingsFound : 0;
+}
+
+int map(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    int level = 0;
+    QStringList files;
+    bool options = true;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (options && arg == u"--") {
+            options = false;
+        } else if (options && arg == u"--level") {
+            bool number = false;
+            if (i + 1 < args.size())
+                level = args[++i].toInt(&number);
+            if (!number || level < 0)
+                return usage(err, QStringLiteral("map: --level needs a number 0 or above"),
+                             mapSynopsis);
+        } else if (options && arg.startsWith(u"--")) {
+            return usage(err, QStringLiteral("map: unknown option \"%1\"").arg(arg), mapSynopsis);
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.size() != 1)
+        return usage(err, QStringLiteral("map: give exactly one FILE"), mapSynopsis);
+
+    const std::optional<QString> text = readPage(files.first(), err);
+    if (!text)
+        return unreadableFile;
+    for (const tagcheck::MapLine &line : tagcheck::mapTags(*text, level))
+        out << line.text << '\n';
+    return 0;
 }
 
 } // namespace
@@ -39,6 +146,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         out << version::productName() << ' ' << version::versionText() << '\n';
         return 0;
     }
+    if (command == u"check")
+        return check(args.mid(1), out, err);
+    if (command == u"map")
+        return map(args.mid(1), out, err);
     err << "vellumark-cli: unknown command \"" << command << "\" (try --help)\n";
     return usageError;
 }

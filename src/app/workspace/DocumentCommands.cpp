@@ -409,6 +409,33 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
     return true;
 }
 
+bool DocumentCommands::reloadDocument(int slot)
+{
+    if (slot < 0)
+        slot = m_slots->activeSlot();
+    TDocumentEditor *editor = m_slots->GetEditor(slot);
+    if (!editor)
+        return false;
+    Result<LoadedText> loaded = readDocumentFile(m_slots->filePath(slot));
+    if (!loaded) {
+        showMessage(QStringLiteral("Vellumark could not open this file:\n") +
+                        errorText(loaded.error()),
+                    MessageIcon::Error);
+        return false;
+    }
+    editor->loadText(loaded->text);
+    editor->fileFormat = loaded->format;
+    editor->originalBytes = loaded->originalBytes;
+    editor->setModified(false);
+    deleteAutosaveFile(slot); // the file holds the document now
+    m_slots->activate(slot);
+    clearModifiedPanel();
+    updateCommandStates();
+    refreshStatusBar();
+    Q_EMIT documentLoaded();
+    return true;
+}
+
 void DocumentCommands::FileOpenClick()
 {
     m_allSlotsFull = false;

@@ -43,6 +43,10 @@ public:
     bool OpenDocument(const QString &path, bool askTemplate, bool forceText, bool named);
     // Saves the active editor's text as the active slot's file; true when it was written.
     bool SaveDocument(int slot, bool saveAs, bool asTemplate);
+    // Loads a slot's file again into its editor, without asking, and marks the document
+    // unmodified (a tool changed the file). False, with the reader's message, when it cannot be
+    // read; the document then stays as it was.
+    bool reloadDocument(int slot);
 
     // Handlers.
     void FileNewButtonClick();

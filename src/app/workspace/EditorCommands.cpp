@@ -907,8 +907,8 @@ bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
                           QStringLiteral("Edit.Paste"), QStringLiteral("-"),
                           QStringLiteral("Popup.SelectAll"), QStringLiteral("Popup.SelectTag"),
                           QStringLiteral("-"), QStringLiteral("Popup.GoToLine"),
-                          QStringLiteral("Popup.Attributes"), QStringLiteral("-"),
-                          QStringLiteral("Edit.RemoveTextFormatting")});
+                          QStringLiteral("Popup.Attributes"), QStringLiteral("Popup.CheckTags"),
+                          QStringLiteral("-"), QStringLiteral("Edit.RemoveTextFormatting")});
         menu.exec(menuEvent->globalPos());
         return true;
     }

@@ -7,6 +7,7 @@
 #include "app/common/UserInteraction.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/Startup.h"
+#include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/ButtonPage.h"
 #include "app/workspace/DocumentCommands.h"
@@ -121,6 +122,9 @@ void TQuillsetMainForm::FormCreate()
     m_editing = new EditorCommands(this, *m_commands, *m_documents);
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
+    m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
+    // The commands registered since the documents were set up start as the documents say.
+    m_documents->updateCommandStates();
     buildMenus();
     buildToolbars();
     buildButtonBarMenu();
@@ -312,6 +316,9 @@ void TQuillsetMainForm::buildMenus()
                       {QStringLiteral("View.AllButtons"), QStringLiteral("View.NormalView"),
                        QStringLiteral("-"), QStringLiteral("View.Toolbars"),
                        QStringLiteral("View.FullScreen"), QStringLiteral("View.HideFileList")});
+    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    m_tagCheck->placeToolsCommands(tools);
     QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
     prefs->setObjectName(QStringLiteral("Preferences1"));
     m_editing->placePreferenceCommands(prefs);

@@ -19,6 +19,7 @@ namespace vm::app {
 class ButtonStyleWatcher;
 class ColouringCommands;
 class TagCommands;
+class TagCheckCommands;
 class CommandRegistry;
 class DocumentCommands;
 class EditorCommands;
@@ -52,6 +53,8 @@ public:
     ColouringCommands &colouring() const { return *m_colouring; }
     // The tag commands: InsertTag and the buttons of the pages.
     TagCommands &tags() const { return *m_tags; }
+    // The tag checker's entry.
+    TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     // The two dockable toolbars.
     ToolbarDocks &toolbars() const { return *m_toolbars; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
@@ -155,6 +158,7 @@ private:
     EditorCommands *m_editing = nullptr;
     ColouringCommands *m_colouring = nullptr;
     TagCommands *m_tags = nullptr;
+    TagCheckCommands *m_tagCheck = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

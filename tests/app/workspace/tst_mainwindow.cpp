@@ -95,6 +95,9 @@ void TestMainWindow::regions_toolbarsAtHomeBesideTheButtonPages()
     QVERIFY(form.ToolbarPanel->geometry().bottom() <= form.TopPanel->height());
     QCOMPARE(docks.StdToolbar->windowTitle(), u"Standard Toolbar"_s);
     QCOMPARE(docks.EditToolbar->windowTitle(), u"Editing Toolbar"_s);
+    // Without a document, the commands that need one are off, whoever declared them.
+    for (const char *id : {"Edit.Undo", "Edit.Find", "Edit.ColourTags", "Popup.Attributes"})
+        QVERIFY2(!form.commands().action(QString::fromLatin1(id))->isEnabled(), id);
     // The logo panel stands in the document area while no document is open.
     QVERIFY(form.ImagePanel->isVisible());
     QVERIFY(!form.PageControl1->isVisible());

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/workspace/EditingText.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// The tag checker: a line-oriented check of a page's tags (presence and single occurrence of
+// the page structure, tag nesting and placement, unclosed tags and quotes, image comments) and
+// the tag map, an indented outline of the page's tags.
+//
+// Texts are a whole page with any line breaks ("\r\n", lone "\r" or "\n"); positions are
+// offsets into that text in which a CR LF counts two characters (the engine's form).
+namespace vm::tagcheck {
+
+// The four fixed tag lists.
+QStringList pairedTags();      // tags that need a closing tag and nest
+QStringList optionalEndTags(); // tags never pushed on the open-tag stack
+inline constexpr char HeadAllowedTags[] = "&!--&STYLE&BASE&TITLE&META&SCRIPT&LINK&!DOCTYPE&HEAD&HTML&";
+inline constexpr char HeadOnlyTags[] = "&!DOCTYPE&STYLE&BASE&TITLE&META&LINK&HEAD&HTML&";
+
+struct CheckReport {
+    // The report as the list shows it, one entry per line, in the four sections' order.
+    QStringList lines;
+    // True when Sections 1 to 3 found anything (the image comments of Section 4 do not count).
+    bool hasFindings = false;
+};
+
+// The check of `text`. Linear in the text (the single-occurrence tests and the image search do
+// not rescan it per tag).
+CheckReport checkTags(QStringView text);
+
+struct MapLine {
+    QString text;
+    int position = 0; // the offset of the line's tag (or comment) in the text
+};
+// The tag map; `level` is the Level box's value: 0 shows every depth, n shows depths below n.
+QList<MapLine> mapTags(QStringView text, int level);
+
+// Where a double-click on a report line leads: the tag it names, from its '<' up to and
+// including the next '>' (or the end of the text), read back from the line's "Line L char C";
+// the end of the text for "End of file" lines; nothing for "NO ERRORS FOUND", empty lines and
+// lines without a position.
+std::optional<workspace::TextRange> reportLineTarget(QStringView text, const QString &line);
+// Where a map line leads: a comment up to and including its "-->" (the rest of the text if
+// none), otherwise the tag's opening characters up to, not including, the first blank or '>'.
+workspace::TextRange mapLineTarget(QStringView text, int position);
+
+} // namespace vm::tagcheck

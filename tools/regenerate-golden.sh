@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Writes the expected files of the golden tests again from the program's own output, after a
+# change of that output has been reviewed:
+#
+#   tools/regenerate-golden.sh [BUILD_DIR]
+#
+# BUILD_DIR (default: build) holds a built bin/vellumark-cli. Review the result with a diff of
+# the expected files before committing it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cli=$build/bin/vellumark-cli
+if [[ ! -x "$cli" ]]; then
+    echo "$cli is missing: build the vellumark-cli target first" >&2
+    exit 2
+fi
+
+# The tag checker: each page's report (check) and its map at every depth (map).
+for page in "$root"/tests/core/tagcheck/golden/*.htm; do
+    base=${page%.htm}
+    status=0
+    "$cli" check "$page" >"$base.report" || status=$?
+    # 1 only says the page has findings.
+    if [[ $status -gt 1 ]]; then
+        echo "check failed on $page (exit $status)" >&2
+        exit 1
+    fi
+    "$cli" map "$page" >"$base.map"
+    echo "wrote $(basename "$base").report and .map"
+done
