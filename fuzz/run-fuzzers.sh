@@ -16,7 +16,7 @@ fi
 build=$(cd "$1" && pwd) || exit 64
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
-targets=(settings_tree ini_file text_codec document_file editing_text tag_colouring)
+targets=(settings_tree ini_file text_codec document_file editing_text tag_colouring tag_checker)
 
 for name in "${targets[@]}"; do
     if [[ ! -x "$build/bin/fuzz_$name" ]]; then
@@ -35,8 +35,11 @@ for name in "${targets[@]}"; do
     cp -r "$here/corpus/$name/." "$work/$name/corpus/"
     dict=()
     [[ -f "$here/$name.dict" ]] && dict=("-dict=$here/$name.dict")
+    # Options of the target's own, from <name>.options (the lines beginning with "-").
+    options=()
+    [[ -f "$here/$name.options" ]] && mapfile -t options < <(grep '^-' "$here/$name.options")
     "$build/bin/fuzz_$name" "$work/$name/corpus" -max_len=65536 -max_total_time="$seconds" \
-        -timeout=30 -print_final_stats=1 "${dict[@]}" \
+        -timeout=30 -print_final_stats=1 "${dict[@]}" "${options[@]}" \
         -artifact_prefix="$work/$name/artifacts/" >"$work/$name/log" 2>&1 &
     pids[$name]=$!
 done

@@ -1,13 +1,17 @@
 #include "core/tagcheck/TagChecker.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace vm::tagcheck {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -20,25 +24,90 @@ constexpr QStringView OptionalEndTagsText =
     u"!DOCTYPE P BR BASEFONT BASE BGSOUND COL COLGROUP DD DT FIELDSET META EMBED FRAME HR IMG "
     u"INPUT ISINDEX LI LINK NEXTID OPTION PARAM AREA SOUND TAB";
 
-// The two word lists, and their names for looking up views of the page without copying them.
+// `name` is `literal`, compared inline.
+template <std::size_t N> bool same(QStringView name, const char16_t (&literal)[N])
+{
+    return name.size() == qsizetype(N - 1) && std::equal(literal, literal + N - 1, name.utf16());
+}
+
+// What the check knows of an upper-cased tag name.
+struct NameInfo {
+    int paired = -1;          // its index in PairedTags
+    bool optionalEnd = false; // in OptionalEndTags
+    bool headAllowed = false; // "&" NAME "&" occurs in HeadAllowedTags
+    bool headOnly = false;    // "&" NAME "&" occurs in HeadOnlyTags
+};
+
+// The four lists, with every name they hold for looking up views of the page without copying
+// them, and the indexes of the names the rules speak of.
 struct TagLists {
     QStringList paired;
     QStringList optional;
-    QHash<QStringView, int> pairedIndex;
-    QHash<QStringView, int> optionalIndex;
+    QStringList headAllowed;
+    QStringList headOnly;
+    QHash<QStringView, NameInfo> names;
+    int body, frameset, script, head, table, tr, td, th, caption, tbody, thead, p;
 
     TagLists()
         : paired(PairedTagsText.toString().split(u' ')),
-          optional(OptionalEndTagsText.toString().split(u' '))
+          optional(OptionalEndTagsText.toString().split(u' ')),
+          headAllowed(QString::fromLatin1(HeadAllowedTags).split(u'&', Qt::SkipEmptyParts)),
+          headOnly(QString::fromLatin1(HeadOnlyTags).split(u'&', Qt::SkipEmptyParts))
     {
         for (int i = 0; i < paired.size(); ++i)
-            pairedIndex.insert(QStringView(paired[i]), i);
-        for (int i = 0; i < optional.size(); ++i)
-            optionalIndex.insert(QStringView(optional[i]), i);
+            names[QStringView(paired[i])].paired = i;
+        for (const QString &name : optional)
+            names[QStringView(name)].optionalEnd = true;
+        for (const QString &name : headAllowed)
+            names[QStringView(name)].headAllowed = true;
+        for (const QString &name : headOnly)
+            names[QStringView(name)].headOnly = true;
+        body = index(u"BODY");
+        frameset = index(u"FRAMESET");
+        script = index(u"SCRIPT");
+        head = index(u"HEAD");
+        table = index(u"TABLE");
+        tr = index(u"TR");
+        td = index(u"TD");
+        th = index(u"TH");
+        caption = index(u"CAPTION");
+        tbody = index(u"TBODY");
+        thead = index(u"THEAD");
+        p = index(u"P");
     }
     TagLists(const TagLists &) = delete;
     TagLists &operator=(const TagLists &) = delete;
+
+    int index(QStringView name) const { return names.value(name).paired; }
+    NameInfo lookUp(QStringView name) const;
 };
+
+constexpr QLatin1StringView HeadAllowed(HeadAllowedTags, sizeof(HeadAllowedTags) - 1);
+constexpr QLatin1StringView HeadOnly(HeadOnlyTags, sizeof(HeadOnlyTags) - 1);
+
+// "&" NAME "&" occurs in `list` (a plain text search, so a name holding "&" can match across
+// two of the list's names).
+bool listedIn(QLatin1StringView list, QStringView name)
+{
+    for (qsizetype at = list.indexOf(u'&'); at >= 0 && at + name.size() + 1 < list.size();
+         at = list.indexOf(u'&', at + 1)) {
+        if (list.sliced(at + 1, name.size()) == name && list[at + name.size() + 1] == u'&')
+            return true;
+    }
+    return false;
+}
+
+// The lists are searched as plain text: a name holding "&" can match across two of their
+// names, and no name of theirs holds one.
+NameInfo TagLists::lookUp(QStringView name) const
+{
+    if (!name.contains(u'&'))
+        return names.value(name);
+    NameInfo info;
+    info.headAllowed = listedIn(HeadAllowed, name);
+    info.headOnly = listedIn(HeadOnly, name);
+    return info;
+}
 
 const TagLists &tagLists()
 {
@@ -47,7 +116,7 @@ const TagLists &tagLists()
 }
 
 // Tag names are compared upper-cased. Only ASCII letters change: a tag name the check knows is
-// ASCII, and the upper-cased text keeps every position of the page.
+// ASCII, and an upper-cased name keeps the length it was written with.
 constexpr char16_t upperAscii(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
@@ -57,36 +126,63 @@ constexpr char16_t lowerAscii(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-QString upperCased(QStringView text)
+// The index in PairedTags of a name in any case, -1 when it is not there.
+int pairedIndex(const TagLists &lists, QStringView name)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    const char16_t *from = text.utf16();
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        to[i] = upperAscii(from[i]);
-    return out;
+    constexpr qsizetype Longest = 16; // longer than every listed name
+    if (name.size() > Longest)
+        return -1;
+    char16_t upper[Longest];
+    for (qsizetype i = 0; i < name.size(); ++i)
+        upper[i] = upperAscii(name[i].unicode());
+    return lists.index(QStringView(upper, name.size()));
 }
 
-QString lowerCased(QStringView text)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    const char16_t *from = text.utf16();
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        to[i] = lowerAscii(from[i]);
-    return out;
-}
+// A piece of a report line: a text or a decimal number.
+class Piece {
+public:
+    template <typename T>
+    requires std::is_convertible_v<const T &, QStringView> Piece(const T &text) : m_text(text) {}
+    Piece(qsizetype number) : m_number(number) {}
+
+    qsizetype size() const
+    {
+        if (m_number < 0)
+            return m_text.size();
+        qsizetype digits = 1;
+        for (qsizetype rest = m_number; rest >= 10; rest /= 10)
+            ++digits;
+        return digits;
+    }
+    void appendTo(QString &out) const
+    {
+        if (m_number < 0) {
+            out += m_text;
+            return;
+        }
+        char16_t digits[24];
+        int count = 0;
+        for (qsizetype rest = m_number; count == 0 || rest > 0; rest /= 10)
+            digits[count++] = char16_t(u'0' + rest % 10);
+        while (count > 0)
+            out += QChar(digits[--count]);
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_number = -1;
+};
 
 // The pieces joined, in one allocation.
-QString cat(std::initializer_list<QStringView> parts)
+QString cat(std::initializer_list<Piece> pieces)
 {
     qsizetype size = 0;
-    for (const QStringView part : parts)
-        size += part.size();
+    for (const Piece &piece : pieces)
+        size += piece.size();
     QString out;
     out.reserve(size);
-    for (const QStringView part : parts)
-        out += part;
+    for (const Piece &piece : pieces)
+        piece.appendTo(out);
     return out;
 }
 
@@ -129,6 +225,30 @@ bool convertsToZero(QStringView text, qsizetype from)
     return true;
 }
 
+// A line and a column, both 1-based.
+struct Position {
+    qsizetype line = 1;
+    qsizetype column = 1;
+};
+
+// "Line L char C" followed by the rest of a finding, in one allocation.
+QString finding(Position at, std::initializer_list<Piece> tail)
+{
+    const std::initializer_list<Piece> prefix{u"Line ", at.line, u" char ", at.column};
+    qsizetype size = 0;
+    for (const Piece &piece : prefix)
+        size += piece.size();
+    for (const Piece &piece : tail)
+        size += piece.size();
+    QString out;
+    out.reserve(size);
+    for (const Piece &piece : prefix)
+        piece.appendTo(out);
+    for (const Piece &piece : tail)
+        piece.appendTo(out);
+    return out;
+}
+
 // The lines of a page: where each begins and where its line break (CR LF, lone CR or lone LF)
 // begins, so that a position can be told as a line and a column.
 class LineIndex {
@@ -162,15 +282,11 @@ public:
         const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
         return qsizetype(after - m_starts.begin()) - 1;
     }
-    // "Line L char C" of the character at `position` (both 1-based).
-    QString prefix(qsizetype position) const
+    // The 1-based line and column of the character at `position`.
+    Position locate(qsizetype position) const
     {
         const qsizetype line = lineOf(position);
-        return prefix(line + 1, position - m_starts[std::size_t(line)] + 1);
-    }
-    static QString prefix(qsizetype line, qsizetype column)
-    {
-        return cat({u"Line ", QString::number(line), u" char ", QString::number(column)});
+        return {line + 1, position - m_starts[std::size_t(line)] + 1};
     }
 
 private:
@@ -183,16 +299,16 @@ bool startsWithAt(QStringView text, qsizetype at, QStringView what)
     return at + what.size() <= text.size() && text.sliced(at, what.size()) == what;
 }
 
-// "&" NAME "&" occurs in `list` (a plain text search, so a name holding "&" can match across
-// two of the list's names).
-bool listedIn(QLatin1StringView list, QStringView name)
+// `name` upper-cased is `upper`.
+bool sameUpper(QStringView name, QStringView upper)
 {
-    for (qsizetype at = list.indexOf(u'&'); at >= 0 && at + name.size() + 1 < list.size();
-         at = list.indexOf(u'&', at + 1)) {
-        if (list.sliced(at + 1, name.size()) == name && list[at + name.size() + 1] == u'&')
-            return true;
+    if (name.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (upperAscii(name[i].unicode()) != upper[i].unicode())
+            return false;
     }
-    return false;
+    return true;
 }
 
 // ---- Section 1: presence and single occurrence ------------------------------------------------
@@ -217,28 +333,54 @@ struct Occurrences {
     }
 };
 
-Occurrences findOccurrences(QStringView upper)
+// The name of Section 1 that the tag at `at` starts with, if any (no two begin alike).
+int occurrenceAt(const char16_t *s, qsizetype at, qsizetype n)
+{
+    const auto is = [s, at, n](qsizetype from, const char16_t *name, qsizetype size) {
+        if (at + from + size > n)
+            return false;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (upperAscii(s[at + from + i]) != name[i])
+                return false;
+        }
+        return true;
+    };
+    switch (at + 1 < n ? upperAscii(s[at + 1]) : 0) {
+    case u'H':
+        return is(1, u"HTML", 4) ? Html : is(1, u"HEAD", 4) ? Head : -1;
+    case u'T':
+        return is(1, u"TITLE", 5) ? Title : -1;
+    case u'B':
+        return is(1, u"BODY", 4) ? Body : -1;
+    case u'F':
+        return is(1, u"FRAMESET", 8) ? Frameset : -1;
+    case u'/':
+        return is(2, u"TITLE", 5)  ? EndTitle
+               : is(2, u"HEAD", 4) ? EndHead
+               : is(2, u"BODY", 4) ? EndBody
+               : is(2, u"HTML", 4) ? EndHtml
+                                   : -1;
+    default:
+        return -1;
+    }
+}
+
+Occurrences findOccurrences(QStringView text)
 {
     Occurrences found;
-    for (qsizetype at = upper.indexOf(u'<'); at >= 0; at = upper.indexOf(u'<', at + 1)) {
-        if (at + 1 >= upper.size())
-            break;
-        const char16_t next = upper[at + 1].unicode();
-        if (next != u'H' && next != u'T' && next != u'B' && next != u'F' && next != u'/')
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        const int name = occurrenceAt(s, at, n);
+        if (name < 0)
             continue;
-        for (int name = 0; name < Names; ++name) {
-            if (!startsWithAt(upper, at + 1, OccurrenceNames[std::size_t(name)]))
-                continue;
-            if (found.first[std::size_t(name)] < 0)
-                found.first[std::size_t(name)] = at;
-            else if (found.second[std::size_t(name)] < 0)
-                found.second[std::size_t(name)] = at;
-            if (name == Html && startsWithAt(upper, at, u"<HTML>"))
-                found.exactHtml = true;
-            if (name == Head && startsWithAt(upper, at, u"<HEAD>"))
-                found.exactHead = true;
-            break; // no two of the names begin alike
-        }
+        if (found.first[std::size_t(name)] < 0)
+            found.first[std::size_t(name)] = at;
+        else if (found.second[std::size_t(name)] < 0)
+            found.second[std::size_t(name)] = at;
+        // "<HTML" or "<HEAD" followed by '>'.
+        if ((name == Html || name == Head) && at + 5 < n && s[at + 5] == u'>')
+            (name == Html ? found.exactHtml : found.exactHead) = true;
     }
     return found;
 }
@@ -251,11 +393,11 @@ void singleOccurrence(const Occurrences &found, Occurrence name, const LineIndex
     if (first < 0 || second < 0)
         return;
     const QStringView tagName = OccurrenceNames[std::size_t(name)];
-    report.append(cat({lines.prefix(first), u" - Only one <", tagName, u"> tag allowed."}));
+    report.append(finding(lines.locate(first), {u" - Only one <", tagName, u"> tag allowed."}));
     // Another match in the first match's line says no more than the line above.
     if (lines.lineOf(second) != lines.lineOf(first))
-        report.append(
-            cat({u"     ", lines.prefix(second), u" - Location of second <", tagName, u"> tag."}));
+        report.append(u"     "_s + finding(lines.locate(second),
+                                           {u" - Location of second <", tagName, u"> tag."}));
 }
 
 void presenceSection(const Occurrences &found, const LineIndex &lines, QStringList &report)
@@ -283,14 +425,14 @@ void presenceSection(const Occurrences &found, const LineIndex &lines, QStringLi
 
 class StructureCheck {
 public:
-    StructureCheck(QStringView upper, const LineIndex &lines, bool hasFrameset, QStringList &report)
-        : m_upper(upper), m_lines(lines), m_hasFrameset(hasFrameset), m_report(report),
+    StructureCheck(QStringView text, const LineIndex &lines, bool hasFrameset, QStringList &report)
+        : m_text(text), m_lines(lines), m_hasFrameset(hasFrameset), m_report(report),
           m_lists(tagLists()), m_openCount(std::size_t(m_lists.paired.size()), 0)
     {}
 
     void run()
     {
-        const char16_t *s = m_upper.utf16();
+        const char16_t *s = m_text.utf16();
         for (qsizetype line = 0; line < m_lines.count(); ++line) {
             const qsizetype start = m_lines.start(line);
             const qsizetype end = m_lines.end(line);
@@ -305,12 +447,18 @@ public:
                     qsizetype stop = at + 1;
                     while (stop < end && s[stop] > u' ' && s[stop] < 127 && s[stop] != u'>')
                         ++stop;
-                    m_line = line + 1;
-                    m_column = at - start + 1;
-                    if (stop - at >= 2 && s[at + 1] == u'/')
-                        closingTag(m_upper.sliced(at + 2, stop - at - 2));
+                    m_at = {line + 1, at - start + 1};
+                    const bool closing = stop - at >= 2 && s[at + 1] == u'/';
+                    const qsizetype from = closing ? at + 2 : at + 1;
+                    // The token's characters are ASCII, so upper-casing them is exact.
+                    m_name.resize(stop - from);
+                    for (qsizetype i = from; i < stop; ++i)
+                        m_name[i - from] = upperAscii(s[i]);
+                    const QStringView name(m_name.constData(), stop - from);
+                    if (closing)
+                        closingTag(name);
                     else
-                        openingTag(m_upper.sliced(at + 1, stop - at - 1));
+                        openingTag(name);
                     at = stop + 1;
                 } else {
                     ++at;
@@ -318,7 +466,7 @@ public:
             }
         }
         while (!m_stack.empty()) {
-            reportUnclosed(QStringLiteral("End of file"), m_stack.back());
+            reportUnclosed(nullptr, m_stack.back());
             m_stack.pop_back();
         }
     }
@@ -326,62 +474,58 @@ public:
 private:
     struct OpenTag {
         int name; // its index in PairedTags
-        qsizetype line;
-        qsizetype column;
+        Position at;
     };
 
-    void finding(std::initializer_list<QStringView> tail)
-    {
-        QString line = LineIndex::prefix(m_line, m_column);
-        for (const QStringView part : tail)
-            line += part;
-        m_report.append(line);
-    }
+    void report(std::initializer_list<Piece> tail) { m_report.append(finding(m_at, tail)); }
 
     QStringView nameOf(const OpenTag &tag) const { return m_lists.paired[tag.name]; }
 
     void openingTag(QStringView name)
     {
-        if (name == u"BODY" || name == u"FRAMESET")
+        const TagLists &l = m_lists;
+        const NameInfo info = l.lookUp(name);
+        const int index = info.paired;
+        const bool bodyOrFrameset = index >= 0 && (index == l.body || index == l.frameset);
+        if (bodyOrFrameset)
             m_inBody = true;
-        if (name.startsWith(u"!--"))
+        if (name.size() >= 3 && name[0] == u'!' && name[1] == u'-' && name[2] == u'-')
             ++m_commentDepth;
-        if (name == u"SCRIPT")
+        if (index >= 0 && index == l.script)
             ++m_commentDepth;
         if (m_commentDepth == 0) {
-            if (!m_inBody && !listedIn(QLatin1StringView(HeadAllowedTags), name))
-                finding({u" - <", name, u"> tag cannot be placed in <HEAD> section."});
-            if (m_inBody && listedIn(QLatin1StringView(HeadOnlyTags), name))
-                finding({u" - <", name, u"> tag can only be placed in <HEAD> section."});
+            if (!m_inBody && !info.headAllowed)
+                report({u" - <", name, u"> tag cannot be placed in <HEAD> section."});
+            if (m_inBody && info.headOnly)
+                report({u" - <", name, u"> tag can only be placed in <HEAD> section."});
         }
-        if (name.isEmpty() || name.startsWith(u'!') || m_lists.optionalIndex.contains(name))
+        if (name.isEmpty() || name[0] == u'!' || info.optionalEnd)
             return;
         if (m_commentDepth != 0)
             return;
-        const int index = m_lists.pairedIndex.value(name, -1);
         if (index < 0) {
-            finding({u" - Unrecognised opening tag <", name, u">."});
+            report({u" - Unrecognised opening tag <", name, u">."});
             return;
         }
-        const bool bodyOrFrameset = name == u"BODY" || name == u"FRAMESET";
-        if (m_lastClosed == u"HEAD" && !bodyOrFrameset && !m_bodyAfterHead) {
-            finding({u" - <BODY> or <FRAMESET> tag should follow </HEAD> tag."});
+        if (m_lastClosed == l.head && !bodyOrFrameset && !m_bodyAfterHead) {
+            report({u" - <BODY> or <FRAMESET> tag should follow </HEAD> tag."});
             m_bodyAfterHead = true;
         }
-        if (name == u"BODY" && m_hasFrameset)
-            finding({u" - Cannot have <BODY> and <FRAMESET> tags in same document."});
-        if (name == u"BODY" && m_lastClosed != u"HEAD")
-            finding({u" - </HEAD> should precede <BODY> tag."});
+        if (index == l.body && m_hasFrameset)
+            report({u" - Cannot have <BODY> and <FRAMESET> tags in same document."});
+        if (index == l.body && m_lastClosed != l.head)
+            report({u" - </HEAD> should precede <BODY> tag."});
         if (!m_stack.empty()) {
-            const QStringView top = nameOf(m_stack.back());
-            if (top == u"TABLE" && name != u"TR" && name != u"CAPTION" && name != u"TBODY" &&
-                name != u"COLGROUP" && name != u"THEAD")
-                finding({u" - <TR>, <THEAD>, <TBODY>, <COLGROUP> or <CAPTION> should follow "
-                         u"<TABLE>."});
-            if (top == u"TR" && name != u"TD" && name != u"TH")
-                finding({u" - <TD> or <TH> should follow <TR>."});
+            // COLGROUP, allowed after TABLE too, is never pushed and never gets here.
+            const int top = m_stack.back().name;
+            if (top == l.table && index != l.tr && index != l.caption && index != l.tbody &&
+                index != l.thead)
+                report({u" - <TR>, <THEAD>, <TBODY>, <COLGROUP> or <CAPTION> should follow "
+                        u"<TABLE>."});
+            if (top == l.tr && index != l.td && index != l.th)
+                report({u" - <TD> or <TH> should follow <TR>."});
         }
-        m_stack.push_back({index, m_line, m_column});
+        m_stack.push_back({index, m_at});
         ++m_openCount[std::size_t(index)];
         if (bodyOrFrameset)
             m_bodyAfterHead = true;
@@ -389,31 +533,33 @@ private:
 
     void closingTag(QStringView name)
     {
+        const TagLists &l = m_lists;
         int index = -1;
         if (m_commentDepth == 0) {
-            index = m_lists.pairedIndex.value(name, -1);
+            index = l.lookUp(name).paired;
             if (index < 0) {
-                if (name == u"DT" || name == u"DD" || name == u"LI" || name == u"OPTION")
-                    finding({u" - Unnecessary closing tag </", name, u">."});
+                if (same(name, u"DT") || same(name, u"DD") || same(name, u"LI") ||
+                    same(name, u"OPTION"))
+                    report({u" - Unnecessary closing tag </", name, u">."});
                 else
-                    finding({u" - Unrecognised closing tag </", name, u">."});
+                    report({u" - Unrecognised closing tag </", name, u">."});
                 return;
             }
-            if (name == u"TABLE" && m_lastClosed != u"TR")
-                finding({u" - </TR> should precede </TABLE>."});
-            if (name == u"TR" && m_lastClosed != u"TD" && m_lastClosed != u"TH")
-                finding({u" - </TD> or </TH> should precede </TR>."});
-            m_lastClosed = m_lists.paired[index];
+            if (index == l.table && m_lastClosed != l.tr)
+                report({u" - </TR> should precede </TABLE>."});
+            if (index == l.tr && m_lastClosed != l.td && m_lastClosed != l.th)
+                report({u" - </TD> or </TH> should precede </TR>."});
+            m_lastClosed = index;
         }
-        if (name == u"P" || name == u"LI")
+        if (same(name, u"P") || same(name, u"LI"))
             return;
         if (m_commentDepth == 0)
             matchOpenTag(index, name);
-        if (name == u"SCRIPT")
+        if (same(name, u"SCRIPT"))
             m_commentDepth = std::max(0, m_commentDepth - 1);
     }
 
-    // The search below the top is the design's; the count of each name on the stack only
+    // The stack is searched from the entry below the top down; the count of each name on it only
     // tells at once when it would find nothing, so that closing tags that match nothing cost
     // no walk down a deep stack.
     void matchOpenTag(int index, QStringView name)
@@ -423,12 +569,11 @@ private:
             return;
         }
         if (m_openCount[std::size_t(index)] == 0) {
-            finding({u" - <", name, u"> closed but not opened."});
+            report({u" - <", name, u"> closed but not opened."});
             return;
         }
-        const QString here = LineIndex::prefix(m_line, m_column);
         while (m_stack.back().name != index) {
-            reportUnclosed(here, m_stack.back());
+            reportUnclosed(&m_at, m_stack.back());
             pop();
         }
         pop();
@@ -440,31 +585,36 @@ private:
         m_stack.pop_back();
     }
 
-    void reportUnclosed(const QString &where, const OpenTag &tag)
+    // The two lines for an open tag that is not closed, found at `where` (nullptr: at the end
+    // of the file).
+    void reportUnclosed(const Position *where, const OpenTag &tag)
     {
-        const QString line = QString::number(tag.line);
-        const QString column = QString::number(tag.column);
         const QStringView name = nameOf(tag);
-        m_report.append(cat({where, u" - <", name, u"> opened in line ", line, u" char ", column,
-                             u" not closed."}));
-        m_report.append(cat(
-            {u"     Line ", line, u" char ", column, u" - Location of opening <", name, u"> tag"}));
+        const std::initializer_list<Piece> tail{u" - <",        name,      u"> opened in line ",
+                                                tag.at.line,    u" char ", tag.at.column,
+                                                u" not closed."};
+        if (where)
+            m_report.append(finding(*where, tail));
+        else
+            m_report.append(u"End of file"_s + cat(tail));
+        m_report.append(u"     "_s +
+                        finding(tag.at, {u" - Location of opening <", name, u"> tag"}));
     }
 
-    QStringView m_upper;
+    QStringView m_text;
     const LineIndex &m_lines;
     const bool m_hasFrameset;
     QStringList &m_report;
     const TagLists &m_lists;
 
+    QVarLengthArray<char16_t, 64> m_name; // the current tag's name, upper-cased
     std::vector<OpenTag> m_stack;
     std::vector<int> m_openCount;
     int m_commentDepth = 0;
     bool m_inBody = false;
     bool m_bodyAfterHead = false;
-    QStringView m_lastClosed;
-    qsizetype m_line = 0;
-    qsizetype m_column = 0;
+    int m_lastClosed = -1; // the PairedTags index of the last closing tag outside comments
+    Position m_at;
 };
 
 // ---- Section 3: tag closure and quotes -----------------------------------------------------
@@ -492,8 +642,8 @@ bool closureSection(QStringView text, const LineIndex &lines, QStringList &repor
         }
         if (c == u'<') {
             if (inTag) {
-                report.append(cat(
-                    {lines.prefix(tagStart), u" - tag not properly closed (missing '>' at end)"}));
+                report.append(finding(lines.locate(tagStart),
+                                      {u" - tag not properly closed (missing '>' at end)"}));
                 anyFinding = true;
             }
             inTag = true;
@@ -504,7 +654,8 @@ bool closureSection(QStringView text, const LineIndex &lines, QStringList &repor
         } else if (c == u'>') {
             inTag = false;
             if (inQuote) {
-                report.append(cat({lines.prefix(tagStart), u" - tag contains unterminated quote"}));
+                report.append(
+                    finding(lines.locate(tagStart), {u" - tag contains unterminated quote"}));
                 inQuote = false;
                 anyFinding = true;
             }
@@ -517,8 +668,27 @@ bool closureSection(QStringView text, const LineIndex &lines, QStringList &repor
 
 // ---- Section 4: image comments -------------------------------------------------------------
 
-// The first position at or after `from` of something searched for in the text, for searches
-// whose starting points only move forward: each part of the text is searched once.
+// The first occurrence at or after `from` of an upper-case ASCII name in any case, or -1.
+qsizetype indexOfName(QStringView text, QStringView name, qsizetype from)
+{
+    const char16_t *s = text.utf16();
+    const qsizetype last = text.size() - name.size();
+    const char16_t first = name[0].unicode();
+    const char16_t firstLower = lowerAscii(first);
+    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
+        if (s[at] != first && s[at] != firstLower)
+            continue;
+        qsizetype i = 1;
+        while (i < name.size() && upperAscii(s[at + i]) == name[i].unicode())
+            ++i;
+        if (i == name.size())
+            return at;
+    }
+    return -1;
+}
+
+// The first position at or after `from` of a character, or of a name in any case, for
+// searches whose starting points only move forward: each part of the text is searched once.
 class ForwardSearch {
 public:
     ForwardSearch(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
@@ -526,7 +696,8 @@ public:
     qsizetype from(qsizetype position)
     {
         if (!m_searched || position < m_from || (m_found >= 0 && position > m_found)) {
-            m_found = m_text.indexOf(m_needle, position);
+            m_found = m_needle.size() == 1 ? m_text.indexOf(m_needle[0], position)
+                                           : indexOfName(m_text, m_needle, position);
             m_from = position;
             m_searched = true;
         }
@@ -535,7 +706,7 @@ public:
 
 private:
     QStringView m_text;
-    QStringView m_needle;
+    QStringView m_needle; // a character, or an upper-case name
     bool m_searched = false;
     qsizetype m_from = 0;
     qsizetype m_found = -1; // the first match at or after m_from, -1 for none
@@ -545,8 +716,8 @@ private:
 // name is found (tags that share their end share the places).
 class ImageAttribute {
 public:
-    ImageAttribute(QStringView upper, QStringView name)
-        : m_upper(upper), m_name(name), m_search(upper, name)
+    ImageAttribute(QStringView text, QStringView name)
+        : m_text(text), m_name(name), m_search(text, name)
     {}
 
     // The position of the value's first character in the tag [tagStart, tagEnd] (tagEnd its
@@ -566,33 +737,38 @@ public:
 private:
     qsizetype lookUp(qsizetype at, qsizetype tagEnd) const
     {
-        while (at < tagEnd && isAttributeBlank(m_upper[at].unicode()))
+        while (at < tagEnd && isAttributeBlank(m_text[at].unicode()))
             ++at;
-        if (m_upper[at] != u'=')
+        if (m_text[at] != u'=')
             return -1;
         ++at;
-        while (at < tagEnd && isAttributeBlank(m_upper[at].unicode()))
+        while (at < tagEnd && isAttributeBlank(m_text[at].unicode()))
             ++at;
-        return m_upper[at] == u'>' ? -1 : at;
+        return m_text[at] == u'>' ? -1 : at;
     }
 
-    QStringView m_upper;
+    QStringView m_text;
     QStringView m_name;
     ForwardSearch m_search;
     qsizetype m_lastFound = -1;
     qsizetype m_lastValue = -1;
 };
 
-void imageSection(QStringView text, QStringView upper, const LineIndex &lines, QStringList &report)
+void imageSection(QStringView text, const LineIndex &lines, QStringList &report)
 {
-    ForwardSearch tagEnds(upper, u">");
+    ForwardSearch tagEnds(text, u">");
     ForwardSearch quotes(text, u"\"");
-    ImageAttribute src(upper, u"SRC");
-    ImageAttribute alt(upper, u"ALT");
-    ImageAttribute width(upper, u"WIDTH");
-    ImageAttribute height(upper, u"HEIGHT");
+    ImageAttribute src(text, u"SRC");
+    ImageAttribute alt(text, u"ALT");
+    ImageAttribute width(text, u"WIDTH");
+    ImageAttribute height(text, u"HEIGHT");
     bool heading = false;
-    for (qsizetype at = upper.indexOf(u"<IMG"); at >= 0; at = upper.indexOf(u"<IMG", at + 4)) {
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        if (at + 3 >= n || upperAscii(s[at + 1]) != u'I' || upperAscii(s[at + 2]) != u'M' ||
+            upperAscii(s[at + 3]) != u'G')
+            continue;
         const qsizetype end = tagEnds.from(at + 4);
         qsizetype srcValue = -1;
         qsizetype altValue = -1;
@@ -623,13 +799,15 @@ void imageSection(QStringView text, QStringView upper, const LineIndex &lines, Q
             report.append(QStringLiteral("COMMENTS:"));
             heading = true;
         }
-        const QString prefix = cat({lines.prefix(at), u" - <IMG> tag (", srcText, u") has no "});
+        const Position where = lines.locate(at);
         if (noAlt)
-            report.append(cat({prefix, u"text alternative"}));
+            report.append(
+                finding(where, {u" - <IMG> tag (", srcText, u") has no text alternative"}));
         if (noWidth || noHeight)
             report.append(
-                cat({prefix, noWidth ? u"WIDTH " : u"", noWidth && noHeight ? u"or " : u"",
-                     noHeight ? u"HEIGHT " : u"", u" attribute"}));
+                finding(where, {u" - <IMG> tag (", srcText, u") has no ", noWidth ? u"WIDTH " : u"",
+                                noWidth && noHeight ? u"or " : u"", noHeight ? u"HEIGHT " : u"",
+                                u" attribute"}));
     }
 }
 
@@ -645,25 +823,43 @@ QString mapIndent(int depth)
     return indent;
 }
 
-// The text shown after an opening tag whose name ended just before `from`: up to the next '<',
-// CR or LF, at most 79 characters and never the page's last character, "..." when it was cut
-// short there.
-QString followingText(QStringView text, qsizetype from)
+// The map line of a tag: its indent, "<", the name in upper or lower case (`upper`) and ">";
+// for an opening tag (`from` >= 0) then ten spaces and the text from `from` up to the next '<',
+// CR or LF, at most 79 characters and never the page's last character, with "..." when it was
+// cut short there.
+QString mapLine(const QString &indent, QStringView opening, QStringView name, bool upper,
+                QStringView text, qsizetype from)
 {
     const qsizetype n = text.size();
     const auto ends = [&text](qsizetype at) {
         return text[at] == u'<' || isLineBreak(text[at].unicode());
     };
-    QString out(10, u' ');
-    if (from >= n)
-        return out;
     qsizetype stop = from;
-    while (stop < n - 1 && stop - from < 79 && !ends(stop))
-        ++stop;
-    out += text.sliced(from, stop - from);
-    if (!ends(stop))
-        out += u"...";
-    return out;
+    if (from >= 0 && from < n) {
+        while (stop < n - 1 && stop - from < 79 && !ends(stop))
+            ++stop;
+    }
+    const bool following = from >= 0;
+    const bool cut = following && from < n && !ends(stop);
+    QString line;
+    line.reserve(indent.size() + opening.size() + name.size() + 1 +
+                 (following ? 10 + std::max<qsizetype>(0, stop - from) + 3 : 0));
+    line += indent;
+    line += opening;
+    const qsizetype nameAt = line.size();
+    line += name;
+    char16_t *chars = reinterpret_cast<char16_t *>(line.data()) + nameAt;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        chars[i] = upper ? upperAscii(chars[i]) : lowerAscii(chars[i]);
+    line += u'>';
+    if (following) {
+        line += QLatin1StringView("          ");
+        if (from < n)
+            line += text.sliced(from, stop - from);
+        if (cut)
+            line += QLatin1StringView("...");
+    }
+    return line;
 }
 
 } // namespace
@@ -682,12 +878,11 @@ CheckReport checkTags(QStringView text)
 {
     CheckReport result;
     QStringList &report = result.lines;
-    const QString upper = upperCased(text);
     const LineIndex lines(text);
 
-    const Occurrences found = findOccurrences(upper);
+    const Occurrences found = findOccurrences(text);
     presenceSection(found, lines, report);
-    StructureCheck(upper, lines, found.first[Frameset] >= 0, report).run();
+    StructureCheck(text, lines, found.first[Frameset] >= 0, report).run();
     result.hasFindings = !report.isEmpty();
     if (report.isEmpty())
         report.append(QStringLiteral("NO ERRORS FOUND"));
@@ -695,7 +890,7 @@ CheckReport checkTags(QStringView text)
 
     if (closureSection(text, lines, report))
         result.hasFindings = true;
-    imageSection(text, upper, lines, report);
+    imageSection(text, lines, report);
     return result;
 }
 
@@ -712,6 +907,9 @@ QList<MapLine> mapTags(QStringView text, int level)
     const TagLists &lists = tagLists();
     const qsizetype n = text.size();
     QList<MapLine> map;
+    // At every depth nearly every tag has its line: room for them all at once.
+    if (limit == MapDepthLimit)
+        map.reserve(std::count(text.begin(), text.end(), u'<'));
     int depth = 0;
     qsizetype at = 0;
     while ((at = text.indexOf(u'<', at)) >= 0) {
@@ -727,20 +925,22 @@ QList<MapLine> mapTags(QStringView text, int level)
         qsizetype stop = at + 1;
         while (stop < n && text[stop] != u' ' && text[stop] != u'>')
             ++stop;
-        const QString tag = cat({upperCased(text.sliced(at, stop - at)), u">"});
-        if (stop - at >= 2 && text[at + 1] == u'/') {
-            const bool listItem = tag == u"</LI>" || tag == u"</DD>" || tag == u"</DT>";
+        // "<NAME" or "</NAME", as written.
+        const QStringView written = text.sliced(at, stop - at);
+        if (written.size() >= 2 && written[1] == u'/') {
+            const QStringView name = written.sliced(2);
+            const bool listItem =
+                sameUpper(name, u"LI") || sameUpper(name, u"DD") || sameUpper(name, u"DT");
             if (!listItem)
                 depth = std::max(0, depth - 1);
             if (depth <= limit)
-                map.append({indent(depth) + (listItem ? lowerCased(tag) : tag), int(at)});
+                map.append({mapLine(indent(depth), u"</", name, !listItem, text, -1), int(at)});
         } else {
-            const QStringView name = QStringView(tag).sliced(1, tag.size() - 2);
-            const bool nests = name != u"P" && name != u"LI" && lists.pairedIndex.contains(name);
+            const QStringView name = written.sliced(1);
+            const bool nests =
+                !sameUpper(name, u"P") && !sameUpper(name, u"LI") && pairedIndex(lists, name) >= 0;
             if (depth <= limit)
-                map.append({cat({indent(depth), u"<", nests ? name.toString() : lowerCased(name),
-                                 u">", followingText(text, stop + 1)}),
-                            int(at)});
+                map.append({mapLine(indent(depth), u"<", name, nests, text, stop + 1), int(at)});
             if (nests)
                 ++depth;
         }
@@ -788,6 +988,7 @@ std::optional<workspace::TextRange> reportLineTarget(QStringView text, const QSt
             ++breaks;
         }
     }
+    // A column of 0 (no digits where it stands) is the line's start.
     const qsizetype at = std::min<qsizetype>(start + std::max(column, 1) - 1, n);
     if (at >= n)
         return workspace::TextRange{n, 0};

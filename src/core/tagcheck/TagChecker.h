@@ -20,7 +20,8 @@ namespace vm::tagcheck {
 // The four fixed tag lists.
 QStringList pairedTags();      // tags that need a closing tag and nest
 QStringList optionalEndTags(); // tags never pushed on the open-tag stack
-inline constexpr char HeadAllowedTags[] = "&!--&STYLE&BASE&TITLE&META&SCRIPT&LINK&!DOCTYPE&HEAD&HTML&";
+inline constexpr char HeadAllowedTags[] =
+    "&!--&STYLE&BASE&TITLE&META&SCRIPT&LINK&!DOCTYPE&HEAD&HTML&";
 inline constexpr char HeadOnlyTags[] = "&!DOCTYPE&STYLE&BASE&TITLE&META&LINK&HEAD&HTML&";
 
 struct CheckReport {
@@ -39,12 +40,15 @@ struct MapLine {
     int position = 0; // the offset of the line's tag (or comment) in the text
 };
 // The tag map; `level` is the Level box's value: 0 shows every depth, n shows depths below n.
+// The box's 100 levels are the most there are: depths above 100 are never shown.
 QList<MapLine> mapTags(QStringView text, int level);
 
 // Where a double-click on a report line leads: the tag it names, from its '<' up to and
 // including the next '>' (or the end of the text), read back from the line's "Line L char C";
 // the end of the text for "End of file" lines; nothing for "NO ERRORS FOUND", empty lines and
-// lines without a position.
+// lines without a position. The line number is read from the five characters after "Line"
+// and the column from the five after the line's third blank, as the report wrote them; a line
+// the text does not have leads to its end.
 std::optional<workspace::TextRange> reportLineTarget(QStringView text, const QString &line);
 // Where a map line leads: a comment up to and including its "-->" (the rest of the text if
 // none), otherwise the tag's opening characters up to, not including, the first blank or '>'.

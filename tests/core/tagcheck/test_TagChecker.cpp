@@ -149,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     reportCaseName);
 
+// The whole text is checked, however long: nothing is cut off at 64,000 characters.
+TEST(CheckReport, findsFaultsFarIntoALongPage)
+{
+    const QString text = inBody(QString(70000, u'x') + u"\r\n<ZZ>"_s);
+    EXPECT_EQ(lines(checkTags(text).lines),
+              (Lines{"Line 3 char 1 - Unrecognised opening tag <ZZ>.", ""}));
+}
+
 // ---- Section 2: tag structure ----------------------------------------------------------------
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,6 +454,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"NO ERRORS FOUND", "", "COMMENTS:",
                     "Line 2 char 6 - <IMG> tag (a.gif) has no WIDTH or HEIGHT  attribute"},
                    false},
+        // The first tag runs to the second one's '>' and finds its ALT and HEIGHT there; the
+        // second one sees nothing of the first.
+        ReportCase{"imageTagsSharingAnEnd_eachLookFromTheirOwnStart",
+                   inBody(u"<IMG SRC=\"a.gif\" WIDTH=5 <IMG ALT=x HEIGHT=3>"_s),
+                   {"NO ERRORS FOUND", "",
+                    "Line 2 char 1 - tag not properly closed (missing '>' at end)", "",
+                    "COMMENTS:", "Line 2 char 26 - <IMG> tag () has no WIDTH  attribute"},
+                   true},
         ReportCase{"imageWithoutGreaterThan_hasNoAttributes",
                    u"<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY></BODY></HTML><IMG SRC=\"a.gif\""_s,
                    {"NO ERRORS FOUND", "",
