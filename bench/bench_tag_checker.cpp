@@ -6,6 +6,7 @@
 // grows from the 5 MB page to the 50 MB one (ten times as much text).
 #include "core/tagcheck/TagChecker.h"
 
+#include "PageFiles.h"
 #include "PageWriter.h"
 #include "TimingReporter.h"
 
@@ -32,10 +33,7 @@ namespace {
 
 using namespace vm::tagcheck;
 
-struct PageSize {
-    const char *label;
-    qint64 bytes;
-};
+using bench::PageSize;
 constexpr qint64 Megabyte = 1024 * 1024;
 constexpr std::array PageSizes{PageSize{"5MB", 5 * Megabyte}, PageSize{"50MB", 50 * Megabyte}};
 
@@ -45,11 +43,7 @@ const QString PeerProgram = QStringLiteral("tidy");
 // first run of a size meets memory the process has not touched yet).
 constexpr double EngineMinSeconds = 3.0;
 
-struct Page {
-    QString text;     // CR LF line breaks, as the checker's window holds it
-    qint64 bytes = 0; // its size as a UTF-8 file
-    QString path;     // the page written as a file, for the peer
-};
+using bench::Page;
 
 // ---- The benchmarks -----------------------------------------------------------------------
 
@@ -188,25 +182,9 @@ int main(int argc, char **argv)
         return 1;
     }
     std::vector<Page> pages;
-    pages.reserve(PageSizes.size());
-    for (const PageSize &size : PageSizes) {
-        const QByteArray bytes = bench::PageWriter().page(size.bytes);
-        Page page;
-        page.text = QString::fromUtf8(bytes);
-        page.bytes = bytes.size();
-        page.path = folder.filePath(QStringLiteral("page-%1.html").arg(QLatin1String(size.label)));
-        QFile file(page.path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(page.path));
-            return 1;
-        }
-        pages.push_back(std::move(page));
-    }
-    const QString emptyPath = folder.filePath(QStringLiteral("empty.html"));
-    if (QFile empty(emptyPath); !empty.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(emptyPath));
+    QString emptyPath;
+    if (!bench::writePageFiles(folder, PageSizes, pages, emptyPath))
         return 1;
-    }
 
     const QString peer = QStandardPaths::findExecutable(PeerProgram);
     if (peer.isEmpty()) {

@@ -6,6 +6,7 @@
 // and the engine's speed as a multiple of the peer's and of the plain pass's, per size.
 #include "core/colouring/TagColouring.h"
 
+#include "PageFiles.h"
 #include "PageWriter.h"
 #include "TimingReporter.h"
 
@@ -34,20 +35,13 @@ namespace {
 
 using namespace vm::colouring;
 
-struct PageSize {
-    const char *label;
-    qint64 bytes;
-};
+using bench::PageSize;
 constexpr qint64 Megabyte = 1024 * 1024;
 constexpr std::array PageSizes{PageSize{"5MB", 5 * Megabyte}, PageSize{"50MB", 50 * Megabyte}};
 
 const QString PeerProgram = QStringLiteral("kate-syntax-highlighter");
 
-struct Page {
-    QString text;
-    qint64 bytes = 0; // its size as a UTF-8 file
-    QString path;     // the page written as a file, for the peer
-};
+using bench::Page;
 
 // ---- The benchmarks -----------------------------------------------------------------------
 
@@ -166,25 +160,9 @@ int main(int argc, char **argv)
         return 1;
     }
     std::vector<Page> pages;
-    pages.reserve(PageSizes.size());
-    for (const PageSize &size : PageSizes) {
-        const QByteArray bytes = bench::PageWriter().page(size.bytes);
-        Page page;
-        page.text = QString::fromUtf8(bytes);
-        page.bytes = bytes.size();
-        page.path = folder.filePath(QStringLiteral("page-%1.html").arg(QLatin1String(size.label)));
-        QFile file(page.path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(page.path));
-            return 1;
-        }
-        pages.push_back(std::move(page));
-    }
-    const QString emptyPath = folder.filePath(QStringLiteral("empty.html"));
-    if (QFile empty(emptyPath); !empty.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(emptyPath));
+    QString emptyPath;
+    if (!bench::writePageFiles(folder, PageSizes, pages, emptyPath))
         return 1;
-    }
 
     const QString peer = QStandardPaths::findExecutable(PeerProgram);
     if (peer.isEmpty()) {
