@@ -1,8 +1,11 @@
 #include "cli/CliMain.h"
 
 #include "core/common/VersionNo.h"
+#include "core/imagemap/ImageSize.h"
 #include "core/tagcheck/TagChecker.h"
 #include "core/workspace/DocumentFile.h"
+
+#include <QFile>
 
 #include <optional>
 
@@ -26,6 +29,11 @@ void printHelp(QTextStream &out)
            "                           report follows a line with the file's path and \":\".\n"
            "  map [--level N] FILE     Print the tag map of a page. N is the Level box's value:\n"
            "                           0 (the default) shows every depth, N the depths below N.\n"
+           "  imagesize FILE...        Print the size in pixels of each picture, read from its\n"
+           "                           header, as the path, a tab and WIDTHxHEIGHT. The\n"
+           "                           extension chooses the reader: .gif, .jpg, .jpeg, .jpe,\n"
+           "                           .png, .bmp. A file that is not a picture of its\n"
+           "                           format, or has another extension, shows 0x0.\n"
            "\n"
            "Options:\n"
            "  --help      Show this help and exit.\n"
@@ -34,7 +42,8 @@ void printHelp(QTextStream &out)
            "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n"
            "\n"
            "Exit status: 0 success, 1 findings (check: a page has tag faults; the image\n"
-           "comments do not count), 2 a file could not be read, 64 a wrong command line.\n";
+           "comments do not count; imagesize: a width or height is 0), 2 a file could not be\n"
+           "read, 64 a wrong command line.\n";
 }
 
 int usage(QTextStream &err, const QString &problem, const char *synopsis)
@@ -58,6 +67,7 @@ std::optional<QString> readPage(const QString &path, QTextStream &err)
 
 constexpr char checkSynopsis[] = "vellumark-cli check FILE...";
 constexpr char mapSynopsis[] = "vellumark-cli map [--level N] FILE";
+constexpr char imageSizeSynopsis[] = "vellumark-cli imagesize FILE...";
 
 int check(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -129,6 +139,60 @@ int map(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// The size of the picture at `path` by the reader its extension chooses, {0, 0} for another
+// extension; none (with the message) when the file cannot be opened.
+std::optional<imagemap::ImageDimensions> pictureSize(const QString &path, QTextStream &err)
+{
+    const auto cannotOpen = [&err, &path] {
+        err << "vellumark-cli: " << imagemap::CannotFindImageFile << path << '\n';
+        return std::nullopt;
+    };
+    const std::optional<imagemap::ImageFormat> format = imagemap::formatForPath(path);
+    if (!format) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return cannotOpen();
+        return imagemap::ImageDimensions{};
+    }
+    const Result<imagemap::ImageDimensions> size = imagemap::readImageSize(path, *format);
+    if (!size)
+        return cannotOpen();
+    return *size;
+}
+
+int imageSize(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QStringList files;
+    bool options = true;
+    for (const QString &arg : args) {
+        if (options && arg == u"--") {
+            options = false;
+        } else if (options && arg.startsWith(u"--")) {
+            return usage(err, QStringLiteral("imagesize: unknown option \"%1\"").arg(arg),
+                         imageSizeSynopsis);
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.isEmpty())
+        return usage(err, QStringLiteral("imagesize: no FILE given"), imageSizeSynopsis);
+
+    bool unreadable = false;
+    bool noSize = false;
+    for (const QString &path : files) {
+        const std::optional<imagemap::ImageDimensions> size = pictureSize(path, err);
+        if (!size) {
+            unreadable = true;
+            continue;
+        }
+        out << path << '\t' << size->width << 'x' << size->height << '\n';
+        noSize = noSize || size->width == 0 || size->height == 0;
+    }
+    if (unreadable)
+        return unreadableFile;
+    return noSize ? findingsFound : 0;
+}
+
 } // namespace
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -150,6 +214,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return check(args.mid(1), out, err);
     if (command == u"map")
         return map(args.mid(1), out, err);
+    if (command == u"imagesize")
+        return imageSize(args.mid(1), out, err);
     err << "vellumark-cli: unknown command \"" << command << "\" (try --help)\n";
     return usageError;
 }

@@ -12,6 +12,7 @@
 #include "app/workspace/ButtonPage.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/EditorCommands.h"
+#include "app/workspace/FilePanel.h"
 #include "app/workspace/ToolbarDocks.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
@@ -123,6 +124,7 @@ void TQuillsetMainForm::FormCreate()
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
+    m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -139,6 +141,8 @@ void TQuillsetMainForm::FormCreate()
     QCoreApplication::processEvents();
 
     splashStatus(QStringLiteral("Setting up application buttons..."));
+    // The drive, the folder and the file masks of the file panel.
+    m_filePanel->restore();
     splashStatus(QStringLiteral("Setting up preferences..."));
     splashStatus(QStringLiteral("Thanks for using Vellumark"));
     m_firstShow = true;
@@ -305,6 +309,7 @@ void TQuillsetMainForm::buildMenus()
     file->setObjectName(QStringLiteral("File1"));
     m_commands->place(file, {QStringLiteral("File.Exit")});
     m_documents->placeFileCommands(file);
+    m_filePanel->placeFileCommands(file);
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     m_editing->placeEditCommands(edit);
@@ -316,6 +321,7 @@ void TQuillsetMainForm::buildMenus()
                       {QStringLiteral("View.AllButtons"), QStringLiteral("View.NormalView"),
                        QStringLiteral("-"), QStringLiteral("View.Toolbars"),
                        QStringLiteral("View.FullScreen"), QStringLiteral("View.HideFileList")});
+    m_filePanel->placeViewCommands(view);
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
     m_tagCheck->placeToolsCommands(tools);
@@ -324,6 +330,7 @@ void TQuillsetMainForm::buildMenus()
     m_editing->placePreferenceCommands(prefs);
     m_colouring->placePreferenceCommands(prefs);
     m_tags->placePreferenceCommands(prefs);
+    m_filePanel->placePreferenceCommands(prefs);
     prefs->addSeparator();
     m_commands->place(prefs, {QStringLiteral("Preferences.Office97Style")});
     prefs->addSeparator();
@@ -478,6 +485,7 @@ shell::FormState TQuillsetMainForm::currentFormState() const
 bool TQuillsetMainForm::FormCloseQuery()
 {
     shell::writeFormState(store(), currentFormState());
+    m_filePanel->saveAtExit();
     m_toolbars->savePositions();
     CloseRefused = false;
     closeAllDocuments();

@@ -20,6 +20,7 @@ class ButtonStyleWatcher;
 class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
+class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
 class EditorCommands;
@@ -55,6 +56,8 @@ public:
     TagCommands &tags() const { return *m_tags; }
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
+    // The file panel: drive box, folder list, mask box and file list.
+    FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
     ToolbarDocks &toolbars() const { return *m_toolbars; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
@@ -159,6 +162,7 @@ private:
     ColouringCommands *m_colouring = nullptr;
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
+    FilePanelCommands *m_filePanel = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

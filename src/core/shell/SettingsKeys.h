@@ -148,6 +148,7 @@ inline constexpr FlagValue ShowImages{MainKey, "ShowImages", false};
 // Read under this name; the "Include Multimedia" command writes it spelt "ShowMultiMedia",
 // which is the same value because value names are compared without regard to case.
 inline constexpr FlagValue ShowMultimedia{MainKey, "ShowMultimedia", false};
+inline constexpr FlagValue ShowMultimediaWritten{MainKey, "ShowMultiMedia", false};
 
 // Main key: browser preview and publishing.
 inline constexpr FlagValue PermSave{MainKey, "PermSave", false}; // save for real before viewing

@@ -2,48 +2,13 @@
 
 #include "core/shell/Registry.h"
 #include "core/workspace/DocumentRules.h"
+#include "core/workspace/NumberedList.h"
 
 #include <QDir>
 
 #include <limits>
 
 namespace vm::workspace {
-
-namespace {
-
-// The values "1", "2", ... of a list key up to the first missing number, at most `max`.
-QStringList readNumberedList(const char *key, int first, int max,
-                             settings::SettingsBackend &backend)
-{
-    QStringList entries;
-    settings::Registry reg(backend);
-    if (!reg.openKey(settings::keyText(key), false))
-        return entries;
-    for (int number = first; entries.size() < max; ++number) {
-        const QString name = QString::number(number);
-        if (!reg.valueExists(name))
-            break;
-        entries << reg.readString(name);
-    }
-    return entries;
-}
-
-// Deletes the list key and writes `entries` as "1" to "n".
-bool writeNumberedList(const char *key, int first, const QStringList &entries,
-                       settings::SettingsBackend &backend)
-{
-    settings::Registry reg(backend);
-    const QString path = settings::keyText(key);
-    if (!reg.deleteKey(path) || !reg.openKey(path, true))
-        return false;
-    bool ok = true;
-    int number = first;
-    for (const QString &entry : entries)
-        ok = reg.writeString(QString::number(number++), entry) && ok;
-    return ok;
-}
-
-} // namespace
 
 EditorSettings readEditorSettings(settings::SettingsBackend &backend)
 {

@@ -1,0 +1,181 @@
+#include "app/workspace/DirectoryListBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace vm::app {
+
+namespace {
+
+constexpr int indentStep = 10;
+constexpr int rereadDelayMs = 150;
+
+// Indents each row by its level.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(index.data(TDirectoryListBox::LevelRole).toInt() * indentStep, 0, 0,
+                             0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += index.data(TDirectoryListBox::LevelRole).toInt() * indentStep;
+        return size;
+    }
+};
+
+QString cleanFolder(const QString &folder)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(folder));
+}
+
+bool isBelow(const QString &folder, const QString &root)
+{
+    if (root.isEmpty())
+        return false;
+    if (folder == root)
+        return true;
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return folder.startsWith(prefix);
+}
+
+} // namespace
+
+TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent)
+{
+    setItemDelegate(new IndentDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideRight);
+    m_rereadTimer.setSingleShot(true);
+    m_rereadTimer.setInterval(rereadDelayMs);
+    connect(&m_rereadTimer, &QTimer::timeout, this, [this] { fill(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_rereadTimer.start(); });
+}
+
+void TDirectoryListBox::setDirectory(const QString &folder, const QString &root)
+{
+    const QString clean = cleanFolder(folder);
+    QString top = cleanFolder(root);
+    if (!isBelow(clean, top))
+        top = QDir::rootPath();
+    const bool changed = clean != m_folder;
+    m_root = top;
+    m_folder = clean;
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    if (QFileInfo(m_folder).isDir())
+        m_watcher.addPath(m_folder);
+    fill();
+    if (changed)
+        Q_EMIT directoryChanged(m_folder);
+}
+
+void TDirectoryListBox::reread()
+{
+    fill();
+}
+
+QString TDirectoryListBox::folderAt(int row) const
+{
+    const QListWidgetItem *it = item(row);
+    return it ? it->data(PathRole).toString() : QString();
+}
+
+void TDirectoryListBox::fill()
+{
+    m_rereadTimer.stop();
+    const QStyle *style = QApplication::style();
+    const QIcon open = style->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain from the root down to the folder.
+    QStringList chain;
+    chain.append(m_root);
+    if (m_folder != m_root && !m_folder.isEmpty()) {
+        const QString rest =
+            m_folder.mid(m_root.size()).section(u'/', 0, -1, QString::SectionSkipEmpty);
+        QString path = m_root;
+        for (const QString &name : rest.split(u'/', Qt::SkipEmptyParts)) {
+            path = path.endsWith(u'/') ? path + name : path + u'/' + name;
+            chain.append(path);
+        }
+    }
+
+    QStringList children;
+    if (!m_folder.isEmpty()) {
+        QDirIterator it(m_folder, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            children.append(it.fileName());
+        }
+    }
+    std::sort(children.begin(), children.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+
+    const bool wasEnabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    clear();
+    int level = 0;
+    for (const QString &path : std::as_const(chain)) {
+        QString shown = level == 0 ? QDir::toNativeSeparators(path) : path.section(u'/', -1);
+        auto *row = new QListWidgetItem(open, shown.replace(u'\n', QChar(0x240A)), this);
+        row->setData(PathRole, path);
+        row->setData(LevelRole, level);
+        row->setToolTip(QDir::toNativeSeparators(path));
+        ++level;
+    }
+    const int currentRowIndex = count() - 1;
+    const QString base = m_folder.endsWith(u'/') ? m_folder : m_folder + u'/';
+    for (const QString &name : std::as_const(children)) {
+        if (name.startsWith(u'.'))
+            continue;
+        QString shown = name;
+        auto *row = new QListWidgetItem(closed, shown.replace(u'\n', QChar(0x240A)), this);
+        row->setData(PathRole, base + name);
+        row->setData(LevelRole, level);
+        row->setToolTip(QDir::toNativeSeparators(base + name));
+    }
+    setCurrentRow(currentRowIndex);
+    setUpdatesEnabled(wasEnabled);
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        Q_EMIT folderOpened(currentItem()->data(PathRole).toString());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const QListWidgetItem *it = itemAt(event->position().toPoint()))
+        Q_EMIT folderOpened(it->data(PathRole).toString());
+}
+
+} // namespace vm::app

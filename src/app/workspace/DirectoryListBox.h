@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QListWidget>
+#include <QTimer>
+
+namespace vm::app {
+
+// The folder list of the file panel: the folders from the drive's root down to the current
+// folder, each one step further indented, then the current folder's own sub-folders. A single
+// click highlights a folder; a double click (or Enter) opens it. The list watches the current
+// folder, so folders made or removed from outside appear without a refresh. Folders whose names
+// begin with a dot are left out below the current folder.
+class TDirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    // The folder an item stands for.
+    static constexpr int PathRole = Qt::UserRole;
+    static constexpr int LevelRole = Qt::UserRole + 1;
+
+    explicit TDirectoryListBox(QWidget *parent = nullptr);
+
+    QString root() const { return m_root; }
+    QString directory() const { return m_folder; }
+    // Shows `folder` below `root` (the drive); a folder outside the root is shown below the
+    // file system's root. Emits directoryChanged when the folder is another one.
+    void setDirectory(const QString &folder, const QString &root);
+    // Reads the sub-folders again.
+    void reread();
+    // The folder of a row.
+    QString folderAt(int row) const;
+
+Q_SIGNALS:
+    // The user opened a folder of the list (a double click or Enter).
+    void folderOpened(const QString &folder);
+    void directoryChanged(const QString &folder);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void fill();
+
+    QString m_root;
+    QString m_folder;
+    QFileSystemWatcher m_watcher;
+    QTimer m_rereadTimer;
+};
+
+} // namespace vm::app
