@@ -600,6 +600,7 @@ bool DocumentCommands::SaveDocument(int slot, bool saveAs, bool asTemplate)
         editor->setModified(false);
         m_slots->setCaption(slot, fileNameOf(path));
         m_slots->setFilePath(slot, path);
+        Q_EMIT savedWithDialog(path);
         if (belongsOnRecentList(path))
             addRecent(path);
         clearModifiedPanel();

@@ -99,6 +99,8 @@ public:
 Q_SIGNALS:
     // A new document, or a file loaded into a slot, is the active document now.
     void documentLoaded();
+    // A document was written under the name chosen in the save dialog.
+    void savedWithDialog(const QString &path);
 
 private:
     void readPreferences();

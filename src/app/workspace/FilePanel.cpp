@@ -83,6 +83,8 @@ FilePanelCommands::FilePanelCommands(QWidget *panel, CommandRegistry &commands,
     buildCommands();
     buildMenus();
     watchEditors();
+    connect(&m_documents, &DocumentCommands::savedWithDialog, this,
+            [this](const QString &path) { showSavedFile(path); });
     m_askForAltData = settings::read(keys::AskForAltData);
     m_commands.action(QStringLiteral("Preferences.AskForAltData"))->setChecked(m_askForAltData);
 }
@@ -540,6 +542,25 @@ void FilePanelCommands::FileListBox1DblClick(bool asBackground)
         return;
     }
     m_documents.openFromFileList(paths);
+}
+
+void FilePanelCommands::showSavedFile(const QString &path)
+{
+    const QFileInfo saved(path);
+    if (QDir::cleanPath(saved.absolutePath()) != currentFolder())
+        return;
+    if (FileListBox1->fileModel()->rowOf(saved.fileName()) < 0) {
+        const bool wasEnabled = m_panel->window()->updatesEnabled();
+        m_panel->window()->setUpdatesEnabled(false);
+        FileListBox1->reread();
+        m_panel->window()->setUpdatesEnabled(wasEnabled);
+    }
+    const int row = FileListBox1->fileModel()->rowOf(saved.fileName());
+    if (row < 0)
+        return; // the mask in force does not list it
+    FileListBox1->setCurrentRow(row);
+    FileListBox1->selectRows({row});
+    FileListBox1->scrollTo(FileListBox1->fileModel()->index(row));
 }
 
 void FilePanelCommands::ViewasBackground2Click()

@@ -109,6 +109,8 @@ private:
     void setMasks(const QStringList &masks);
     void setIncludeChecks(const workspace::IncludeChecks &checks);
     void rebuildChangeToMenu();
+    // After a save under a new name: the file's entry is listed and selected.
+    void showSavedFile(const QString &path);
     void watchEditors();
     static bool fromFileList(const QMimeData *mime);
 

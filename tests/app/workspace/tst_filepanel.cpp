@@ -158,6 +158,8 @@ private Q_SLOTS:
     void listing_ofAnUnreadableFolder_isEmpty();
     void listing_ofTwentyThousandFiles();
     void open_fromTheList_opensPagesAndLeavesPictures();
+    void saveAs_listsAndSelectsTheNewFile();
+    void drop_followsTheKeysHeldAtThePressInTheList();
 };
 
 void TestFilePanel::firstStart_hasTheDefaultMasksAndListsHtmlOnly()
@@ -714,6 +716,38 @@ void TestFilePanel::open_fromTheList_opensPagesAndLeavesPictures()
     QCOMPARE(p.form->documents().documentSlots().openCount(), 1);
     QCOMPARE(p.form->documents().documentSlots().filePath(), p.site + QStringLiteral("/a.html"));
     QCOMPARE(pictures.size(), 1);
+}
+
+void TestFilePanel::saveAs_listsAndSelectsTheNewFile()
+{
+    Panel p;
+    touch(p.site + QStringLiteral("/a.html"));
+    p.open(p.site);
+    p.choose(QStringLiteral("a.html"));
+    p.form->documents().FileNewButtonClick();
+    p.ui.fileAnswers.enqueue({p.site + QStringLiteral("/new.html")});
+    QVERIFY(p.form->documents().SaveDocument(-1, true, false));
+    // At once, not only when the folder watch notices.
+    QCOMPARE(p.entries(), (QStringList{QStringLiteral("a.html"), QStringLiteral("new.html")}));
+    QCOMPARE(p.panel().currentFile(), p.site + QStringLiteral("/new.html"));
+    QCOMPARE(p.panel().selection(), QStringList{p.site + QStringLiteral("/new.html")});
+}
+
+void TestFilePanel::drop_followsTheKeysHeldAtThePressInTheList()
+{
+    Panel p;
+    touch(p.site + QStringLiteral("/page.html"));
+    p.open(p.site);
+    TDocumentEditor *editor = savedPage(p, QStringLiteral("x"));
+    QVERIFY(editor);
+    const QRect entry = p.list()->visualRect(p.list()->fileModel()->index(0));
+    // Ctrl held at the press leaves out the end text, as it does for a tag button.
+    QTest::mousePress(p.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, entry.center());
+    QTest::mouseRelease(p.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, entry.center());
+    p.choose(QStringLiteral("page.html"));
+    QCOMPARE(p.form->tags().LastClickShift.ctrl, true);
+    dropOnLine(p, editor, 0);
+    QCOMPARE(designText(*editor->document()), QStringLiteral("<A HREF=\"page.html\">x"));
 }
 
 QTEST_MAIN(TestFilePanel)
