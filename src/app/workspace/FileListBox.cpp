@@ -189,7 +189,7 @@ void TFileListBox::read(bool keepSelection)
             const QString name = it.fileName();
             if (!mask.matches(name))
                 continue;
-            entries.append({name, it.fileInfo().lastModified()});
+            entries.append({name});
         }
     }
     std::sort(entries.begin(), entries.end(), [](const FileEntry &a, const FileEntry &b) {
@@ -228,13 +228,6 @@ QString TFileListBox::entry(int row) const
     if (row < 0 || row >= count())
         return {};
     return m_model->entries()[row].name;
-}
-
-QDateTime TFileListBox::lastModified(int row) const
-{
-    if (row < 0 || row >= count())
-        return {};
-    return m_model->entries()[row].modified;
 }
 
 QList<int> TFileListBox::selectedRows() const

@@ -16,7 +16,6 @@ namespace vm::app {
 // One file of the listed folder.
 struct FileEntry {
     QString name;
-    QDateTime modified; // last write, local time
 };
 
 // The files of one folder that match a mask, sorted by name without regard to case. Dragging
@@ -73,7 +72,6 @@ public:
 
     int count() const;
     QString entry(int row) const;
-    QDateTime lastModified(int row) const;
     // The rows of the selected entries in list order.
     QList<int> selectedRows() const;
     bool isSelected(int row) const;
