@@ -148,6 +148,7 @@ private Q_SLOTS:
     void selectModified_reportsTheCount_data();
     void selectModified_reportsTheCount();
     void customDays_selectsFilesOfTheLastDays();
+    void thisSession_selectsFilesWrittenSinceTheStart();
     void thisSession_withoutARecord_says();
     void selectAllAndInvert();
     void folderChange_isRememberedAndOfferedInChangeTo();
@@ -520,6 +521,25 @@ void TestFilePanel::customDays_selectsFilesOfTheLastDays()
     });
     p.panel().Custom1Click();
     QCOMPARE(p.list()->selectedRows(), QList<int>{p.row(QStringLiteral("fresh.html"))});
+}
+
+void TestFilePanel::thisSession_selectsFilesWrittenSinceTheStart()
+{
+    Panel p;
+    const QString before = p.site + QStringLiteral("/before.html");
+    const QString since = p.site + QStringLiteral("/since.html");
+    touch(before);
+    touch(since);
+    // This run's start was recorded when the window was made.
+    setWritten(before, QDateTime::currentDateTime().addSecs(-600));
+    setWritten(since, QDateTime::currentDateTime().addSecs(60));
+    p.open(p.site);
+    answerNextDialog<TMessageForm>([](TMessageForm &form) {
+        QCOMPARE(form.MessageLabel->text(), u"1 file selected");
+        form.accept();
+    });
+    p.action("FilePanel.ThisSession")->trigger();
+    QCOMPARE(p.panel().selection(), QStringList{since});
 }
 
 void TestFilePanel::thisSession_withoutARecord_says()
