@@ -32,8 +32,10 @@ cat >"$work/policy.xml" <<'POLICY'
 POLICY
 export MAGICK_CONFIGURE_PATH=$work
 
-# Writes a picture of WIDTHxHEIGHT, a colour gradient, to the output: picture NAME SIZE
-# [OPTIONS...] [FORMAT:]
+# Writes a colour gradient of SIZE (WIDTHxHEIGHT) to the output folder as NAME:
+#   picture NAME SIZE [OPTIONS...] FORMAT
+# FORMAT is the encoder ImageMagick is to use, such as "BMP3:", or '' for the one the name's
+# extension chooses.
 picture() {
     local name=$1 size=$2
     shift 2

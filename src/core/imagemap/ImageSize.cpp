@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -22,22 +21,31 @@ bool moreToCome(QIODevice &device)
     return device.isSequential() && device.waitForReadyRead(-1);
 }
 
-// Reads exactly `count` bytes; false when the device ends first.
-bool readExactly(QIODevice &device, Byte *out, qint64 count)
+// Reads up to `count` bytes, fewer only when the device ends first; the number read.
+qint64 readAtMost(QIODevice &device, Byte *out, qint64 count)
 {
     qint64 got = 0;
     while (got < count) {
         const qint64 read = device.read(reinterpret_cast<char *>(out) + got, count - got);
         if (read < 0 || (read == 0 && !moreToCome(device)))
-            return false;
+            break;
         got += read;
     }
-    return true;
+    return got;
 }
 
-// Passes over `count` bytes, seeking where the device can; false when it ends first.
-bool skipExactly(QIODevice &device, qint64 count)
+// Reads exactly `count` bytes; false when the device ends first.
+bool readExactly(QIODevice &device, Byte *out, qint64 count)
 {
+    return readAtMost(device, out, count) == count;
+}
+
+// Passes over `count` bytes, seeking where the device can (`end` is its size, or -1 for a
+// device that cannot seek); false when it ends first.
+bool skipOver(QIODevice &device, qint64 count, qint64 end)
+{
+    if (end >= 0)
+        return device.pos() + count <= end && device.seek(device.pos() + count);
     while (count > 0) {
         const qint64 skipped = device.skip(count);
         if (skipped < 0 || (skipped == 0 && !moreToCome(device)))
@@ -90,35 +98,40 @@ constexpr int ShortestFrameHeader = 11;
 
 ImageDimensions readJpeg(QIODevice &device)
 {
-    Byte bytes[5];
-    if (!readExactly(device, bytes, 2) || bytes[0] != 0xFF || bytes[1] != StartOfImage)
+    // SOI, then the next four bytes: as a rule a marker and its segment's length, read at once.
+    Byte start[6];
+    if (!readExactly(device, start, sizeof start) || start[0] != 0xFF || start[1] != StartOfImage)
         return {};
+    Byte *const next = start + 2;
+    // Asked once: for a file each question is a system call.
+    const qint64 end = device.isSequential() ? -1 : device.size();
     for (int markers = 0; markers < MostMarkers; ++markers) {
-        if (!readExactly(device, bytes, 2) || bytes[0] != 0xFF)
+        if (next[0] != 0xFF)
             return {};
-        Byte marker = bytes[1];
-        // Any number of 0xFF may fill the space before a marker.
-        while (marker == 0xFF) {
-            if (++markers >= MostMarkers || !readExactly(device, bytes, 1))
+        const Byte marker = next[1];
+        // Any number of 0xFF may fill the space before a marker; markers that stand alone have
+        // no length. Either way the bytes read move on.
+        const int used = marker == 0xFF ? 1 : standsAlone(marker) ? 2 : 0;
+        if (used > 0) {
+            std::memmove(next, next + used, size_t(4 - used));
+            if (!readExactly(device, next + 4 - used, used))
                 return {};
-            marker = bytes[0];
-        }
-        if (standsAlone(marker))
             continue;
+        }
         // 0x00 only follows 0xFF inside coded data; the picture's data, or its end, before any
         // frame header: no size.
         if (marker == 0x00 || marker == StartOfScan || marker == EndOfImage)
             return {};
-        if (!readExactly(device, bytes, 2))
-            return {};
         // The length counts its own two bytes.
-        const int length = bigEndian16(bytes);
+        const int length = bigEndian16(next + 2);
         if (isFrameHeader(marker)) {
-            if (length < ShortestFrameHeader || !readExactly(device, bytes, 5))
+            // The precision, then the height and the width.
+            Byte frame[5];
+            if (length < ShortestFrameHeader || !readExactly(device, frame, sizeof frame))
                 return {};
-            return {bigEndian16(bytes + 3), bigEndian16(bytes + 1)};
+            return {bigEndian16(frame + 3), bigEndian16(frame + 1)};
         }
-        if (length < 2 || !skipExactly(device, length - 2))
+        if (length < 2 || !skipOver(device, length - 2, end) || !readExactly(device, next, 4))
             return {};
     }
     return {};
@@ -150,18 +163,19 @@ constexpr quint32 InfoHeaderSize = 40;
 
 ImageDimensions readBitmap(QIODevice &device)
 {
-    // The 14-byte file header and the size of the header that follows it.
+    // The 14-byte file header, the size of the header that follows it, and the sizes.
     Byte header[26];
-    if (!readExactly(device, header, 18) || header[0] != 'B' || header[1] != 'M')
+    const qint64 got = readAtMost(device, header, sizeof header);
+    if (got < 18 || header[0] != 'B' || header[1] != 'M')
         return {};
     const quint32 headerSize = qFromLittleEndian<quint32>(header + 14);
     if (headerSize == CoreHeaderSize) {
-        if (!readExactly(device, header + 18, 4))
+        if (got < 22)
             return {};
         return {qFromLittleEndian<quint16>(header + 18), qFromLittleEndian<quint16>(header + 20)};
     }
     // The information header and its later, longer versions all begin alike.
-    if (headerSize < InfoHeaderSize || !readExactly(device, header + 18, 8))
+    if (headerSize < InfoHeaderSize || got < 26)
         return {};
     const qint64 width = qFromLittleEndian<qint32>(header + 18);
     const qint64 height = qFromLittleEndian<qint32>(header + 22);
