@@ -17,11 +17,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "TimingReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <iostream>
-#include <map>
 
 namespace {
 
@@ -116,25 +117,6 @@ void PeerFileSystemModel(benchmark::State &state)
     }
 }
 
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const
-    {
-        for (const auto &[key, value] : times) {
-            if (key.rfind(name, 0) == 0)
-                return value;
-        }
-        return 0;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(FileList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -148,11 +130,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     folder();
-    Ratios reporter;
+    bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.time("FileList");
-    const double ls = reporter.time("PeerLs");
-    const double model = reporter.time("PeerFileSystemModel");
+    const double ours = reporter.milliseconds("FileList").value_or(0);
+    const double ls = reporter.milliseconds("PeerLs").value_or(0);
+    const double model = reporter.milliseconds("PeerFileSystemModel").value_or(0);
     std::cout << "\nSame run, a folder of " << FileCount << " files:\n";
     if (ours > 0 && ls > 0)
         std::cout << "  the file list lists it in " << ours << " ms; ls -l takes " << ls

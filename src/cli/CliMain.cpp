@@ -69,33 +69,47 @@ constexpr char checkSynopsis[] = "vellumark-cli check FILE...";
 constexpr char mapSynopsis[] = "vellumark-cli map [--level N] FILE";
 constexpr char imageSizeSynopsis[] = "vellumark-cli imagesize FILE...";
 
-int check(const QStringList &args, QTextStream &out, QTextStream &err)
+// The FILE arguments of a command that takes nothing else ("--" ends the options); nothing,
+// after the usage message, for an unknown option or no FILE at all.
+std::optional<QStringList> fileArguments(const char *command, const QStringList &args,
+                                         QTextStream &err, const char *synopsis)
 {
+    const QString name = QString::fromLatin1(command);
     QStringList files;
     bool options = true;
     for (const QString &arg : args) {
         if (options && arg == u"--") {
             options = false;
         } else if (options && arg.startsWith(u"--")) {
-            return usage(err, QStringLiteral("check: unknown option \"%1\"").arg(arg),
-                         checkSynopsis);
+            usage(err, QStringLiteral("%1: unknown option \"%2\"").arg(name, arg), synopsis);
+            return std::nullopt;
         } else {
             files.append(arg);
         }
     }
-    if (files.isEmpty())
-        return usage(err, QStringLiteral("check: no FILE given"), checkSynopsis);
+    if (files.isEmpty()) {
+        usage(err, QStringLiteral("%1: no FILE given").arg(name), synopsis);
+        return std::nullopt;
+    }
+    return files;
+}
+
+int check(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const std::optional<QStringList> files = fileArguments("check", args, err, checkSynopsis);
+    if (!files)
+        return usageError;
 
     bool unreadable = false;
     bool findings = false;
-    for (const QString &path : files) {
+    for (const QString &path : *files) {
         const std::optional<QString> text = readPage(path, err);
         if (!text) {
             unreadable = true;
             continue;
         }
         const tagcheck::CheckReport report = tagcheck::checkTags(*text);
-        if (files.size() > 1)
+        if (files->size() > 1)
             out << path << ":\n";
         for (const QString &line : report.lines)
             out << line << '\n';
@@ -162,24 +176,14 @@ std::optional<imagemap::ImageDimensions> pictureSize(const QString &path, QTextS
 
 int imageSize(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QStringList files;
-    bool options = true;
-    for (const QString &arg : args) {
-        if (options && arg == u"--") {
-            options = false;
-        } else if (options && arg.startsWith(u"--")) {
-            return usage(err, QStringLiteral("imagesize: unknown option \"%1\"").arg(arg),
-                         imageSizeSynopsis);
-        } else {
-            files.append(arg);
-        }
-    }
-    if (files.isEmpty())
-        return usage(err, QStringLiteral("imagesize: no FILE given"), imageSizeSynopsis);
+    const std::optional<QStringList> files =
+        fileArguments("imagesize", args, err, imageSizeSynopsis);
+    if (!files)
+        return usageError;
 
     bool unreadable = false;
     bool noSize = false;
-    for (const QString &path : files) {
+    for (const QString &path : *files) {
         const std::optional<imagemap::ImageDimensions> size = pictureSize(path, err);
         if (!size) {
             unreadable = true;

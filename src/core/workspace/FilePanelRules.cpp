@@ -49,7 +49,7 @@ QRegularExpression wildcardExpression(QStringView pattern)
                                   QRegularExpression::DotMatchesEverythingOption);
 }
 
-// A date and wall-clock time in the zone (or time spec) of `like`.
+// A date and wall-clock time in the time zone (or offset) of `like`.
 QDateTime wallClock(const QDateTime &like, QDate date, QTime time)
 {
     QDateTime moment = like;
@@ -58,7 +58,7 @@ QDateTime wallClock(const QDateTime &like, QDate date, QTime time)
     return moment;
 }
 
-// The first moment of `date` in the zone (or time spec) of `like`.
+// The first moment of `date` in the time zone (or offset) of `like`.
 QDateTime startOfDay(const QDateTime &like, QDate date)
 {
     switch (like.timeSpec()) {
