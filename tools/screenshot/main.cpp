@@ -1,10 +1,13 @@
 // Starts the main window as a user sees it at a fresh start, with tag colouring switched on and
-// the pages given after the picture's path open, and saves a picture of the screen.
+// the pages given after the picture's path open (the file panel in the first one's folder), and
+// saves a picture of the screen.
 #include "app/colouring/ColouringCommands.h"
 #include "app/workspace/DocumentCommands.h"
+#include "app/workspace/FilePanel.h"
 #include "app/workspace/QuillsetForm.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +22,10 @@ int main(int argc, char *argv[])
     form.setGeometry(0, 0, 1000, 640);
     form.show();
     form.colouring().UseTagColouring1Click();
+    // The file panel shows the folder of the first page.
+    if (argc > 2)
+        form.filePanel().DirectoryListBox1Change(
+            QFileInfo(QString::fromLocal8Bit(argv[2])).absolutePath());
     for (int i = 2; i < argc; ++i)
         form.documents().OpenDocument(QString::fromLocal8Bit(argv[i]), false, false, true);
     int status = 1;
