@@ -276,10 +276,14 @@ void FilePanelCommands::placePreferenceCommands(QMenu *preferences)
 void FilePanelCommands::restore()
 {
     settings::SettingsBackend &store = settings::defaultBackend();
-    if (settings::exists(keys::LastDrive, store))
-        DriveComboBox1->setDrive(settings::read(keys::LastDrive, store));
-
     QString folder = QDir::currentPath();
+    // The stored drive, when it is still there, is where the folder list starts; the stored
+    // folder, which lies on some drive, comes before it.
+    if (settings::exists(keys::LastDrive, store)) {
+        const QString drive = QDir::fromNativeSeparators(settings::read(keys::LastDrive, store));
+        if (DriveComboBox1->setDrive(drive))
+            folder = drive;
+    }
     if (settings::exists(keys::LastDir, store)) {
         const QString last = QDir::fromNativeSeparators(settings::read(keys::LastDir, store));
         if (!last.isEmpty() && QDir::setCurrent(last)) {

@@ -4,6 +4,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/DirectoryListBox.h"
+#include "app/workspace/DriveComboBox.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DocumentSlots.h"
@@ -154,6 +155,7 @@ private Q_SLOTS:
     void folderChange_isRememberedAndOfferedInChangeTo();
     void changeTo_aFolderThatIsGone_says();
     void lastDirAndLastMask_comeBackAtTheNextStart();
+    void lastDrive_isWhereTheFolderListStartsWithoutALastDir();
     void listing_followsChangesMadeOutside();
     void listing_keepsOddNamesAndSurvivesLinkLoops();
     void listing_ofAnUnreadableFolder_isEmpty();
@@ -629,6 +631,17 @@ void TestFilePanel::lastDirAndLastMask_comeBackAtTheNextStart()
     QCOMPARE(again.filePanel().currentFolder(), site);
     QCOMPARE(again.filePanel().maskInForce(), u"*.css");
     QCOMPARE(again.filePanel().browseFolder(), site);
+}
+
+void TestFilePanel::lastDrive_isWhereTheFolderListStartsWithoutALastDir()
+{
+    const QString home = QDir::homePath();
+    // Started elsewhere: the stored drive wins over the folder the program was started in.
+    QVERIFY(QDir::setCurrent(QDir::rootPath()));
+    Panel p("[Software\\Orlwick\\Vellumark]\n\"LastDrive\"=\"" +
+            QDir::toNativeSeparators(home).toUtf8().replace("\\", "\\\\") + "\"\n");
+    QCOMPARE(p.panel().DriveComboBox1->drive(), home);
+    QCOMPARE(p.panel().currentFolder(), home);
 }
 
 void TestFilePanel::listing_followsChangesMadeOutside()
