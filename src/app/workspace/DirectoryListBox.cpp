@@ -65,7 +65,13 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent)
     setTextElideMode(Qt::ElideRight);
     m_rereadTimer.setSingleShot(true);
     m_rereadTimer.setInterval(rereadDelayMs);
-    connect(&m_rereadTimer, &QTimer::timeout, this, [this] { fill(); });
+    connect(&m_rereadTimer, &QTimer::timeout, this, [this] {
+        if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
+            Q_EMIT directoryGone(m_folder);
+            return;
+        }
+        fill();
+    });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             [this] { m_rereadTimer.start(); });
 }
@@ -81,8 +87,15 @@ void TDirectoryListBox::setDirectory(const QString &folder, const QString &root)
     m_folder = clean;
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
-    if (QFileInfo(m_folder).isDir())
-        m_watcher.addPath(m_folder);
+    if (QFileInfo(m_folder).isDir()) {
+        // The folder above too: a folder that is the process's current folder tells nothing
+        // itself when it is removed, while the folder above it sees it go.
+        QStringList watched{m_folder};
+        const QString parent = QFileInfo(m_folder).path();
+        if (parent != m_folder)
+            watched.append(parent);
+        m_watcher.addPaths(watched);
+    }
     fill();
     if (changed)
         Q_EMIT directoryChanged(m_folder);

@@ -10,7 +10,8 @@ namespace vm::app {
 // folder, each one step further indented, then the current folder's own sub-folders. A single
 // click highlights a folder; a double click (or Enter) opens it. The list watches the current
 // folder, so folders made or removed from outside appear without a refresh. Folders whose names
-// begin with a dot are left out below the current folder.
+// begin with a dot are left out below the current folder. When the folder is removed or renamed
+// from outside, the list says so (directoryGone).
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ Q_SIGNALS:
     // The user opened a folder of the list (a double click or Enter).
     void folderOpened(const QString &folder);
     void directoryChanged(const QString &folder);
+    // The folder shown was removed or renamed from outside.
+    void directoryGone(const QString &folder);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

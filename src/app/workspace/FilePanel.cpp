@@ -124,6 +124,10 @@ void FilePanelCommands::buildControls(QWidget *panel)
             [this](const QString &folder) {
                 runGuarded([this, folder] { DirectoryListBox1Change(folder); });
             });
+    connect(DirectoryListBox1, &TDirectoryListBox::directoryGone, this,
+            [this](const QString &folder) {
+                runGuarded([this, folder] { DirectoryListBox1Gone(folder); });
+            });
     connect(FilterCombo, &QComboBox::activated, this,
             [this] { runGuarded([this] { FilterComboClick(); }); });
     FilterCombo->lineEdit()->installEventFilter(this);
@@ -401,6 +405,22 @@ bool FilePanelCommands::DirectoryListBox1Change(const QString &folder)
     FileListBox1->setDirectory(clean);
     FileListBox1->setMask(maskInForce());
     return true;
+}
+
+void FilePanelCommands::DirectoryListBox1Gone(const QString &folder)
+{
+    // The nearest folder above it that is still there, quietly.
+    QString target = QDir::cleanPath(folder);
+    while (!QFileInfo(target).isDir()) {
+        const QString parent = QFileInfo(target).path();
+        if (parent == target) {
+            target = QDir::homePath();
+            break;
+        }
+        target = parent;
+    }
+    if (QDir::setCurrent(target))
+        DirectoryListBox1Change(target);
 }
 
 void FilePanelCommands::MRUFolderListMRUItemClick(const QString &folder)

@@ -85,6 +85,8 @@ public:
     void InvertSelection1Click();
     void UpdateListingClick();
     void MRUFolderListMRUItemClick(const QString &folder);
+    // The folder shown was removed from outside: the panel moves to the nearest folder above.
+    void DirectoryListBox1Gone(const QString &folder);
     void FileMasks1Click();
     void RequestAltTagsClick();
     void selectModified(workspace::ModifiedSince command);

@@ -4,10 +4,10 @@
 #include "app/common/CommandRegistry.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/DirectoryListBox.h"
-#include "app/workspace/DriveComboBox.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DocumentSlots.h"
+#include "app/workspace/DriveComboBox.h"
 #include "app/workspace/EditorAdapter.h"
 #include "app/workspace/FileListBox.h"
 #include "app/workspace/FilePanel.h"
@@ -157,6 +157,7 @@ private Q_SLOTS:
     void lastDirAndLastMask_comeBackAtTheNextStart();
     void lastDrive_isWhereTheFolderListStartsWithoutALastDir();
     void listing_followsChangesMadeOutside();
+    void folderRemovedOutside_movesUpToTheNearestFolder();
     void listing_keepsOddNamesAndSurvivesLinkLoops();
     void listing_ofAnUnreadableFolder_isEmpty();
     void listing_ofTwentyThousandFiles();
@@ -666,6 +667,20 @@ void TestFilePanel::listing_followsChangesMadeOutside()
         }
         return false;
     }());
+}
+
+void TestFilePanel::folderRemovedOutside_movesUpToTheNearestFolder()
+{
+    Panel p;
+    const QString deep = p.site + QStringLiteral("/a/b");
+    QDir().mkpath(deep);
+    touch(p.site + QStringLiteral("/index.html"));
+    p.open(deep);
+    QVERIFY(QDir(p.site + QStringLiteral("/a")).removeRecursively());
+    QTRY_COMPARE(p.panel().currentFolder(), p.site);
+    QCOMPARE(QDir::currentPath(), p.site);
+    QCOMPARE(p.entries(), QStringList{QStringLiteral("index.html")});
+    QVERIFY(p.ui.messages.isEmpty());
 }
 
 void TestFilePanel::listing_keepsOddNamesAndSurvivesLinkLoops()
