@@ -2,6 +2,7 @@
 
 #include "app/common/CommandRegistry.h"
 #include "app/common/UserInteraction.h"
+#include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentSlots.h"
@@ -50,15 +51,6 @@ QString errorText(const Error &error)
 {
     return QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(error.file), error.message);
 }
-
-// The hour-glass while a long step runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 void printWithDialog(QTextDocument &document, const QString &title, QWidget *parent)
 {

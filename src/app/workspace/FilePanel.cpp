@@ -3,6 +3,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
+#include "app/common/WaitCursor.h"
 #include "app/imagemap/GetImageSize.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/DirectoryListBox.h"
@@ -62,15 +63,6 @@ imagemap::ImageFormat pictureFormat(const QString &name)
         return imagemap::ImageFormat::Bitmap;
     return imagemap::ImageFormat::Png;
 }
-
-// The hourglass for a long loop, released on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

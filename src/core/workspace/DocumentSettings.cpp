@@ -55,26 +55,8 @@ QString templateFolder(settings::SettingsBackend &backend)
 RecentFiles RecentFiles::read(settings::SettingsBackend &backend)
 {
     RecentFiles recent;
-    recent.m_items = readNumberedList(keys::MruItemsKey, 1, keys::RecentFilesMax, backend);
+    recent.readItems(backend);
     return recent;
-}
-
-void RecentFiles::add(const QString &path)
-{
-    remove(path);
-    m_items.prepend(path);
-    while (m_items.size() > keys::RecentFilesMax)
-        m_items.removeLast();
-}
-
-void RecentFiles::remove(const QString &path)
-{
-    m_items.removeIf([&path](const QString &item) { return samePath(item, path); });
-}
-
-bool RecentFiles::write(settings::SettingsBackend &backend) const
-{
-    return writeNumberedList(keys::MruItemsKey, 1, m_items, backend);
 }
 
 } // namespace vm::workspace

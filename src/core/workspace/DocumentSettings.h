@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/shell/SettingsKeys.h"
+#include "core/workspace/NumberedList.h"
+
 #include "core/shell/SettingsBackend.h"
 
 #include <QString>
@@ -39,17 +42,10 @@ QString templateFolder(settings::SettingsBackend &backend = settings::defaultBac
 
 // The recent-files list of File > "Reopen": at most 12 paths, most recent first, kept below
 // "LatestFiles\MRU Items" as the values "1" to "12".
-class RecentFiles {
+class RecentFiles : public RecentList {
 public:
+    RecentFiles() : RecentList(keys::MruItemsKey, keys::RecentFilesMax) {}
     static RecentFiles read(settings::SettingsBackend &backend = settings::defaultBackend());
-    // Puts `path` at the top (an equal path already listed moves up; the 13th drops off).
-    void add(const QString &path);
-    void remove(const QString &path);
-    const QStringList &items() const { return m_items; }
-    bool write(settings::SettingsBackend &backend = settings::defaultBackend()) const;
-
-private:
-    QStringList m_items;
 };
 
 } // namespace vm::workspace

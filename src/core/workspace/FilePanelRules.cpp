@@ -354,26 +354,8 @@ Result<QDateTime> amendedSinceMoment(int count, AmendedUnit unit, const QDateTim
 RecentFolders RecentFolders::read(settings::SettingsBackend &backend)
 {
     RecentFolders recent;
-    recent.m_items = readNumberedList(keys::MruFoldersKey, 1, keys::RecentFoldersMax, backend);
+    recent.readItems(backend);
     return recent;
-}
-
-void RecentFolders::add(const QString &folder)
-{
-    remove(folder);
-    m_items.prepend(folder);
-    while (m_items.size() > keys::RecentFoldersMax)
-        m_items.removeLast();
-}
-
-void RecentFolders::remove(const QString &folder)
-{
-    m_items.removeIf([&folder](const QString &item) { return samePath(item, folder); });
-}
-
-bool RecentFolders::write(settings::SettingsBackend &backend) const
-{
-    return writeNumberedList(keys::MruFoldersKey, 1, m_items, backend);
 }
 
 } // namespace vm::workspace

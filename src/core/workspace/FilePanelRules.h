@@ -2,6 +2,8 @@
 
 #include "core/common/Result.h"
 #include "core/shell/SettingsBackend.h"
+#include "core/shell/SettingsKeys.h"
+#include "core/workspace/NumberedList.h"
 
 #include <QDateTime>
 #include <QList>
@@ -151,17 +153,10 @@ Result<QDateTime> amendedSinceMoment(int count, AmendedUnit unit, const QDateTim
 
 // At most 16 folders, the newest first, kept under "MRU Folders" as the recent-files list keeps
 // its files.
-class RecentFolders {
+class RecentFolders : public RecentList {
 public:
+    RecentFolders() : RecentList(keys::MruFoldersKey, keys::RecentFoldersMax) {}
     static RecentFolders read(settings::SettingsBackend &backend = settings::defaultBackend());
-    // Puts `folder` at the top (the same folder already listed moves up; the 17th drops off).
-    void add(const QString &folder);
-    void remove(const QString &folder);
-    const QStringList &items() const { return m_items; }
-    bool write(settings::SettingsBackend &backend = settings::defaultBackend()) const;
-
-private:
-    QStringList m_items;
 };
 
 } // namespace vm::workspace

@@ -1,5 +1,7 @@
 #include "core/workspace/NumberedList.h"
 
+#include "core/workspace/DocumentRules.h"
+
 #include "core/shell/Registry.h"
 
 namespace vm::workspace {
@@ -32,6 +34,29 @@ bool writeNumberedList(const char *key, int first, const QStringList &entries,
     for (const QString &entry : entries)
         ok = reg.writeString(QString::number(number++), entry) && ok;
     return ok;
+}
+
+void RecentList::add(const QString &path)
+{
+    remove(path);
+    m_items.prepend(path);
+    while (m_items.size() > m_max)
+        m_items.removeLast();
+}
+
+void RecentList::remove(const QString &path)
+{
+    m_items.removeIf([&path](const QString &item) { return samePath(item, path); });
+}
+
+bool RecentList::write(settings::SettingsBackend &backend) const
+{
+    return writeNumberedList(m_key, 1, m_items, backend);
+}
+
+void RecentList::readItems(settings::SettingsBackend &backend)
+{
+    m_items = readNumberedList(m_key, 1, m_max, backend);
 }
 
 } // namespace vm::workspace

@@ -1,3 +1,4 @@
+#include "common/DialogAnswers.h"
 #include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
@@ -75,21 +76,6 @@ struct Window : MainWindowFixture {
     }
     bool actionEnabled(const QString &id) const { return form.commands().action(id)->isEnabled(); }
 };
-
-// Works the modal dialog a handler is about to show, once it is up. Anything else that comes
-// up is closed, so a fault fails the test instead of hanging it.
-template <typename Form> void answerNextDialog(std::function<void(Form &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *dialog = qobject_cast<Form *>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the expected dialog");
-        }
-        answer(*dialog);
-    });
-}
 
 void click(QPushButton *button)
 {

@@ -1,3 +1,5 @@
+#include "common/DialogAnswers.h"
+
 #include "app/workspace/HTMLEditorMarginsForm.h"
 #include "app/workspace/HTMLFindDialog.h"
 #include "app/workspace/HTMLFontForm.h"
@@ -23,21 +25,6 @@
 using namespace vm::app;
 
 namespace {
-
-// Works the modal dialog `ask` is about to show, once it is up. When something else comes up
-// it is closed, so a fault fails the test instead of hanging it.
-template <typename Form> void answerNextDialog(std::function<void(Form &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the expected dialog");
-        }
-        answer(*form);
-    });
-}
 
 void click(QPushButton *button)
 {

@@ -1,3 +1,4 @@
+#include "common/DialogAnswers.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -43,21 +44,6 @@ namespace keys = vm::keys;
 namespace {
 
 const QByteArray header = "Vellumark settings 1\n";
-
-// Works the modal dialog a handler is about to show, once it is up. Anything else that comes
-// up is closed, so a fault fails the test instead of hanging it.
-template <typename Form> void answerNextDialog(std::function<void(Form &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *dialog = qobject_cast<Form *>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the expected dialog");
-        }
-        answer(*dialog);
-    });
-}
 
 // A picture header the size readers know: a GIF's logical screen.
 QByteArray gifOfSize(int width, int height)

@@ -1,3 +1,5 @@
+#include "common/DialogAnswers.h"
+
 #include "app/workspace/HTMLCustomAmendedForm.h"
 #include "app/workspace/HTMLMaskForm.h"
 #include "app/workspace/HTMLMessageForm.h"
@@ -22,21 +24,6 @@ using vm::workspace::AmendedUnit;
 Q_DECLARE_METATYPE(AmendedUnit)
 
 namespace {
-
-// Works the modal dialog `ask` is about to show, once it is up. When something else comes up
-// it is closed, so a fault fails the test instead of hanging it.
-template <typename Form> void answerNextDialog(std::function<void(Form &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the expected dialog");
-        }
-        answer(*form);
-    });
-}
 
 void click(QPushButton *button)
 {
