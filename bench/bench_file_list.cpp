@@ -17,11 +17,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "PeerRun.h"
 #include "TimingReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <iostream>
 
 namespace {
@@ -93,11 +93,13 @@ void PeerLs(benchmark::State &state)
     for (auto _ : state) {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
-        const auto started = std::chrono::steady_clock::now();
-        process.start(ls, {QStringLiteral("-l"), folder().dir.path()});
-        process.waitForFinished(-1);
-        const auto ended = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        const std::optional<double> seconds =
+            bench::timedRun(process, ls, {QStringLiteral("-l"), folder().dir.path()});
+        if (!seconds) {
+            state.SkipWithError("ls failed");
+            break;
+        }
+        state.SetIterationTime(*seconds);
     }
 }
 

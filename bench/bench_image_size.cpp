@@ -6,6 +6,7 @@
 // picture of each and the engine's speed as a multiple of the peer's.
 #include "core/imagemap/ImageSize.h"
 
+#include "PeerRun.h"
 #include "TimingReporter.h"
 
 #include <QByteArray>
@@ -22,7 +23,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -150,21 +150,17 @@ void peerRun(benchmark::State &state, const QStringList &paths, const QByteArray
     for (auto _ : state) {
         QProcess process;
         process.setStandardErrorFile(QProcess::nullDevice());
-        const auto started = std::chrono::steady_clock::now();
-        process.start(Identify, arguments);
-        const bool finished = process.waitForStarted(-1) && process.waitForFinished(-1);
-        const auto ended = std::chrono::steady_clock::now();
-        const QByteArray out = process.readAllStandardOutput();
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-            out.count(line) != paths.size()) {
+        const std::optional<double> seconds = bench::timedRun(process, Identify, arguments);
+        if (!seconds || process.readAllStandardOutput().count(line) != paths.size()) {
             state.SkipWithError("identify failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        state.SetIterationTime(*seconds);
     }
     state.SetItemsProcessed(state.iterations() * paths.size());
 }
 
+using bench::ratio;
 using bench::TimingReporter;
 
 std::string benchmarkName(const char *name, const PictureSet &set)
@@ -174,17 +170,7 @@ std::string benchmarkName(const char *name, const PictureSet &set)
 
 void printCell(std::optional<double> value, int decimals)
 {
-    if (value)
-        std::printf(" %14.*f", decimals, *value);
-    else
-        std::printf(" %14s", "-");
-}
-
-std::optional<double> ratio(std::optional<double> a, std::optional<double> b)
-{
-    if (!a || !b || *b <= 0)
-        return std::nullopt;
-    return *a / *b;
+    bench::printCell(value, decimals, 14);
 }
 
 template <typename Sets>

@@ -8,6 +8,7 @@
 
 #include "PageFiles.h"
 #include "PageWriter.h"
+#include "PeerRun.h"
 #include "TimingReporter.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -83,41 +83,24 @@ void peerRun(benchmark::State &state, const QString &peer, const QString &path, 
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        const auto started = std::chrono::steady_clock::now();
-        process.start(peer, arguments);
-        const bool finished = process.waitForStarted(-1) && process.waitForFinished(-1);
-        const auto ended = std::chrono::steady_clock::now();
         // 1 and 2: the page has warnings or errors.
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() > 2) {
+        const std::optional<double> seconds = bench::timedRun(process, peer, arguments, 2);
+        if (!seconds) {
             state.SkipWithError("tidy failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        state.SetIterationTime(*seconds);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+using bench::printCell;
+using bench::ratio;
 using bench::TimingReporter;
 
 std::string benchmarkName(const char *name, const PageSize &size)
 {
     return std::string(name) + '/' + size.label;
-}
-
-// One column of the summary: the value with `decimals` decimals, or a dash for none.
-void printCell(std::optional<double> value, int decimals)
-{
-    if (value)
-        std::printf(" %12.*f", decimals, *value);
-    else
-        std::printf(" %12s", "-");
-}
-
-std::optional<double> ratio(std::optional<double> a, std::optional<double> b)
-{
-    if (!a || !b || *b <= 0)
-        return std::nullopt;
-    return *a / *b;
 }
 
 void printSummary(const TimingReporter &reporter, const std::vector<Page> &pages)

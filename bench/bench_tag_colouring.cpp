@@ -8,6 +8,7 @@
 
 #include "PageFiles.h"
 #include "PageWriter.h"
+#include "PeerRun.h"
 #include "TimingReporter.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -78,33 +78,22 @@ void peerRun(benchmark::State &state, const QString &peer, const QString &path, 
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const auto started = std::chrono::steady_clock::now();
-        process.start(peer, arguments);
-        const bool finished = process.waitForStarted(-1) && process.waitForFinished(-1);
-        const auto ended = std::chrono::steady_clock::now();
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const std::optional<double> seconds = bench::timedRun(process, peer, arguments);
+        if (!seconds) {
             state.SkipWithError("the highlighter failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        state.SetIterationTime(*seconds);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+using bench::printCell;
 using bench::TimingReporter;
 
 std::string benchmarkName(const char *name, const PageSize &size)
 {
     return std::string(name) + '/' + size.label;
-}
-
-// One column of the summary: the value with `decimals` decimals, or a dash for none.
-void printCell(std::optional<double> value, int decimals)
-{
-    if (value)
-        std::printf(" %12.*f", decimals, *value);
-    else
-        std::printf(" %12s", "-");
 }
 
 void printSummary(const TimingReporter &reporter, const std::vector<Page> &pages)
