@@ -56,7 +56,7 @@ std::vector<ColourClass> plainDocumentClasses(QStringView text)
     ScanState s;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u' ' && s.inTag) {
+        if ((c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') && s.inTag) {
             s.inTag = false;
             s.current = s.inComment ? ColourClass::Comment : ColourClass::Attribute;
             classes.push_back(s.current);
@@ -86,7 +86,7 @@ std::vector<ColourClass> plainDocumentClasses(QStringView text)
 
 bool isBreak(QChar c)
 {
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c == u'\r' || c == u'\n';
 }
 
 // The document scanned line by line, the state kept in between as its integer form: each piece
@@ -103,6 +103,8 @@ void checkLineByLine(const QString &text, const std::vector<ColourClass> &whole,
         const qsizetype end = withBreaks || !isBreak(text[i]) ? i + 1 : i;
         ScanState state = ScanState::fromInt(stored);
         check(ScanState::fromInt(state.toInt()) == state, "a state does not survive as a number");
+        if (!withBreaks && pieceStart > 0)
+            state = afterLineBreak(state); // the break the piece before left out
         const QStringView piece = QStringView(text).sliced(pieceStart, end - pieceStart);
         const std::vector<ColourClass> part = expanded(scanClasses(piece, state), piece.size());
         classes.insert(classes.end(), part.begin(), part.end());

@@ -134,6 +134,8 @@ void TagColourLayer::colourDocument()
 {
     colouring::ScanState state;
     for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+        if (b != m_document->begin())
+            state = colouring::afterLineBreak(state); // the break a block leaves out
         setBlockRuns(b, colouring::scanClasses(b.text(), state));
         b.setUserState(state.toInt());
     }
@@ -150,6 +152,8 @@ void TagColourLayer::rescanBlocks(QTextBlock first, const QTextBlock &last)
         state = colouring::ScanState::fromInt(before.userState());
     const int from = first.position();
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (before.isValid() || b != first)
+            state = colouring::afterLineBreak(state); // the break a block leaves out
         setBlockRuns(b, colouring::scanClasses(b.text(), state));
         b.setUserState(state.toInt());
         if (b == last)

@@ -14,7 +14,7 @@ EnclosingTag findEnclosingTag(QStringView text, int caret)
         const QChar c = text[open];
         if (c == u'<' || c == u'>')
             break;
-        if (c == u' ')
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
             passedBlank = true;
     }
     if (open < 0 || text[open] != u'<')

@@ -9,7 +9,7 @@ struct EnclosingTag {
     bool inside = false;     // the caret is inside a tag
     int start = -1;          // the '<' of that tag
     int end = -1;            // its first '>', or -1 when another '<' or the end comes first
-    bool afterBlank = false; // a blank lies between the '<' and the caret
+    bool afterBlank = false; // a blank, Tab or line break lies between the '<' and the caret
     bool inComment = false;  // the tag begins "<!-"
 
     bool operator==(const EnclosingTag &) const = default;

@@ -52,26 +52,38 @@ private:
     ColourClass m_class;
 };
 
-// The first position from `from` whose character is '<' or '>' (or, with `blankToo`, ' '), or
-// `size` when there is none. These are the only characters that change the whole-document
-// scan's state; everything between them simply takes the class in force, so the scan skips
-// them several at a time: eight characters at a time with SSE2, then four in a 64-bit word,
-// then one by one.
-Q_ALWAYS_INLINE qsizetype nextBracketOrBlank(const char16_t *chars, qsizetype from, qsizetype size,
-                                             bool blankToo)
+// Whether `c` ends a tag name: a blank, a Tab or a line break.
+constexpr bool endsTagName(char16_t c)
 {
-    // Without the blank, '<' is looked for twice rather than branching on it in the loops.
-    const char16_t third = blankToo ? u' ' : u'<';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// The first position from `from` whose character is '<' or '>', or `size` when there is none.
+// With `nameEndsToo` the search also stops at every character up to U+0020, among them the
+// blank, the Tab and the line breaks that end a tag name (the caller passes over the other
+// control characters). These are the only characters that change the whole-document scan's
+// state; everything between them simply takes the class in force, so the scan skips them
+// several at a time: eight characters at a time with SSE2, then four in a 64-bit word, then
+// one by one.
+Q_ALWAYS_INLINE qsizetype nextBracketOrBlank(const char16_t *chars, qsizetype from, qsizetype size,
+                                             bool nameEndsToo)
+{
+    // Without the name ends, nothing is below the lowest unit looked for.
+    const char16_t lowest = nameEndsToo ? u' ' : u'\0';
     qsizetype i = from;
 #if VM_TAG_SCAN_SSE2
     const __m128i less = _mm_set1_epi16(short(u'<'));
     const __m128i greater = _mm_set1_epi16(short(u'>'));
-    const __m128i other = _mm_set1_epi16(short(third));
+    const __m128i low = _mm_set1_epi16(short(lowest));
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= size; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        // A unit at or below `lowest` saturates to zero; without the name ends only a NUL does,
+        // and a NUL is then taken for an ordinary character by the caller.
+        const __m128i atOrBelow = _mm_cmpeq_epi16(_mm_subs_epu16(units, low), zero);
         const __m128i found = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi16(units, less), _mm_cmpeq_epi16(units, greater)),
-            _mm_cmpeq_epi16(units, other));
+            nameEndsToo ? atOrBelow : zero);
         // Two mask bits per character.
         if (const unsigned mask = unsigned(_mm_movemask_epi8(found)); mask != 0)
             return i + std::countr_zero(mask) / 2;
@@ -82,16 +94,17 @@ Q_ALWAYS_INLINE qsizetype nextBracketOrBlank(const char16_t *chars, qsizetype fr
     constexpr quint64 Ones = 0x0001000100010001ULL;
     constexpr quint64 Tops = 0x8000800080008000ULL;
     const auto zeroUnits = [](quint64 x) { return (x - Ones) & ~x & Tops; };
-    for (; i + 4 <= size; i += 4) {
-        const quint64 word = qFromLittleEndian<quint64>(chars + i);
-        const quint64 found = zeroUnits(word ^ (Ones * u'<')) | zeroUnits(word ^ (Ones * u'>')) |
-                              zeroUnits(word ^ (Ones * third));
-        if (found != 0)
-            return i + std::countr_zero(found) / 16;
+    if (!nameEndsToo) {
+        for (; i + 4 <= size; i += 4) {
+            const quint64 word = qFromLittleEndian<quint64>(chars + i);
+            const quint64 found = zeroUnits(word ^ (Ones * u'<')) | zeroUnits(word ^ (Ones * u'>'));
+            if (found != 0)
+                return i + std::countr_zero(found) / 16;
+        }
     }
     for (; i < size; ++i) {
         const char16_t c = chars[i];
-        if (c == u'<' || c == u'>' || c == third)
+        if (c == u'<' || c == u'>' || (nameEndsToo && c <= lowest))
             return i;
     }
     return size;
@@ -152,12 +165,6 @@ QList<ClassRun> scanClasses(QStringView text, ScanState &state)
                 break;
         }
         switch (chars[i]) {
-        case u' ':
-            // Only reached inside a tag: the blank ends the tag name and starts the attributes.
-            inTag = false;
-            current = inComment ? ColourClass::Comment : ColourClass::Attribute;
-            runs.take(i, current);
-            break;
         case u'<':
             if (opensComment(text, i)) {
                 current = ColourClass::Comment;
@@ -168,7 +175,7 @@ QList<ClassRun> scanClasses(QStringView text, ScanState &state)
             runs.take(i, current);
             inTag = true;
             break;
-        default: // '>'
+        case u'>':
             if (!inTag && !inComment)
                 current = ColourClass::Tag;
             runs.take(i, current);
@@ -177,11 +184,29 @@ QList<ClassRun> scanClasses(QStringView text, ScanState &state)
             current = inComment ? ColourClass::Comment : ColourClass::Text;
             inTag = false;
             break;
+        default:
+            // Only reached inside a tag: a blank, a Tab or a line break ends the tag name and
+            // starts the attributes; another control character is an ordinary one.
+            if (endsTagName(chars[i])) {
+                inTag = false;
+                current = inComment ? ColourClass::Comment : ColourClass::Attribute;
+            }
+            runs.take(i, current);
+            break;
         }
         ++i;
     }
     state = {current, inTag, inComment};
     return runs.finish(size);
+}
+
+ScanState afterLineBreak(ScanState state)
+{
+    if (state.inTag) {
+        state.inTag = false;
+        state.current = state.inComment ? ColourClass::Comment : ColourClass::Attribute;
+    }
+    return state;
 }
 
 QList<ClassRun> documentClasses(QStringView text)
@@ -218,7 +243,7 @@ QList<ClassRun> rangeClasses(QStringView text)
             } else if (c == u'<') {
                 place = Place::TagName;
                 cls = ColourClass::Tag;
-            } else if (place == Place::TagName && c != u' ' && c != u'\t') {
+            } else if (place == Place::TagName && !endsTagName(c.unicode())) {
                 cls = ColourClass::Tag;
             } else {
                 place = Place::Attributes;

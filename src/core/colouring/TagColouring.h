@@ -29,8 +29,8 @@ struct ClassRun {
 
 // ---- Whole-document colouring ---------------------------------------------------------------
 // The scan's state between two pieces of text, so that a document can be scanned one line at a
-// time with the same result as in one piece: the class in force, inside a tag (no blank or '>'
-// since its '<'), inside a comment.
+// time with the same result as in one piece: the class in force, inside a tag name (no blank,
+// Tab, line break or '>' since its '<'), inside a comment.
 struct ScanState {
     ColourClass current = ColourClass::Text;
     bool inTag = false;
@@ -45,26 +45,30 @@ struct ScanState {
 };
 
 // The whole-document scan over `text`, continuing from `state` (updated to the state after the
-// text). A '<' starts a tag, or a comment when "!--" follows it; the first blank in a tag ends
-// the tag name, and the blank and what follows up to the '>' are the tag's attributes (inside
-// a comment everything stays comment); a '>' belongs to the tag, or to the comment it is in,
-// and ends the comment only when "--" stands just before it; after a '>' comes text. Only a
-// blank (' ') ends a tag name. One pass; runs are relative to the start of `text`.
+// text). A '<' starts a tag, or a comment when "!--" follows it; the first blank, Tab or line
+// break (CR or LF) in a tag ends the tag name, and it and what follows up to the '>' are the
+// tag's attributes (inside a comment everything stays comment); a '>' belongs to the tag, or
+// to the comment it is in, and ends the comment only when "--" stands just before it; after a
+// '>' comes text. One pass; runs are relative to the start of `text`.
 //
-// Scanning a document line by line, each piece ending with its line break or each line without
-// its break as a text block holds it, the state handed from one piece to the next, gives the
-// runs of one scan over the whole document: a line break never changes the state, and the scan
-// looks ahead ("!--" after a '<') and back ("--" before a '>') only within a line.
+// Scanning a document line by line, the state handed from one piece to the next, gives the
+// runs of one scan over the whole document: with each piece ending with its line break as it
+// is, with each line without its break (as a text block holds it) when the state handed on
+// goes through afterLineBreak. The scan looks ahead ("!--" after a '<') and back ("--" before
+// a '>') only within a line.
 QList<ClassRun> scanClasses(QStringView text, ScanState &state);
+// The state after a line break that a piece of text left out: a tag name open at the end of a
+// line ends there.
+ScanState afterLineBreak(ScanState state);
 // The scan over a whole document from its start.
 QList<ClassRun> documentClasses(QStringView text);
 
 // ---- Range colouring ------------------------------------------------------------------------
 // The classes of an inserted piece of markup (as repainted after an insertion): everything is
 // classified afresh from its first character, with text outside tags. A '<' opens a tag, or a
-// comment when "!-" follows it; inside a tag the first blank or Tab ends the name and starts
-// the attributes, up to the '>'; a '>' is the tag's and closes it, and inside a comment the
-// first '>' closes the comment and is the comment's.
+// comment when "!-" follows it; inside a tag the first blank, Tab or line break ends the name
+// and starts the attributes, up to the '>'; a '>' is the tag's and closes it, and inside a comment
+// the first '>' closes the comment and is the comment's.
 QList<ClassRun> rangeClasses(QStringView text);
 
 // ---- Typing colouring -----------------------------------------------------------------------

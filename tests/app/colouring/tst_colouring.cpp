@@ -106,6 +106,7 @@ private slots:
     void option_onColoursNewAndLoadedDocuments_offResetsEverySlot();
     void typing_choosesTheClassOfEachCharacter();
     void editing_movesTheColoursWithTheText();
+    void tagSplitOverLines_paintsItsAttributesAsAttributes();
     void rangeColouring_paintsInsertedMarkup();
     void removeTextFormatting_givesTheEditorFontBack();
     void tagColourDialog_okWritesTheThirteenValuesAndRecolours();
@@ -319,6 +320,25 @@ void TestColouring::editing_movesTheColoursWithTheText()
     QTest::keyClick(editor, Qt::Key_Backspace);
     QCOMPARE(w.letters(), u"TTTxxxxxTTTT|TTTxxxTTTT"_s);
     QCOMPARE(w.ds.text(), u"<B>onnne</B>\r\n<I>two</I>"_s);
+}
+
+void TestColouring::tagSplitOverLines_paintsItsAttributesAsAttributes()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor =
+        w.newDocument(u"<META\r\nNAME=\"x\"\r\nCONTENT=\"Modular DocBook\">\r\n<IMG SRC=a.gif>"_s);
+    w.colouring.ColourTags1Click();
+    const QString meta = u"TTTTT|"_s + QString(8, u'A') + u"|"_s + QString(25, u'A') + u"T|"_s;
+    QCOMPARE(w.letters(), meta + u"TTTTAAAAAAAAAAT"_s);
+    // A line break typed in place of the blank after a tag name ends the name as the blank did.
+    QTextCursor c(editor->document());
+    c.setPosition(editor->document()->characterCount() - 12);
+    c.setPosition(editor->document()->characterCount() - 11, QTextCursor::KeepAnchor);
+    QCOMPARE(c.selectedText(), u" "_s);
+    editor->setTextCursor(c);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(w.letters(), meta + u"TTTT|AAAAAAAAAT"_s);
 }
 
 void TestColouring::rangeColouring_paintsInsertedMarkup()

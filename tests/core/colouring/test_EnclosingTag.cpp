@@ -65,5 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
         EnclosingCase{"noClosingBracket_endUnknown", u"<a href"_s, 5, {true, 0, -1, true, false}},
         EnclosingCase{"anotherTagFirst_endUnknown", u"<a <b>"_s, 2, {true, 0, -1, false, false}},
         EnclosingCase{"caretPastTheEnd_clamped", u"<ab"_s, 99, {true, 0, -1, false, false}},
-        EnclosingCase{"lineBreakIsNoBlank", u"<a\r\nb>"_s, 5, {true, 0, 5, false, false}}),
+        EnclosingCase{"lineBreakCountsAsBlank", u"<a\r\nb>"_s, 5, {true, 0, 5, true, false}},
+        EnclosingCase{"tabCountsAsBlank", u"<a\tb>"_s, 4, {true, 0, 4, true, false}}),
     [](const ::testing::TestParamInfo<EnclosingCase> &caseInfo) { return caseInfo.param.name; });

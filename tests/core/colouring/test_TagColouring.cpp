@@ -117,7 +117,7 @@ const ClassCase ClassCases[] = {
         "TTTTAAAAAAATxxT"},
     {"tabAfterTagName",
      uR"(<P→ALIGN=x>)",
-        "TTTTTTTTTTT",
+        "TTAAAAAAAAT",
         "TTAAAAAAAAT"},
     {"emptyComment",
      uR"(<!---->x)",
@@ -145,8 +145,20 @@ const ClassCase ClassCases[] = {
         "xCCCCCC"},
     {"lineBreakInTagName",
      uR"(<A¶HREF=x>¶y)",
-        "TTTTTTTTTTxx",
-        "TTTTTTTTTTxx"},
+        "TTAAAAAAATxx",
+        "TTAAAAAAATxx"},
+    {"tagSplitOverLines",
+     uR"(<META¶NAME="x"¶CONTENT="Modular DocBook">)",
+        "TTTTTAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAT",
+        "TTTTTAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAT"},
+    {"carriageReturnEndsTagName",
+     u"<BR\rCLEAR=all>",
+        "TTTAAAAAAAAAAT",
+        "TTTAAAAAAAAAAT"},
+    {"otherControlCharacterStaysInTagName",
+     u"<B\fR X>",
+        "TTTTAAT",
+        "TTTTAAT"},
     {"lineBreakInAttributes",
      uR"(<A B¶C>)",
         "TTAAAAT",
@@ -227,6 +239,9 @@ const StateCase StateCases[] = {
                                                  "AAATx",    {ColourClass::Text, false, false}},
     {"tagNameGoesOn",        u"BR X",     {ColourClass::Tag, true, false},
                                                  "TTAA",     {ColourClass::Attribute, false, false}},
+    {"tabEndsTagName",       u"<A\tB",    Start, "TTAA",     {ColourClass::Attribute, false, false}},
+    {"lineBreakEndsTagName", u"<META\r\n", Start, "TTTTTAA", {ColourClass::Attribute, false, false}},
+    {"lineBreakInOpener",    u"<!--\nx",  Start, "CCCCCC",   {ColourClass::Comment, false, true}},
 };
 // clang-format on
 
@@ -265,6 +280,8 @@ std::string scannedLineByLine(const QString &text, bool withBreaks)
         const qsizetype end = withBreaks || !isBreak(text[i]) ? i + 1 : i;
         const QStringView piece = QStringView(text).sliced(pieceStart, end - pieceStart);
         ScanState state = ScanState::fromInt(stored);
+        if (!withBreaks && pieceStart > 0)
+            state = afterLineBreak(state); // the break the block before left out
         classes += letters(scanClasses(piece, state), piece.size());
         stored = state.toInt();
         pieceStart = i + 1;
@@ -292,6 +309,9 @@ TEST(DocumentClasses, scanningLineByLineGivesTheClassesOfOneScan)
         QStringLiteral("x-->\n--> still\n<!---->\n<!-- > -->\n<!-\n-->\n<\n!--\n--\n>"),
         QStringLiteral("<A HREF=\"x\n"),
         QStringLiteral("\n\n<\n\r\n"),
+        QStringLiteral(
+            "<META\r\nNAME=\"x\"\r\nCONTENT=\"Modular DocBook\">\r\n<P\r\n>x\n<!--\n-->"),
+        QStringLiteral("<A\n\nB>\r\r<\r\n\r\n>"),
     };
     for (const QString &text : texts) {
         const std::string whole = letters(documentClasses(text), text.size());
@@ -377,6 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"tabAfterTagNameKeepsFormat", u"<A", 2, u'\t', true, Keep, true},
         TypingCase{"letterInTagNameKeepsFormat", u"<A", 2, u'B', true, Keep, true},
         TypingCase{"letterAfterBlankInTag", u"<A HREF", 7, u'x', false, AttributeClass, false},
+        TypingCase{"letterAfterLineBreakInTag", u"<META\nNAME", 10, u'x', false, AttributeClass,
+                   false},
+        TypingCase{"letterAfterTabInTag", u"<A\tHREF", 7, u'x', false, AttributeClass, false},
         TypingCase{"outsideTagsTextWhenDifferent", u"<B>bold", 7, u'x', false, TextIfDifferent,
                    false},
         TypingCase{"outsideTagsLeavesTagNameFlag", u"x", 1, u'y', true, TextIfDifferent, true},
