@@ -19,10 +19,17 @@ constexpr QStringView PairedTagsText =
     u"A ACRONYM ADDRESS APPLET B BDO BIG BLOCKQUOTE BODY BUTTON CAPTION CENTER CITE CODE DEL DFN "
     u"DIR DIV DL EM FONT FORM FRAMESET H1 H2 H3 H4 H5 H6 HEAD HTML I IFRAME INS KBD LABEL LEGEND "
     u"MAP MENU NOBR NOFRAMES NOSCRIPT OBJECT OL PRE Q S SAMP SCRIPT SELECT SMALL SPAN STRIKE "
-    u"STRONG STYLE SUB SUP TABLE TBODY TD TEXTAREA TFOOT TH THEAD TITLE TR TT U UL VAR P";
+    u"STRONG STYLE SUB SUP TABLE TBODY TD TEXTAREA TFOOT TH THEAD TITLE TR TT U UL VAR P "
+    // The elements of current HTML that take content and a closing tag.
+    u"ABBR ARTICLE ASIDE AUDIO BDI CANVAS DATA DATALIST DETAILS DIALOG FIGCAPTION FIGURE FOOTER "
+    u"HEADER HGROUP MAIN MARK MATH METER NAV OUTPUT PICTURE PROGRESS RUBY SEARCH SECTION "
+    u"SELECTEDCONTENT SLOT SUMMARY SVG TEMPLATE TIME VIDEO";
 constexpr QStringView OptionalEndTagsText =
     u"!DOCTYPE P BR BASEFONT BASE BGSOUND COL COLGROUP DD DT FIELDSET META EMBED FRAME HR IMG "
-    u"INPUT ISINDEX LI LINK NEXTID OPTION PARAM AREA SOUND TAB";
+    u"INPUT ISINDEX LI LINK NEXTID OPTION PARAM AREA SOUND TAB "
+    // Those of current HTML that are void (SOURCE, TRACK, WBR) or, like OPTION and LI, end where
+    // the next one begins (OPTGROUP, RP, RT).
+    u"OPTGROUP RP RT SOURCE TRACK WBR";
 
 // `name` is `literal`, compared inline.
 template <std::size_t N> bool same(QStringView name, const char16_t (&literal)[N])
@@ -320,10 +327,10 @@ constexpr std::array<QStringView, Names> OccurrenceNames{
     u"HTML", u"HEAD", u"TITLE", u"BODY", u"FRAMESET", u"/TITLE", u"/HEAD", u"/BODY", u"/HTML"};
 
 struct Occurrences {
-    // The first two positions of "<" NAME (-1 for none).
+    // The first two positions of "<" NAME (-1 for none); for HTML only those that open the
+    // page, "<HTML" followed by a blank, a Tab, a line break or '>'.
     std::array<qsizetype, Names> first;
     std::array<qsizetype, Names> second;
-    bool exactHtml = false; // "<HTML>"
     bool exactHead = false; // "<HEAD>"
 
     Occurrences()
@@ -365,6 +372,16 @@ int occurrenceAt(const char16_t *s, qsizetype at, qsizetype n)
     }
 }
 
+// "<HTML" at `at` opens the page: a blank, a Tab, a line break or '>' follows it, so that
+// '<HTML LANG="EN">' opens it and '<HTMLX>' does not.
+bool opensThePage(const char16_t *s, qsizetype at, qsizetype n)
+{
+    if (at + 5 >= n)
+        return false;
+    const char16_t c = s[at + 5];
+    return c == u' ' || c == u'\t' || isLineBreak(c) || c == u'>';
+}
+
 Occurrences findOccurrences(QStringView text)
 {
     Occurrences found;
@@ -372,15 +389,15 @@ Occurrences findOccurrences(QStringView text)
     const qsizetype n = text.size();
     for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
         const int name = occurrenceAt(s, at, n);
-        if (name < 0)
+        if (name < 0 || (name == Html && !opensThePage(s, at, n)))
             continue;
         if (found.first[std::size_t(name)] < 0)
             found.first[std::size_t(name)] = at;
         else if (found.second[std::size_t(name)] < 0)
             found.second[std::size_t(name)] = at;
-        // "<HTML" or "<HEAD" followed by '>'.
-        if ((name == Html || name == Head) && at + 5 < n && s[at + 5] == u'>')
-            (name == Html ? found.exactHtml : found.exactHead) = true;
+        // "<HEAD" followed by '>'.
+        if (name == Head && at + 5 < n && s[at + 5] == u'>')
+            found.exactHead = true;
     }
     return found;
 }
@@ -402,7 +419,7 @@ void singleOccurrence(const Occurrences &found, Occurrence name, const LineIndex
 
 void presenceSection(const Occurrences &found, const LineIndex &lines, QStringList &report)
 {
-    if (!found.exactHtml)
+    if (found.first[Html] < 0)
         report.append(QStringLiteral("Line 1 Char 1 - No opening <HTML> tag."));
     else
         singleOccurrence(found, Html, lines, report);
@@ -539,7 +556,8 @@ private:
             index = l.lookUp(name).paired;
             if (index < 0) {
                 if (same(name, u"DT") || same(name, u"DD") || same(name, u"LI") ||
-                    same(name, u"OPTION"))
+                    same(name, u"OPTION") || same(name, u"OPTGROUP") || same(name, u"RP") ||
+                    same(name, u"RT"))
                     report({u" - Unnecessary closing tag </", name, u">."});
                 else
                     report({u" - Unrecognised closing tag </", name, u">."});

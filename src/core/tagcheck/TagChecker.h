@@ -21,7 +21,7 @@ namespace vm::tagcheck {
 QStringList pairedTags();      // tags that need a closing tag and nest
 QStringList optionalEndTags(); // tags never pushed on the open-tag stack
 inline constexpr char HeadAllowedTags[] =
-    "&!--&STYLE&BASE&TITLE&META&SCRIPT&LINK&!DOCTYPE&HEAD&HTML&";
+    "&!--&STYLE&BASE&TITLE&META&SCRIPT&LINK&!DOCTYPE&HEAD&HTML&TEMPLATE&";
 inline constexpr char HeadOnlyTags[] = "&!DOCTYPE&STYLE&BASE&TITLE&META&LINK&HEAD&HTML&";
 
 struct CheckReport {

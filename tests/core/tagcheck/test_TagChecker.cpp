@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -96,11 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Line 1 Char 1 - No opening <HEAD> tag.",
                     "Line 1 Char 1 - No opening <BODY> or <FRAMESET> tag.", ""},
                    true},
-        // The presence test looks for "<HTML>" exactly.
-        ReportCase{"htmlTagWithAttributes_countsAsMissing",
-                   u"<HTML LANG=EN><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY></HTML>"_s,
-                   {"Line 1 Char 1 - No opening <HTML> tag.", ""},
-                   true},
         ReportCase{"headTagWithAttributes_countsAsMissing",
                    u"<HTML><HEAD PROFILE=x><TITLE>t</TITLE></HEAD><BODY>\r\n</BODY></HTML>"_s,
                    {"Line 1 Char 1 - No opening <HEAD> tag.", ""},
@@ -130,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Line 1 char 7 - Only one <HEAD> tag allowed.",
                     "     Line 2 char 1 - Location of second <HEAD> tag.",
                     "Line 1 char 29 - Only one </HEAD> tag allowed.",
-                    "     Line 2 char 10 - Location of second </HEAD> tag.",
-                    "Line 2 char 1 - Unrecognised opening tag <HEADER>.",
-                    "Line 2 char 10 - Unrecognised closing tag </HEADER>.", ""},
+                    "     Line 2 char 10 - Location of second </HEAD> tag.", ""},
                    true},
         ReportCase{"secondBodyAndHtml_areNamedInTheSectionOrder",
                    u"<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n</BODY><BODY></BODY></HTML>\r\n"
@@ -148,6 +142,213 @@ INSTANTIATE_TEST_SUITE_P(
                     "Line 3 char 1 - <HTML> tag can only be placed in <HEAD> section.", ""},
                    true}),
     reportCaseName);
+
+// "<HTML" opens the page when a blank, a Tab, a line break or '>' follows it, in any case; the
+// single-occurrence test counts the same form.
+INSTANTIATE_TEST_SUITE_P(
+    PageOpening, CheckReportLines,
+    ::testing::Values(
+        ReportCase{
+            "htmlTagWithAttributes_opensThePage",
+            u"<html lang=\"en\"><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY></html>"_s,
+            {"NO ERRORS FOUND", ""},
+            false},
+        ReportCase{"htmlTagFollowedByATab_opensThePage",
+                   u"<HTML\tLANG=EN><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY></HTML>"_s,
+                   {"NO ERRORS FOUND", ""},
+                   false},
+        ReportCase{"htmlTagFollowedByALineBreak_opensThePage",
+                   u"<Html\r\nlang=en><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY></HTML>"_s,
+                   {"NO ERRORS FOUND", ""},
+                   false},
+        ReportCase{"htmlTagFollowedByALoneLineFeed_opensThePage",
+                   u"<HTML\nLANG=EN><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY></HTML>"_s,
+                   {"NO ERRORS FOUND", ""},
+                   false},
+        ReportCase{"longerTagName_doesNotOpenThePage",
+                   u"<HTMLX><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\nx\r\n</BODY>"_s,
+                   {"Line 1 Char 1 - No opening <HTML> tag.",
+                    "Line 1 char 1 - <HTMLX> tag cannot be placed in <HEAD> section.",
+                    "Line 1 char 1 - Unrecognised opening tag <HTMLX>.", ""},
+                   true},
+        ReportCase{"htmlAtTheVeryEnd_doesNotOpenThePage",
+                   u"<HEAD><TITLE>t</TITLE></HEAD><BODY></BODY><HTML"_s,
+                   {"Line 1 Char 1 - No opening <HTML> tag.",
+                    "Line 1 char 43 - <HTML> tag can only be placed in <HEAD> section.",
+                    "End of file - <HTML> opened in line 1 char 43 not closed.",
+                    "     Line 1 char 43 - Location of opening <HTML> tag", ""},
+                   true},
+        ReportCase{"twoHtmlTagsWithAttributesOnTwoLines_countAsTwo",
+                   u"<html lang=\"en\"><HEAD><TITLE>t</TITLE></HEAD><BODY></BODY></HTML>\r\n"
+                   u"<html lang=\"de\">"_s,
+                   {"Line 1 char 1 - Only one <HTML> tag allowed.",
+                    "     Line 2 char 1 - Location of second <HTML> tag.",
+                    "Line 2 char 1 - <HTML> tag can only be placed in <HEAD> section.",
+                    "End of file - <HTML> opened in line 2 char 1 not closed.",
+                    "     Line 2 char 1 - Location of opening <HTML> tag", ""},
+                   true},
+        ReportCase{"twoHtmlTagsWithAttributesOnOneLine_giveOneOnlyOneLine",
+                   u"<HTML LANG=EN><HTML DIR=LTR><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n"
+                   u"</BODY></HTML></HTML>"_s,
+                   {"Line 1 char 1 - Only one <HTML> tag allowed.",
+                    "Line 2 char 8 - Only one </HTML> tag allowed.", ""},
+                   true},
+        // Only the opening forms count: a "<HTMLX" beside one "<HTML>" is no second one.
+        ReportCase{"longerTagNameBesideTheOpening_isNoSecondOne",
+                   u"<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n<HTMLX>\r\n</BODY></HTML>"_s,
+                   {"Line 2 char 1 - Unrecognised opening tag <HTMLX>.", ""},
+                   true}),
+    reportCaseName);
+
+// The elements of current HTML are known, each by its content model: those that take content
+// need their closing tag, void ones none, and those that end where the next one begins (as
+// OPTION and LI) have no closing tag to match.
+namespace {
+
+enum class ElementKind { Paired, Void, EndsAtTheNext };
+
+struct CurrentElement {
+    const char *name; // upper case
+    ElementKind kind;
+};
+
+void PrintTo(const CurrentElement &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CurrentHtmlElement : public ::testing::TestWithParam<CurrentElement> {};
+
+} // namespace
+
+TEST_P(CurrentHtmlElement, isKnownByItsContentModel)
+{
+    const CurrentElement &c = GetParam();
+    const QString name = QString::fromLatin1(c.name);
+    const QString lower = name.toLower();
+    switch (c.kind) {
+    case ElementKind::Paired: {
+        EXPECT_EQ(lines(checkTags(inBody(u"<%1 class=x>a</%1>"_s.arg(lower))).lines),
+                  (Lines{"NO ERRORS FOUND", ""}));
+        // Left open, it is reported as the tags that were always known are.
+        const QString unclosed = inBody(u"<%1>a"_s.arg(lower));
+        QStringList asDiv = checkTags(inBody(u"<div>a"_s)).lines;
+        asDiv.replaceInStrings(u"<DIV>"_s, u"<%1>"_s.arg(name));
+        EXPECT_EQ(lines(checkTags(unclosed).lines), lines(asDiv));
+        EXPECT_EQ(asDiv.value(0).toStdString(), "Line 3 char 1 - <" + name.toStdString() +
+                                                    "> opened in line 2 char 1 not closed.");
+        // It nests in the map.
+        const QList<MapLine> map = mapTags(u"<%1><b>a</b></%1>"_s.arg(lower), 0);
+        ASSERT_EQ(map.size(), 4);
+        EXPECT_EQ(map[0].text.toStdString(), "<" + name.toStdString() + ">          ");
+        EXPECT_EQ(map[1].text.toStdString(), "      <B>          a");
+        break;
+    }
+    case ElementKind::Void:
+        EXPECT_EQ(lines(checkTags(inBody(u"<%1 src=x>a<%1>"_s.arg(lower))).lines),
+                  (Lines{"NO ERRORS FOUND", ""}));
+        break;
+    case ElementKind::EndsAtTheNext:
+        EXPECT_EQ(lines(checkTags(inBody(u"<%1>a<%1>b"_s.arg(lower))).lines),
+                  (Lines{"NO ERRORS FOUND", ""}));
+        EXPECT_EQ(
+            lines(checkTags(inBody(u"<%1>a<%1>b\r\nc</%1>"_s.arg(lower))).lines),
+            (Lines{"Line 3 char 2 - Unnecessary closing tag </" + name.toStdString() + ">.", ""}));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NewElements, CurrentHtmlElement,
+    ::testing::Values(
+        CurrentElement{"ABBR", ElementKind::Paired}, CurrentElement{"ARTICLE", ElementKind::Paired},
+        CurrentElement{"ASIDE", ElementKind::Paired}, CurrentElement{"AUDIO", ElementKind::Paired},
+        CurrentElement{"BDI", ElementKind::Paired}, CurrentElement{"CANVAS", ElementKind::Paired},
+        CurrentElement{"DATA", ElementKind::Paired},
+        CurrentElement{"DATALIST", ElementKind::Paired},
+        CurrentElement{"DETAILS", ElementKind::Paired},
+        CurrentElement{"DIALOG", ElementKind::Paired},
+        CurrentElement{"FIGCAPTION", ElementKind::Paired},
+        CurrentElement{"FIGURE", ElementKind::Paired},
+        CurrentElement{"FOOTER", ElementKind::Paired},
+        CurrentElement{"HGROUP", ElementKind::Paired}, CurrentElement{"MAIN", ElementKind::Paired},
+        CurrentElement{"MARK", ElementKind::Paired}, CurrentElement{"MATH", ElementKind::Paired},
+        CurrentElement{"METER", ElementKind::Paired}, CurrentElement{"NAV", ElementKind::Paired},
+        CurrentElement{"OUTPUT", ElementKind::Paired},
+        CurrentElement{"PICTURE", ElementKind::Paired},
+        CurrentElement{"PROGRESS", ElementKind::Paired},
+        CurrentElement{"RUBY", ElementKind::Paired}, CurrentElement{"SEARCH", ElementKind::Paired},
+        CurrentElement{"SECTION", ElementKind::Paired},
+        CurrentElement{"SELECTEDCONTENT", ElementKind::Paired},
+        CurrentElement{"SLOT", ElementKind::Paired}, CurrentElement{"SUMMARY", ElementKind::Paired},
+        CurrentElement{"SVG", ElementKind::Paired}, CurrentElement{"TEMPLATE", ElementKind::Paired},
+        CurrentElement{"TIME", ElementKind::Paired}, CurrentElement{"VIDEO", ElementKind::Paired},
+        CurrentElement{"SOURCE", ElementKind::Void}, CurrentElement{"TRACK", ElementKind::Void},
+        CurrentElement{"WBR", ElementKind::Void},
+        CurrentElement{"OPTGROUP", ElementKind::EndsAtTheNext},
+        CurrentElement{"RP", ElementKind::EndsAtTheNext},
+        CurrentElement{"RT", ElementKind::EndsAtTheNext}),
+    [](const ::testing::TestParamInfo<CurrentElement> &caseInfo) { return caseInfo.param.name; });
+
+// HEADER begins with "HEAD", so a page with one also has a second "<HEAD" (see the presence
+// tests); as a tag it is known like the others.
+TEST(CurrentHtmlElement, headerIsKnown)
+{
+    const QStringList report = checkTags(inBody(u"<header>a</header><header>b"_s)).lines;
+    EXPECT_FALSE(report.join(u'\n').contains(u"Unrecognised"_s))
+        << report.join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(u"Line 3 char 1 - <HEADER> opened in line 2 char 19 not closed."_s))
+        << report.join(u'\n').toStdString();
+}
+
+// Every element of the living standard's list is known: none is "Unrecognised" as it opens
+// or closes.
+TEST(CurrentHtmlElement, noElementOfTheStandardIsUnrecognised)
+{
+    const char *const names[] = {"a",        "abbr",     "address",    "area",
+                                 "article",  "aside",    "audio",      "b",
+                                 "base",     "bdi",      "bdo",        "blockquote",
+                                 "body",     "br",       "button",     "canvas",
+                                 "caption",  "cite",     "code",       "col",
+                                 "colgroup", "data",     "datalist",   "dd",
+                                 "del",      "details",  "dfn",        "dialog",
+                                 "div",      "dl",       "dt",         "em",
+                                 "embed",    "fieldset", "figcaption", "figure",
+                                 "footer",   "form",     "h1",         "h2",
+                                 "h3",       "h4",       "h5",         "h6",
+                                 "head",     "header",   "hgroup",     "hr",
+                                 "html",     "i",        "iframe",     "img",
+                                 "input",    "ins",      "kbd",        "label",
+                                 "legend",   "li",       "link",       "main",
+                                 "map",      "mark",     "math",       "menu",
+                                 "meta",     "meter",    "nav",        "noscript",
+                                 "object",   "ol",       "optgroup",   "option",
+                                 "output",   "p",        "picture",    "pre",
+                                 "progress", "q",        "rp",         "rt",
+                                 "ruby",     "s",        "samp",       "script",
+                                 "search",   "section",  "select",     "selectedcontent",
+                                 "slot",     "small",    "source",     "span",
+                                 "strong",   "style",    "sub",        "summary",
+                                 "sup",      "svg",      "table",      "tbody",
+                                 "td",       "template", "textarea",   "tfoot",
+                                 "th",       "thead",    "time",       "title",
+                                 "tr",       "track",    "u",          "ul",
+                                 "var",      "video",    "wbr"};
+    for (const char *name : names) {
+        const QString report =
+            checkTags(inBody(u"<%1>"_s.arg(QLatin1StringView(name)))).lines.join(u'\n');
+        EXPECT_FALSE(report.contains(u"Unrecognised"_s)) << name << ":\n" << report.toStdString();
+    }
+}
+
+// TEMPLATE may also stand in the head.
+TEST(CurrentHtmlElement, templateMayStandInTheHead)
+{
+    EXPECT_EQ(lines(checkTags(u"<html lang=en><head><title>t</title><template><b>x</b></template>"
+                              u"</head><body>\r\n</body></html>"_s)
+                        .lines),
+              (Lines{"Line 1 char 47 - <B> tag cannot be placed in <HEAD> section.", ""}));
+}
 
 // The whole text is checked, however long: nothing is cut off at 64,000 characters.
 TEST(CheckReport, findsFaultsFarIntoALongPage)
@@ -730,15 +931,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TagLists, holdTheNamesInTheirStoredOrder)
 {
+    // The names of the first lists in their order, then those of current HTML.
     const QStringList paired = pairedTags();
-    ASSERT_EQ(paired.size(), 71);
+    ASSERT_EQ(paired.size(), 71 + 33);
     EXPECT_EQ(paired.first(), u"A"_s);
-    EXPECT_EQ(paired.last(), u"P"_s);
+    EXPECT_EQ(paired[70], u"P"_s);
+    EXPECT_EQ(paired[71], u"ABBR"_s);
+    EXPECT_EQ(paired.last(), u"VIDEO"_s);
     EXPECT_TRUE(paired.contains(u"BLOCKQUOTE"_s));
     const QStringList optional = optionalEndTags();
-    ASSERT_EQ(optional.size(), 26);
+    ASSERT_EQ(optional.size(), 26 + 6);
     EXPECT_EQ(optional.first(), u"!DOCTYPE"_s);
-    EXPECT_EQ(optional.last(), u"TAB"_s);
+    EXPECT_EQ(optional[25], u"TAB"_s);
+    EXPECT_EQ(optional.last(), u"WBR"_s);
+    // No name stands twice in a list; only P stands in both.
+    EXPECT_EQ(QSet<QString>(paired.begin(), paired.end()).size(), paired.size());
+    EXPECT_EQ(QSet<QString>(optional.begin(), optional.end()).size(), optional.size());
+    QStringList both;
+    for (const QString &name : paired) {
+        if (optional.contains(name))
+            both.append(name);
+    }
+    EXPECT_EQ(both, QStringList{u"P"_s});
 }
 
 // ---- Golden pages ----------------------------------------------------------------------------
