@@ -1,6 +1,7 @@
 #include "core/workspace/DocumentFile.h"
 
 #include "core/common/AtomicWrite.h"
+#include "core/common/LineBreaks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,16 +124,9 @@ std::optional<QByteArray> encodeDocument(QStringView text, const FileFormat &for
         withBreaks = text.toString();
         withBreaks.replace(u'\n', u'\r');
         break;
-    case LineEnding::CrLf: {
-        withBreaks.reserve(text.size() + text.count(u'\n'));
-        qsizetype from = 0;
-        for (qsizetype lf; (lf = text.indexOf(u'\n', from)) >= 0; from = lf + 1) {
-            withBreaks.append(text.sliced(from, lf - from));
-            withBreaks.append(u"\r\n");
-        }
-        withBreaks.append(text.sliced(from));
+    case LineEnding::CrLf:
+        withBreaks = common::withCrLfBreaks(text);
         break;
-    }
     }
     return common::encodeText(withBreaks, format.encoding);
 }
