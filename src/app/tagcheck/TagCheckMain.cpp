@@ -74,6 +74,14 @@ QFont printerFont()
     return font;
 }
 
+// The question before a document with unsaved edits is reloaded from the file the checker
+// saved; `caption` names the document as the save prompts do.
+QString reloadQuestion(const QString &caption)
+{
+    return caption + QStringLiteral(" has unsaved changes, and the tag checker saved its file. "
+                                    "Reload it and lose your changes?");
+}
+
 } // namespace
 
 // ---- The window ----------------------------------------------------------------------------
@@ -532,14 +540,30 @@ void TagCheckCommands::Validate1Click()
         showMessage(QStringLiteral("You must save the file before checking the tags."));
         return;
     }
+    // The checker reads the file: unsaved edits are saved first, or knowingly left out.
+    if (documentSlots.isModified(slot)) {
+        const MessageButton answer =
+            ask(savePrompt(documentSlots.caption(slot)),
+                MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
+        if (answer == MessageButton::Cancel ||
+            (answer == MessageButton::Yes && !m_documents.SaveDocument(slot, false, false)))
+            return;
+    }
     const std::unique_ptr<TTagCheckForm> form = TTagCheckForm::create(path, m_window);
     if (!form)
         return;
     form->ensurePolished();
     centreOnWorkArea(form.get(), m_window);
     form->exec();
-    if (form->saved())
-        m_documents.reloadDocument(slot);
+    if (!form->saved())
+        return;
+    // The document follows the saved file; unsaved edits of its own (checked without being
+    // saved) are only given up when the user says so.
+    if (documentSlots.isModified(slot) &&
+        ask(reloadQuestion(documentSlots.caption(slot)), MessageButton::Yes | MessageButton::No,
+            MessageIcon::Question, MessageButton::No) != MessageButton::Yes)
+        return;
+    m_documents.reloadDocument(slot);
 }
 
 } // namespace vm::app

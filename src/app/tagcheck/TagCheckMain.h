@@ -121,8 +121,9 @@ public:
     // Places the commands into the Tools menu.
     void placeToolsCommands(QMenu *tools);
 
-    // Checks the active document's file in the tag checker; reloads the document when the
-    // checker saved the file.
+    // Checks the active document's file in the tag checker. A modified document is offered to
+    // be saved first (Cancel checks nothing). When the checker saved the file, the document is
+    // reloaded from it; a document with unsaved edits only when the user agrees.
     void Validate1Click();
 
 private:

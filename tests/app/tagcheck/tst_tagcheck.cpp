@@ -35,6 +35,16 @@ namespace {
 
 const QString mustSave = u"You must save the file before checking the tags."_s;
 const QString saveQuestion = u"The file has been changed. Save it?"_s;
+// The main window's question before a modified document is checked.
+QString entryQuestion(const QString &caption)
+{
+    return caption + u" has changed. Save it?"_s;
+}
+QString reloadQuestion(const QString &caption)
+{
+    return caption + u" has unsaved changes, and the tag checker saved its file. Reload it and "
+                     u"lose your changes?"_s;
+}
 
 // A small page with one unknown tag on its third line.
 const QByteArray unknownTagPage = "<HTML><HEAD><TITLE>t</TITLE></HEAD>\r\n"
@@ -137,11 +147,15 @@ private slots:
     void entry_needsAFileOnDisk();
     void entry_isOnTheToolsMenuAndTheEditorPopup();
     void window_checksTheFileOnDiskNotTheEditorText();
+    void entry_modifiedDocumentIsOfferedToBeSavedFirst_data();
+    void entry_modifiedDocumentIsOfferedToBeSavedFirst();
     void window_loadsChecksAndSavesALongFileWhole();
     void doubleClick_selectsTheTagTheLineNames_data();
     void doubleClick_selectsTheTagTheLineNames();
     void map_levelLimitsTheDepthAndDoubleClickSelectsTheTag();
     void save_reloadsTheMainEditorUnmodifiedWithoutAsking();
+    void save_withUnsavedEditsInTheDocumentAsksBeforeReloading_data();
+    void save_withUnsavedEditsInTheDocumentAsksBeforeReloading();
     void exit_withChangesAsks_data();
     void exit_withChangesAsks();
     void statusBar_followsTheCaretAndTheModifiedState();
@@ -256,6 +270,8 @@ void TestTagCheck::window_checksTheFileOnDiskNotTheEditorText()
     w.open(u"disk.html"_s, file);
     w.ds.setText(u"<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY></BODY></HTML>"_s);
     QVERIFY(w.ds.isModified());
+    // Not saved first: the check reads the file as last saved.
+    w.ui.answers.enqueue(MessageButton::No);
 
     QStringList report;
     QString text;
@@ -278,7 +294,53 @@ void TestTagCheck::window_checksTheFileOnDiskNotTheEditorText()
     QCOMPARE(report, tagcheck::checkTags(QString::fromLatin1(file)).lines);
     // Leaving without saving leaves the editor's own text alone.
     QVERIFY(w.ds.isModified());
-    QVERIFY(w.ui.messages.isEmpty());
+    QCOMPARE(w.ui.texts(), QStringList{entryQuestion(u"disk.html"_s)});
+}
+
+void TestTagCheck::entry_modifiedDocumentIsOfferedToBeSavedFirst_data()
+{
+    QTest::addColumn<MessageButton>("answer");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes saves, then checks") << MessageButton::Yes << true << true;
+    QTest::newRow("no checks the file as last saved") << MessageButton::No << true << false;
+    QTest::newRow("cancel does nothing") << MessageButton::Cancel << false << false;
+}
+
+void TestTagCheck::entry_modifiedDocumentIsOfferedToBeSavedFirst()
+{
+    QFETCH(MessageButton, answer);
+    QFETCH(bool, checked);
+    QFETCH(bool, saved);
+    Window w;
+    const QString path = w.open(u"entry.html"_s, unknownTagPage);
+    const QString edited = u"<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><ZZ></BODY></HTML>"_s;
+    w.ds.setText(edited);
+    QVERIFY(w.ds.isModified());
+    w.ui.answers.enqueue(answer);
+
+    QString checkerText;
+    QStringList report;
+    const bool opened = w.runChecker([&](TTagCheckForm &checker) {
+        checkerText = editorTextOf(checker);
+        report = reportLines(checker);
+        checker.ExitButtonClick();
+    });
+    QCOMPARE(opened, checked);
+    QCOMPARE(w.ui.messages.size(), 1);
+    const Message &question = w.ui.messages.first();
+    QCOMPARE(question.text, entryQuestion(u"entry.html"_s));
+    QCOMPARE(question.caption, u"Vellumark"_s);
+    QCOMPARE(question.buttons, MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
+    const QByteArray onDisk = saved ? edited.toLatin1() : unknownTagPage;
+    QCOMPARE(TestFolders::read(path), onDisk);
+    if (checked) {
+        // The report always agrees with what the checker shows: the file on disk.
+        QCOMPARE(checkerText, QString::fromLatin1(onDisk));
+        QCOMPARE(report, tagcheck::checkTags(QString::fromLatin1(onDisk)).lines);
+    }
+    QCOMPARE(w.ds.text(), edited);
+    QCOMPARE(w.ds.isModified(), !saved);
 }
 
 void TestTagCheck::window_loadsChecksAndSavesALongFileWhole()
@@ -428,9 +490,8 @@ void TestTagCheck::save_reloadsTheMainEditorUnmodifiedWithoutAsking()
 {
     Window w;
     const QString path = w.open(u"fix.html"_s, unknownTagPage);
-    // Unsaved edits in the editor give way to the file the checker saved.
-    w.ds.setText(u"unsaved edits"_s);
-    QVERIFY(w.ds.isModified());
+    // A document without unsaved edits follows the file the checker saved.
+    QVERIFY(!w.ds.isModified());
     const int slot = w.ds.activeSlot();
     w.docs.FileNewButtonClick(); // another tab, then back: the checker's document is active
     w.ds.activate(slot);
@@ -460,6 +521,63 @@ void TestTagCheck::save_reloadsTheMainEditorUnmodifiedWithoutAsking()
     QCOMPARE(w.ds.GetEditor(slot)->document()->isUndoAvailable(), false);
 }
 
+void TestTagCheck::save_withUnsavedEditsInTheDocumentAsksBeforeReloading_data()
+{
+    QTest::addColumn<QList<MessageButton>>("answers"); // to the reload question, if any
+    QTest::addColumn<bool>("reloaded");
+    QTest::newRow("no keeps the edits") << QList<MessageButton>{MessageButton::No} << false;
+    QTest::newRow("closed without a choice keeps the edits") << QList<MessageButton>{} << false;
+    QTest::newRow("yes reloads") << QList<MessageButton>{MessageButton::Yes} << true;
+}
+
+void TestTagCheck::save_withUnsavedEditsInTheDocumentAsksBeforeReloading()
+{
+    QFETCH(QList<MessageButton>, answers);
+    QFETCH(bool, reloaded);
+    Window w;
+    const QString path = w.open(u"work.html"_s, unknownTagPage);
+    QVERIFY(w.showActive());
+    // Typed in the document and not saved.
+    TDocumentEditor *editor = w.ds.GetEditor();
+    editor->moveCursor(QTextCursor::End);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"<P>typed</P>"_s);
+    const QString edited = QString::fromLatin1(unknownTagPage) + u"<P>typed</P>"_s;
+    QCOMPARE(w.ds.text(), edited);
+    QVERIFY(w.ds.isModified());
+    // The check reads the file as last saved; then the checker saves its own edit.
+    w.ui.answers.enqueue(MessageButton::No);
+    for (MessageButton answer : answers)
+        w.ui.answers.enqueue(answer);
+    QVERIFY(w.runChecker([&](TTagCheckForm &checker) {
+        typeAtStart(checker, u"X"_s);
+        QTest::mouseClick(checker.SaveButton, Qt::LeftButton);
+        QVERIFY(checker.saved());
+        QTest::mouseClick(checker.ExitButton, Qt::LeftButton);
+        QVERIFY(!checker.isVisible());
+    }));
+    const QByteArray checkerFile = QByteArray("X") + unknownTagPage;
+    QCOMPARE(TestFolders::read(path), checkerFile);
+
+    QCOMPARE(w.ui.texts(),
+             (QStringList{entryQuestion(u"work.html"_s), reloadQuestion(u"work.html"_s)}));
+    const Message &question = w.ui.messages.at(1);
+    QCOMPARE(question.caption, u"Vellumark"_s);
+    QCOMPARE(question.icon, MessageIcon::Question);
+    QCOMPARE(question.buttons, MessageButton::Yes | MessageButton::No);
+    QCOMPARE(question.defaultButton, MessageButton::No);
+    if (reloaded) {
+        QCOMPARE(w.ds.text(), QString::fromLatin1(checkerFile));
+        QVERIFY(!w.ds.isModified());
+    } else {
+        // The edits stay as they were, unsaved, and can still be undone.
+        QCOMPARE(w.ds.text(), edited);
+        QVERIFY(w.ds.isModified());
+        QVERIFY(editor->document()->isUndoAvailable());
+        QCOMPARE(w.ds.GetEditor(), editor);
+    }
+}
+
 void TestTagCheck::exit_withChangesAsks_data()
 {
     QTest::addColumn<MessageButton>("answer");
@@ -478,16 +596,19 @@ void TestTagCheck::exit_withChangesAsks()
     Window w;
     const QString path = w.open(u"exit.html"_s, unknownTagPage);
     w.ds.setText(u"editor text"_s);
+    w.ui.answers.enqueue(MessageButton::No); // the document is checked unsaved
     bool open = false;
     QVERIFY(w.runChecker([&](TTagCheckForm &checker) {
         typeAtStart(checker, u"Z"_s);
         w.ui.answers.enqueue(answer);
+        // The saved file is then taken in place of the document's unsaved edits.
+        w.ui.answers.enqueue(MessageButton::Yes);
         checker.ExitButtonClick();
         open = checker.isVisible();
     }));
     QCOMPARE(open, staysOpen);
-    QCOMPARE(w.ui.messages.size(), 1);
-    const Message &question = w.ui.messages.first();
+    QCOMPARE(w.ui.messages.size(), fileChanged ? 3 : 2);
+    const Message &question = w.ui.messages.at(1);
     QCOMPARE(question.text, saveQuestion);
     QCOMPARE(question.caption, u"Vellumark"_s);
     QCOMPARE(question.icon, MessageIcon::Question);
