@@ -5,6 +5,7 @@
 #include "app/common/UserInteraction.h"
 #include "app/workspace/HTMLTextFilesForm.h"
 #include "core/common/AppPaths.h"
+#include "core/common/AtomicWrite.h"
 #include "core/common/FileFilters.h"
 #include "core/common/TextCodec.h"
 #include "core/common/VersionNo.h"
@@ -21,6 +22,12 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTextBlock>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace vm::app {
 
@@ -52,6 +59,45 @@ constexpr AutosaveItem autosaveItems[] = {
 QString errorText(const Error &error)
 {
     return QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(error.file), error.message);
+}
+
+// The autosave copies found in one folder (full paths, in name order), what its index says of
+// them, and the index itself (empty when there is none to remove).
+struct AutosaveCopies {
+    QStringList copies;
+    QHash<QString, AutosaveEntry> entries;
+    QString index;
+};
+
+bool ownedByTheUser([[maybe_unused]] const QFileInfo &file)
+{
+#ifdef Q_OS_UNIX
+    return file.ownerId() == ::getuid();
+#else
+    return true;
+#endif
+}
+
+// In a folder that other users share, only the user's own files count: another user's copies
+// are neither shown nor removed.
+AutosaveCopies autosaveCopies(const QString &folder, bool shared)
+{
+    AutosaveCopies found;
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*") + QString::fromLatin1(AutosaveExtension)},
+                          QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &file : files) {
+        if (!shared || (!file.isSymLink() && ownedByTheUser(file)))
+            found.copies.append(file.absoluteFilePath());
+    }
+    const QFileInfo index(dir.filePath(QString::fromLatin1(AutosaveIndexName)));
+    if (index.isFile() && (!shared || (!index.isSymLink() && ownedByTheUser(index)))) {
+        found.index = index.absoluteFilePath();
+        if (const auto bytes = readFileHead(found.index, MaxDocumentFileBytes))
+            found.entries = parseAutosaveIndex(common::decodeText(*bytes).text);
+    }
+    return found;
 }
 
 } // namespace
@@ -567,9 +613,11 @@ bool DocumentCommands::SaveDocument(int slot, bool saveAs, bool asTemplate)
     if (!editor)
         return false;
     const QString caption = m_slots->caption(slot);
+    // A document recovered without its path has a caption but no file: the dialog asks where.
+    const QString ownFile = ownFilePath(caption, m_slots->filePath(slot));
     bool saved = false;
-    if (!isUntitledCaption(caption) && !saveAs) {
-        const QString path = m_slots->filePath(slot);
+    if (!ownFile.isEmpty() && !saveAs) {
+        const QString path = ownFile;
         if (!writeDocument(slot, path))
             return false;
         deleteAutosaveFile(slot);
@@ -741,12 +789,16 @@ void DocumentCommands::autosaveTick()
     m_autosaveTimer.stop();
     QLabel *panel = m_panels.value(1);
     const QString panelText = panel ? panel->text() : QString();
-    const QString folder = common::temporaryFolder();
+    // The copies are private and outlive a reboot: a folder of the user's own, made on first use.
+    const QString folder = common::autosaveFolder();
+    const Status folderMade = common::makePrivateFolder(folder);
     QStringList index;
     QStringList placeholders;
     QStringList failures;
     QStringList replaced;
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    if (!folderMade)
+        failures.append(errorText(folderMade.error()));
+    for (int slot = 0; folderMade && slot < SlotCount; ++slot) {
         if (!m_slots->SlotInUse(slot) || !m_slots->isModified(slot))
             continue;
         const QString previous = m_slots->autosavePath(slot);
@@ -761,7 +813,9 @@ void DocumentCommands::autosaveTick()
         unique.close();
         placeholders.append(placeholder);
         const QString autosave = placeholder.chopped(4) + QString::fromLatin1(AutosaveExtension);
-        index.append(autosaveIndexLine(autosave, m_slots->caption(slot)));
+        index.append(
+            autosaveIndexLine(autosave, m_slots->caption(slot),
+                              ownFilePath(m_slots->caption(slot), m_slots->filePath(slot))));
         if (panel)
             panel->setText(QStringLiteral("Autosaving ") + autosave +
                            QStringLiteral(" *****************"));
@@ -773,7 +827,8 @@ void DocumentCommands::autosaveTick()
             format.encoding = common::TextEncoding::Utf8;
             bytes = encodeDocument(text, format);
         }
-        const Status written = writeFileAtomically(autosave, bytes.value_or(QByteArray()));
+        const Status written = common::writeFileAtomically(autosave, bytes.value_or(QByteArray()),
+                                                           common::PrivateFilePermissions);
         if (!written) {
             failures.append(errorText(written.error()));
             continue;
@@ -787,9 +842,12 @@ void DocumentCommands::autosaveTick()
     QByteArray indexBytes;
     for (const QString &line : index)
         indexBytes += line.toUtf8() + "\r\n";
+    const QString indexPath = folder + u'/' + QString::fromLatin1(AutosaveIndexName);
     const Status indexWritten =
-        writeFileAtomically(folder + u'/' + QString::fromLatin1(AutosaveIndexName), indexBytes);
-    if (!indexWritten)
+        folderMade
+            ? common::writeFileAtomically(indexPath, indexBytes, common::PrivateFilePermissions)
+            : folderMade;
+    if (folderMade && !indexWritten)
         failures.append(errorText(indexWritten.error()));
     // The former copies go only once the new copies and the index naming them are safe: a
     // crash at any moment leaves every document recoverable under its caption.
@@ -809,32 +867,42 @@ void DocumentCommands::autosaveTick()
 
 void DocumentCommands::recoverAutosavedDocuments()
 {
-    const QDir temp(common::temporaryFolder());
-    const QStringList files = temp.entryList(
-        {QStringLiteral("*") + QString::fromLatin1(AutosaveExtension)}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
+    // The private folder's copies, then those an earlier version left in the shared temporary
+    // folder: offered in the same one question, and removed like the others whatever the
+    // answer, so that they are offered once.
+    const QString folder = common::autosaveFolder();
+    const QString oldFolder = QDir::cleanPath(common::temporaryFolder());
+    QList<AutosaveCopies> sets{autosaveCopies(folder, false)};
+    if (!samePath(oldFolder, folder))
+        sets.append(autosaveCopies(oldFolder, true));
+    if (std::all_of(sets.cbegin(), sets.cend(),
+                    [](const AutosaveCopies &set) { return set.copies.isEmpty(); }))
         return;
-    const QString indexPath = temp.filePath(QString::fromLatin1(AutosaveIndexName));
-    QHash<QString, QString> captions;
-    if (const auto bytes = readFileHead(indexPath, MaxDocumentFileBytes))
-        captions = parseAutosaveIndex(common::decodeText(*bytes).text);
     const bool load = ask(autosaveRecoveryQuestion(), MessageButton::Yes | MessageButton::No,
                           MessageIcon::Information) == MessageButton::Yes;
-    for (const QString &name : files) {
-        const QString path = temp.filePath(name);
-        if (load && OpenDocument(path, false, false, false)) {
-            const int slot = m_slots->activeSlot();
-            m_slots->setModified(true, slot);
-            const auto found = captions.constFind(storedPath(name));
-            if (found != captions.constEnd()) {
-                m_slots->setCaption(slot, *found);
-                m_slots->setFilePath(slot, storedPath(QDir(currentFolder()).filePath(*found)));
+    for (const AutosaveCopies &set : std::as_const(sets)) {
+        if (set.copies.isEmpty())
+            continue;
+        for (const QString &path : set.copies) {
+            if (load && OpenDocument(path, false, false, false)) {
+                const int slot = m_slots->activeSlot();
+                m_slots->setModified(true, slot);
+                const auto found = set.entries.constFind(storedPath(fileNameOf(path)));
+                if (found != set.entries.constEnd()) {
+                    // The document's own file comes back with it; without one (an untitled
+                    // document, an index without paths) the first save asks where.
+                    if (!found->caption.isEmpty())
+                        m_slots->setCaption(slot, found->caption);
+                    m_slots->setFilePath(slot, found->path.isEmpty()
+                                                   ? QString::fromLatin1(UntitledPath)
+                                                   : storedPath(found->path));
+                }
             }
+            QFile::remove(path);
         }
-        QFile::remove(path);
+        if (!set.index.isEmpty())
+            QFile::remove(set.index);
     }
-    if (QFileInfo::exists(indexPath))
-        QFile::remove(indexPath);
     refreshStatusBar();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/Result.h"
+
+#include <QFileDevice>
 #include <QString>
 
 namespace vm::common {
@@ -19,5 +22,18 @@ QString findDataFile(const QString &name);
 QString userDataFile(const QString &name);
 // The folder for temporary files (honours TMPDIR).
 QString temporaryFolder();
+// The private folder of the autosave copies and their index, which outlives a crash and a
+// reboot: "autosave" in the folder VELLUMARK_HOME names when it is set (as for the user data
+// folder), else "$XDG_STATE_HOME/Orlwick/Vellumark/autosave", where an unset or relative
+// XDG_STATE_HOME stands for "~/.local/state". Not created here: see makePrivateFolder.
+QString autosaveFolder();
+// Makes `path` a folder that only its owner can enter (mode 0700), creating it (and any missing
+// folder above it) when it does not exist. Fails, naming the folder, when it cannot be made or
+// its mode cannot be set.
+Status makePrivateFolder(const QString &path);
+// The mode of the files written into a private folder (0600).
+inline constexpr QFileDevice::Permissions PrivateFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser;
 
 } // namespace vm::common

@@ -34,12 +34,14 @@ void syncFolder([[maybe_unused]] const QString &dir)
 #endif
 }
 
-Status writeFileAtomically(const QString &path, const QByteArray &bytes)
+Status writeFileAtomically(const QString &path, const QByteArray &bytes,
+                           std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     // Commit alone does not see a write that the disk cut short: the flush is checked first.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.flush() && syncToDisk(file.handle());
+    const bool written =
+        file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(*permissions)) &&
+        file.write(bytes) == bytes.size() && file.flush() && syncToDisk(file.handle());
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();

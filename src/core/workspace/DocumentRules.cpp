@@ -1,9 +1,12 @@
 #include "core/workspace/DocumentRules.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace vm::workspace {
 
@@ -256,22 +259,98 @@ std::optional<QString> normalisedDefaultExtension(const QString &typed)
 
 // ---- Autosave index -------------------------------------------------------------------------
 
-QString autosaveIndexLine(const QString &autosavePath, const QString &caption)
+namespace {
+
+// The characters that separate the parts of an index line, with their escapes ("%" first, so
+// that an escape is never escaped again).
+constexpr std::pair<char16_t, const char16_t *> indexEscapes[] = {
+    {u'%', u"%25"}, {u'=', u"%3D"}, {u'\t', u"%09"}, {u'\r', u"%0D"}, {u'\n', u"%0A"},
+};
+
+QString escapedIndexPart(const QString &part)
 {
-    return autosavePath + u'=' + caption;
+    QString escaped;
+    escaped.reserve(part.size());
+    for (const QChar c : part) {
+        const auto *found = std::find_if(std::begin(indexEscapes), std::end(indexEscapes),
+                                         [c](const auto &e) { return e.first == c.unicode(); });
+        if (found == std::end(indexEscapes))
+            escaped.append(c);
+        else
+            escaped.append(QStringView(found->second));
+    }
+    return escaped;
 }
 
-QHash<QString, QString> parseAutosaveIndex(const QString &indexText)
+QString unescapedIndexPart(const QString &part)
+{
+    QString plain;
+    plain.reserve(part.size());
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        if (part[i] == u'%') {
+            const QStringView code = QStringView(part).mid(i, 3);
+            const auto *found = std::find_if(
+                std::begin(indexEscapes), std::end(indexEscapes), [code](const auto &e) {
+                    return code.compare(QStringView(e.second), Qt::CaseInsensitive) == 0;
+                });
+            if (found != std::end(indexEscapes)) {
+                plain.append(QChar(found->first));
+                i += 2;
+                continue;
+            }
+        }
+        plain.append(part[i]);
+    }
+    return plain;
+}
+
+} // namespace
+
+QString autosaveIndexLine(const QString &autosavePath, const QString &caption,
+                          const QString &documentPath)
+{
+    const QString path = QDir::isAbsolutePath(documentPath) ? documentPath : QString();
+    return escapedIndexPart(autosavePath) + u'=' + escapedIndexPart(caption) + u'\t' +
+           escapedIndexPart(path);
+}
+
+QHash<QString, AutosaveEntry> parseAutosaveIndex(const QString &indexText)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QHash<QString, QString> captions;
+    const QString copyEnd = QString::fromLatin1(AutosaveExtension) + u'=';
+    QHash<QString, AutosaveEntry> entries;
     for (const QString &line : indexText.split(lineBreak)) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        captions.insert(storedPath(fileNameOf(line.left(equals))), line.mid(equals + 1));
+        QString autosave;
+        AutosaveEntry entry;
+        // A line with a document path has one Tab, and after it nothing or an absolute path: a
+        // caption (a file name) never holds a Tab followed by one.
+        const qsizetype tab = line.indexOf(u'\t');
+        const QString after = tab < 0 ? QString() : unescapedIndexPart(line.mid(tab + 1));
+        const bool withPath = tab >= 0 && !line.mid(tab + 1).contains(u'\t') &&
+                              (after.isEmpty() || QDir::isAbsolutePath(after));
+        if (withPath) {
+            const QString head = line.left(tab);
+            const qsizetype equals = head.indexOf(u'=');
+            if (equals < 0)
+                continue;
+            autosave = unescapedIndexPart(head.left(equals));
+            entry = {unescapedIndexPart(head.mid(equals + 1)), after};
+        } else {
+            qsizetype equals = line.indexOf(copyEnd, 0, Qt::CaseInsensitive);
+            equals = equals < 0 ? line.indexOf(u'=') : equals + copyEnd.size() - 1;
+            if (equals < 0)
+                continue;
+            autosave = line.left(equals);
+            entry.caption = line.mid(equals + 1);
+        }
+        entries.insert(storedPath(fileNameOf(autosave)), entry);
     }
-    return captions;
+    return entries;
+}
+
+QString ownFilePath(const QString &caption, const QString &path)
+{
+    return !isUntitledCaption(caption) && QDir::isAbsolutePath(path) ? path : QString();
 }
 
 // ---- Status bar -----------------------------------------------------------------------------

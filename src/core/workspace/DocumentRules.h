@@ -100,11 +100,26 @@ std::optional<QString> normalisedDefaultExtension(const QString &typed);
 // ---- Autosave index -------------------------------------------------------------------------
 inline constexpr char AutosaveIndexName[] = "htmtmp.idx";
 inline constexpr char AutosavePrefix[] = "ht~";
-// One line of the index: autosave path + "=" + caption.
-QString autosaveIndexLine(const QString &autosavePath, const QString &caption);
-// The captions of an index by autosave file name (the part before the first "=" reduced to its
-// file name, compared under the file system's case rules via storedPath).
-QHash<QString, QString> parseAutosaveIndex(const QString &indexText);
+// What the index says of one autosave copy: the document's caption and its own file (empty
+// when the document has none: an untitled document, or a line without one).
+struct AutosaveEntry {
+    QString caption;
+    QString path;
+    friend bool operator==(const AutosaveEntry &, const AutosaveEntry &) = default;
+};
+// One line of the index: autosave path + "=" + caption + Tab + document path. A "%", "=",
+// Tab, CR or LF inside a part is written "%25", "%3D", "%09", "%0D" or "%0A", so that other
+// paths read as they are. `documentPath` is left empty when it is not an absolute path.
+QString autosaveIndexLine(const QString &autosavePath, const QString &caption,
+                          const QString &documentPath);
+// The entries of an index by autosave file name (reduced to its file name, compared under the
+// file system's case rules via storedPath). Lines of the form without a document path
+// (autosave path + "=" + caption, taken as they are) give an entry without a path; their
+// autosave part ends at the first "=" after ".htmtmp", else at the first "=".
+QHash<QString, AutosaveEntry> parseAutosaveIndex(const QString &indexText);
+// The file a document is saved to without asking: its path when it has a caption of its own
+// and an absolute path; empty for an untitled document and one recovered without its path.
+QString ownFilePath(const QString &caption, const QString &path);
 
 // ---- Status bar -----------------------------------------------------------------------------
 // Panel 0 with line numbers: "Line: " + line right-aligned in 4 + ": " + column right-aligned

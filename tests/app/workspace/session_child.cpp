@@ -1,18 +1,24 @@
 // A real session of the main window in its own process, for the tests that need the program to
 // die or to start afresh.
 //
-//   session_child edit FILE...  opens each file, types into it, lets the autosave timer write
-//                               its copies, prints "autosaved" and runs until it is killed.
-//   session_child recover       shows the window (which offers the recovery, answered Yes),
-//                               prints the messages and the documents in use, then exits 0.
+//   session_child edit FILE...  opens each file ("[new]" makes a blank document instead),
+//                               types into it, lets the autosave timer write its copies, prints
+//                               "autosaved" and runs until it is killed.
+//   session_child recover [save]
+//                               shows the window (which offers the recovery, answered Yes),
+//                               with "save" saves every document with File > Save (a save
+//                               dialog is cancelled), prints the messages, the save dialogs and
+//                               the documents in use, then exits 0.
 //
-// Printed lines: "message:<text>" (backslash, CR and LF escaped as \\, \r, \n) and
-// "slot:<caption>|<modified 0/1>|<text length>|<file path>".
+// Printed lines: "message:<text>" (backslash, CR and LF escaped as \\, \r, \n),
+// "dialog:<suggested name>" and "slot:<caption>|<modified 0/1>|<text length>|<file path>".
 
 #include "common/ScriptedInteraction.h"
 
+#include "app/common/CommandRegistry.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/QuillsetForm.h"
+#include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
 #include "core/workspace/DocumentRules.h"
 
@@ -56,7 +62,7 @@ bool autosaved(const DocumentSlots &ds)
         if (ds.autosavePath(slot).isEmpty() || !QFileInfo::exists(ds.autosavePath(slot)))
             return false;
     }
-    return QFileInfo::exists(QDir::tempPath() + u'/' +
+    return QFileInfo::exists(vm::common::autosaveFolder() + u'/' +
                              QString::fromLatin1(vm::workspace::AutosaveIndexName));
 }
 
@@ -69,7 +75,10 @@ int edit(const QStringList &files)
         return 2;
     DocumentSlots &ds = form.documents().documentSlots();
     for (const QString &file : files) {
-        if (!form.documents().OpenDocument(QFileInfo(file).absoluteFilePath(), false, false, true))
+        if (file == u"[new]")
+            form.documents().FileNewButtonClick();
+        else if (!form.documents().OpenDocument(QFileInfo(file).absoluteFilePath(), false, false,
+                                                true))
             return 3;
     }
     for (int slot = 0; slot < vm::workspace::SlotCount; ++slot) {
@@ -95,7 +104,7 @@ int edit(const QStringList &files)
     return QApplication::exec();
 }
 
-int recover()
+int recover(bool save)
 {
     ScriptedInteraction ui;
     ui.answers.enqueue(MessageButton::Yes);
@@ -103,8 +112,16 @@ int recover()
     form.show(); // the first show offers the recovery
     if (!QTest::qWaitForWindowExposed(&form))
         return 2;
+    DocumentSlots &ds = form.documents().documentSlots();
+    for (int slot = 0; save && slot < vm::workspace::SlotCount; ++slot) {
+        if (!ds.SlotInUse(slot))
+            continue;
+        ds.activate(slot);
+        form.commands().run(u"File.Save"_s);
+    }
     printMessages(ui);
-    const DocumentSlots &ds = form.documents().documentSlots();
+    for (const FileDialogRequest &request : ui.fileRequests)
+        printLine(u"dialog:"_s + request.fileName);
     for (int slot = 0; slot < vm::workspace::SlotCount; ++slot) {
         if (ds.SlotInUse(slot))
             printLine(u"slot:%1|%2|%3|%4"_s.arg(ds.caption(slot))
@@ -125,8 +142,8 @@ int main(int argc, char *argv[])
     const QString mode = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (mode == u"edit" && !arguments.isEmpty())
         return edit(arguments);
-    if (mode == u"recover" && arguments.isEmpty())
-        return recover();
-    std::fputs("usage: session_child edit FILE... | session_child recover\n", stderr);
+    if (mode == u"recover" && arguments.size() <= 1 && arguments.value(0, u"save"_s) == u"save")
+        return recover(!arguments.isEmpty());
+    std::fputs("usage: session_child edit FILE... | session_child recover [save]\n", stderr);
     return 1;
 }

@@ -1,24 +1,27 @@
+#include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
+
+#include "app/workspace/DocumentCommands.h"
+#include "app/workspace/QuillsetForm.h"
+#include "core/common/AppPaths.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
+using namespace vm::app;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // What session_child types into every document it opens.
 const QString typedText = u"<B>typed</B>"_s;
-
-QProcessEnvironment childEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    return env;
-}
+const QString question = u"Autosaved file(s) exist from a previous session.\\r\\nLoad them?"_s;
+const QStringList copyPattern{u"*.htmtmp"_s};
+const QString indexName = u"htmtmp.idx"_s;
 
 QStringList lines(const QByteArray &output)
 {
@@ -34,77 +37,241 @@ QStringList withPrefix(const QStringList &all, const QString &prefix)
     return found;
 }
 
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// The mode bits of a file or folder ("0700"), or "missing".
+QString modeOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return u"missing"_s;
+    return u"0"_s + QString::number(st.st_mode & 07777, 8);
+}
+
+// The folders of one test and the sessions run in them. The child sessions find their
+// autosave folder as a user's session does, through XDG_STATE_HOME (VELLUMARK_HOME unset);
+// settings, data and the temporary folder are redirected too.
+struct Sessions {
+    TestFolders folders;
+    QString state = folders.home() + u"/state"_s;
+    QString site = folders.home() + u"/site"_s;
+    QString panel = folders.home() + u"/panel"_s; // the file panel's folder of every session
+
+    QString autosave() const { return state + u"/Orlwick/Vellumark/autosave"_s; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.remove(u"VELLUMARK_HOME"_s);
+        env.insert(u"XDG_STATE_HOME"_s, state);
+        env.insert(u"XDG_DATA_HOME"_s, folders.home() + u"/data"_s);
+        env.insert(u"XDG_CACHE_HOME"_s, folders.home() + u"/cache"_s);
+        return env;
+    }
+
+    // A session that opens `files`, types into each, autosaves and then dies without any
+    // clean-up.
+    void crash(const QStringList &files) const
+    {
+        QDir().mkpath(panel);
+        QProcess crashed;
+        crashed.setProcessEnvironment(environment());
+        crashed.setWorkingDirectory(panel);
+        crashed.start(QStringLiteral(SESSION_CHILD), QStringList{u"edit"_s} + files);
+        QVERIFY2(crashed.waitForStarted(), qPrintable(crashed.errorString()));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += crashed.readAllStandardOutput()).contains("autosaved\n") ||
+                                     crashed.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(out.contains("autosaved\n"), crashed.readAllStandardError().constData());
+        QCOMPARE(lines(out), QStringList{u"autosaved"_s}); // no message on the way
+        ::kill(pid_t(crashed.processId()), SIGKILL);
+        QVERIFY(crashed.waitForFinished(30000));
+        QCOMPARE(crashed.exitStatus(), QProcess::CrashExit);
+    }
+
+    // The next session: the recovery is answered Yes, and with `save` every document is saved
+    // with File > Save. Its output lines.
+    QStringList recover(bool save) const
+    {
+        QDir().mkpath(panel);
+        QStringList output;
+        QProcess next;
+        next.setProcessEnvironment(environment());
+        next.setWorkingDirectory(panel);
+        next.start(QStringLiteral(SESSION_CHILD),
+                   save ? QStringList{u"recover"_s, u"save"_s} : QStringList{u"recover"_s});
+        [&] {
+            QVERIFY2(next.waitForStarted(), qPrintable(next.errorString()));
+            QTRY_VERIFY_WITH_TIMEOUT(next.state() == QProcess::NotRunning, 60000);
+            const QByteArray err = next.readAllStandardError();
+            QVERIFY2(next.exitStatus() == QProcess::NormalExit && next.exitCode() == 0,
+                     err.constData());
+            output = lines(next.readAllStandardOutput());
+        }();
+        return output;
+    }
+};
+
 } // namespace
 
 class TestCrashRecovery : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void killedSession_isRecoveredAtTheNextStart();
+    void recoveredDocuments_areSavedToTheirOwnFilesOnly();
+    void copiesLeftInTheTemporaryFolder_areOfferedOnce();
+    void autosaveFolder_isMadeOnFirstUse_andPrivate();
 };
 
 void TestCrashRecovery::killedSession_isRecoveredAtTheNextStart()
 {
-    TestFolders folders;
-    const QString site = folders.home() + u"/site"_s;
+    Sessions sessions;
     const QList<std::pair<QString, QByteArray>> pages = {
         {u"index.htm"_s, "<HTML>\r\n<BODY>Welcome</BODY>\r\n</HTML>\r\n"},
         {u"about us.htm"_s, "<HTML>\r\n<BODY>Who we are</BODY>\r\n</HTML>"},
     };
     QStringList paths;
     for (const auto &[name, bytes] : pages) {
-        paths.append(site + u'/' + name);
+        paths.append(sessions.site + u'/' + name);
         TestFolders::write(paths.last(), bytes);
     }
-    const QDir temp(folders.temp());
-    const QStringList copyPattern{u"*.htmtmp"_s};
-    const QString index = u"htmtmp.idx"_s;
+    const QDir autosave(sessions.autosave());
 
-    // A session that edits both pages, autosaves and then dies without any clean-up.
-    QProcess crashed;
-    crashed.setProcessEnvironment(childEnvironment());
-    crashed.setWorkingDirectory(site);
-    crashed.start(QStringLiteral(SESSION_CHILD), QStringList{u"edit"_s} + paths);
-    QVERIFY2(crashed.waitForStarted(), qPrintable(crashed.errorString()));
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += crashed.readAllStandardOutput()).contains("autosaved\n") ||
-                                 crashed.state() == QProcess::NotRunning,
-                             60000);
-    QVERIFY2(out.contains("autosaved\n"), crashed.readAllStandardError().constData());
-    QCOMPARE(lines(out), QStringList{u"autosaved"_s}); // no message on the way
-    ::kill(pid_t(crashed.processId()), SIGKILL);
-    QVERIFY(crashed.waitForFinished(30000));
-    QCOMPARE(crashed.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(temp.entryList(copyPattern, QDir::Files).size(), 2);
-    QVERIFY(temp.exists(index));
+    sessions.crash(paths);
+    if (QTest::currentTestFailed())
+        return;
+    // The copies and their index are the user's own, in a folder that outlives a reboot, and
+    // none is left in the shared temporary folder.
+    QCOMPARE(autosave.entryList(copyPattern, QDir::Files).size(), 2);
+    QVERIFY(autosave.exists(indexName));
+    QCOMPARE(modeOf(autosave.path()), u"0700"_s);
+    for (const QString &name : autosave.entryList(QDir::Files))
+        QCOMPARE(modeOf(autosave.filePath(name)), u"0600"_s);
+    QCOMPARE(QDir(sessions.folders.temp()).entryList(QDir::Files), QStringList());
 
     // The next session offers the copies, reopens them under their former names and removes
     // them.
-    QProcess next;
-    next.setProcessEnvironment(childEnvironment());
-    next.setWorkingDirectory(site);
-    next.start(QStringLiteral(SESSION_CHILD), {u"recover"_s});
-    QVERIFY2(next.waitForStarted(), qPrintable(next.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(next.state() == QProcess::NotRunning, 60000);
-    const QByteArray err = next.readAllStandardError();
-    QVERIFY2(next.exitStatus() == QProcess::NormalExit && next.exitCode() == 0, err.constData());
-    const QStringList output = lines(next.readAllStandardOutput());
-    QCOMPARE(withPrefix(output, u"message:"_s),
-             QStringList{u"Autosaved file(s) exist from a previous session.\\r\\nLoad them?"_s});
+    const QStringList output = sessions.recover(false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(withPrefix(output, u"message:"_s), QStringList{question});
     QStringList expected;
     for (int i = 0; i < pages.size(); ++i)
         expected.append(u"%1|1|%2|%3"_s.arg(pages[i].first)
                             .arg(pages[i].second.size() + typedText.size())
                             .arg(paths[i]));
-    QStringList recovered = withPrefix(output, u"slot:"_s);
-    recovered.sort();
-    expected.sort();
-    QCOMPARE(recovered, expected);
-    QCOMPARE(temp.entryList(copyPattern, QDir::Files), QStringList());
-    QVERIFY(!temp.exists(index));
+    QCOMPARE(sorted(withPrefix(output, u"slot:"_s)), sorted(expected));
+    QCOMPARE(autosave.entryList(copyPattern, QDir::Files), QStringList());
+    QVERIFY(!autosave.exists(indexName));
 
     // Autosave writes copies only: the pages are as they were.
     for (int i = 0; i < pages.size(); ++i)
         QCOMPARE(TestFolders::read(paths[i]), pages[i].second);
+}
+
+void TestCrashRecovery::recoveredDocuments_areSavedToTheirOwnFilesOnly()
+{
+    Sessions sessions;
+    const QByteArray a = "<P>a</P>\r\n";
+    const QByteArray b = "<P>b</P>\r\n";
+    const QByteArray unrelated = "<P>another site's b</P>\r\n";
+    const QString pageA = sessions.site + u"/a.htm"_s;
+    const QString pageB = sessions.site + u"/b.htm"_s;
+    TestFolders::write(pageA, a);
+    TestFolders::write(pageB, b);
+    // A file of the same name in the folder the file panel shows.
+    TestFolders::write(sessions.panel + u"/b.htm"_s, unrelated);
+
+    sessions.crash({pageA, pageB, u"[new]"_s});
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList output = sessions.recover(true);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing was written into the file panel's folder; each page went back into its own file.
+    QCOMPARE(TestFolders::read(sessions.panel + u"/b.htm"_s), unrelated);
+    QCOMPARE(QDir(sessions.panel).entryList(QDir::Files | QDir::Hidden), QStringList{u"b.htm"_s});
+    QCOMPARE(TestFolders::read(pageA), typedText.toUtf8() + a);
+    QCOMPARE(TestFolders::read(pageB), typedText.toUtf8() + b);
+    QCOMPARE(QDir(sessions.site).entryList(QDir::Files), (QStringList{u"a.htm"_s, u"b.htm"_s}));
+    // The pages were saved without a question; the untitled document has no file, so its save
+    // asked where (and was cancelled).
+    QCOMPARE(withPrefix(output, u"message:"_s), QStringList{question});
+    QCOMPARE(withPrefix(output, u"dialog:"_s), QStringList{u"untitled1.html"_s});
+    QCOMPARE(sorted(withPrefix(output, u"slot:"_s)),
+             sorted({u"a.htm|0|%1|%2"_s.arg(a.size() + typedText.size()).arg(pageA),
+                     u"b.htm|0|%1|%2"_s.arg(b.size() + typedText.size()).arg(pageB),
+                     u"[untitled1]|1|%1|[untitled]"_s.arg(typedText.size())}));
+}
+
+void TestCrashRecovery::copiesLeftInTheTemporaryFolder_areOfferedOnce()
+{
+    Sessions sessions;
+    // What an earlier version left behind: copies and an index without document paths in the
+    // shared temporary folder, and a page in the panel's folder under the indexed caption.
+    const QString temp = sessions.folders.temp();
+    TestFolders::write(temp + u"/ht~aaa.htmtmp"_s, "<P>one");
+    TestFolders::write(temp + u"/ht~bbb.htmtmp"_s, "<P>two");
+    TestFolders::write(temp + u'/' + indexName,
+                       (temp + u"/ht~aaa.htmtmp=index.htm\r\n"_s).toUtf8());
+    const QString page = sessions.panel + u"/index.htm"_s;
+    TestFolders::write(page, "<P>the page itself");
+
+    // Offered and reopened; with no path known, File > Save asks where (cancelled here).
+    const QStringList first = sessions.recover(true);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(withPrefix(first, u"message:"_s), QStringList{question});
+    QCOMPARE(withPrefix(first, u"dialog:"_s), (QStringList{u"index.htm"_s, u"untitled2.html"_s}));
+    QCOMPARE(withPrefix(first, u"slot:"_s),
+             (QStringList{u"index.htm|1|6|[untitled]"_s, u"[untitled2]|1|6|[untitled]"_s}));
+    QCOMPARE(TestFolders::read(page), QByteArray("<P>the page itself"));
+    QCOMPARE(QDir(temp).entryList(QDir::Files), QStringList());
+
+    // The next start has nothing to offer.
+    const QStringList second = sessions.recover(false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(second, QStringList());
+}
+
+void TestCrashRecovery::autosaveFolder_isMadeOnFirstUse_andPrivate()
+{
+    TestFolders folders;
+    const QString site = folders.home() + u"/site"_s;
+    QDir().mkpath(site);
+    QDir::setCurrent(site);
+    const QString page = site + u"/a.htm"_s;
+    TestFolders::write(page, "<P>");
+    const QDir autosave(vm::common::autosaveFolder());
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    DocumentCommands &docs = form.documents();
+    QVERIFY(docs.OpenDocument(page, false, false, true));
+    QVERIFY(!autosave.exists()); // starting and opening make no folder
+
+    docs.documentSlots().replaceSelection(u"x"_s);
+    docs.autosaveTick();
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(modeOf(autosave.path()), u"0700"_s);
+    const QString copy = docs.documentSlots().autosavePath(0);
+    QCOMPARE(QFileInfo(copy).absolutePath(), autosave.path());
+    QCOMPARE(sorted(autosave.entryList(QDir::Files)),
+             sorted({QFileInfo(copy).fileName(), indexName}));
+    QCOMPARE(modeOf(copy), u"0600"_s);
+    QCOMPARE(modeOf(autosave.filePath(indexName)), u"0600"_s);
+    QCOMPARE(TestFolders::read(autosave.filePath(indexName)),
+             (copy + u"=a.htm\t"_s + page + u"\r\n"_s).toUtf8());
+    QCOMPARE(QDir(folders.temp()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestCrashRecovery)

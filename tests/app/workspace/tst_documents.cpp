@@ -6,6 +6,7 @@
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/HTMLTextFilesForm.h"
 #include "app/workspace/QuillsetForm.h"
+#include "core/common/AppPaths.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
@@ -409,13 +410,14 @@ void TestDocuments::autosaveTick_withNothingModified_writesAnEmptyIndex()
     ScriptedInteraction ui;
     TQuillsetMainForm form;
     DocumentCommands &docs = form.documents();
-    const QString index = pages.folders.temp() + u"/htmtmp.idx"_s;
+    const QString index = vm::common::autosaveFolder() + u"/htmtmp.idx"_s;
     TestFolders::write(index, "stale=entry\r\n");
     QVERIFY(docs.OpenDocument(pages.write(u"a.htm"_s, "<P>"), false, false, true));
     docs.autosaveTick();
     QVERIFY(QFileInfo::exists(index));
     QCOMPARE(TestFolders::read(index), QByteArray());
-    QCOMPARE(QDir(pages.folders.temp()).entryList(QDir::Files), QStringList{u"htmtmp.idx"_s});
+    QCOMPARE(QDir(vm::common::autosaveFolder()).entryList(QDir::Files),
+             QStringList{u"htmtmp.idx"_s});
     QVERIFY(ui.messages.isEmpty());
 }
 
@@ -443,10 +445,13 @@ void TestDocuments::autosaveTick_writesModifiedDocumentsAndTheirIndex()
     QCOMPARE(TestFolders::read(firstCopy), QByteArray("first\r\n"));
     QCOMPARE(TestFolders::read(ds.autosavePath(1)), QByteArray("second <P>"));
     QVERIFY(ds.autosavePath(2).isEmpty());
-    QCOMPARE(TestFolders::read(pages.folders.temp() + u"/htmtmp.idx"_s),
-             (firstCopy + u"=[untitled1]\r\n"_s + ds.autosavePath(1) + u"=b.htm\r\n"_s).toUtf8());
+    QCOMPARE(TestFolders::read(vm::common::autosaveFolder() + u"/htmtmp.idx"_s),
+             (firstCopy + u"=[untitled1]\t\r\n"_s + ds.autosavePath(1) + u"=b.htm\t"_s + pages.dir +
+              u"/b.htm\r\n"_s)
+                 .toUtf8());
     // No placeholder files are left; the timer runs again.
-    QCOMPARE(QDir(pages.folders.temp()).entryList({u"*.tmp"_s}, QDir::Files), QStringList());
+    QCOMPARE(QDir(vm::common::autosaveFolder()).entryList({u"*.tmp"_s}, QDir::Files),
+             QStringList());
     QVERIFY(docs.autosaveTimer().isActive());
 
     // The next tick replaces each copy; saving removes the copy of that document.
@@ -484,7 +489,8 @@ void TestDocuments::recovery_atFirstShow_restoresCaptionsAndRemovesTheFiles()
     const DocumentSlots &ds = form.documents().documentSlots();
     QCOMPARE(ds.openCount(), 2);
     QCOMPARE(ds.caption(0), u"index.htm"_s);
-    QCOMPARE(ds.filePath(0), pages.dir + u"/index.htm"_s);
+    // The index names no path for it: the caption alone comes back, not a file of that name.
+    QCOMPARE(ds.filePath(0), u"[untitled]"_s);
     QCOMPARE(ds.text(0), u"<P>one"_s);
     QVERIFY(ds.caption(1).startsWith(u"[untitled"_s));
     QVERIFY(ds.isModified(0) && ds.isModified(1));

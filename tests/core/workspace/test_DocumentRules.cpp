@@ -366,28 +366,95 @@ TEST(DocumentPreferences, normalisedDefaultExtension)
 
 // ---- Autosave index -------------------------------------------------------------------------
 
-TEST(DocumentAutosaveIndex, linesReadBackByFileName)
+TEST(DocumentAutosaveIndex, linesNameTheCopyTheCaptionAndTheDocumentsPath)
 {
-    const QString index = autosaveIndexLine(u"/tmp/ht~1.htmtmp"_s, u"[untitled1]"_s) + u"\r\n"_s +
-                          autosaveIndexLine(u"C:\\Temp\\ht~2.htmtmp"_s, u"/site/a=b.htm"_s) +
-                          u"\nno equals sign here\r"_s +
-                          autosaveIndexLine(u"ht~3.htmtmp"_s, u"/site/c.htm"_s) + u"\r\n"_s;
-    EXPECT_EQ(autosaveIndexLine(u"/tmp/ht~1.htmtmp"_s, u"[untitled1]"_s),
-              u"/tmp/ht~1.htmtmp=[untitled1]");
-
-    const QHash<QString, QString> captions = parseAutosaveIndex(index);
-    EXPECT_EQ(captions.size(), 3);
-    EXPECT_EQ(text(captions.value(storedPath(u"ht~1.htmtmp"_s))), "[untitled1]");
-    EXPECT_EQ(text(captions.value(storedPath(u"ht~2.htmtmp"_s))), "/site/a=b.htm");
-    EXPECT_EQ(text(captions.value(storedPath(u"ht~3.htmtmp"_s))), "/site/c.htm");
+    const struct {
+        QString autosave, caption, documentPath;
+        const char *line;
+    } cases[] = {
+        {u"/s/ht~1.htmtmp"_s, u"a.htm"_s, u"/site/a.htm"_s, "/s/ht~1.htmtmp=a.htm\t/site/a.htm"},
+        // An untitled document, and one recovered without its path, have no file of their own.
+        {u"/s/ht~2.htmtmp"_s, u"[untitled1]"_s, u"[untitled1]"_s, "/s/ht~2.htmtmp=[untitled1]\t"},
+        {u"/s/ht~3.htmtmp"_s, u"b.htm"_s, u"[untitled]"_s, "/s/ht~3.htmtmp=b.htm\t"},
+        {u"/s/ht~4.htmtmp"_s, u"b.htm"_s, u""_s, "/s/ht~4.htmtmp=b.htm\t"},
+        // The separators inside a part are escaped, and so is the escape character.
+        {u"/s/ht~5.htmtmp"_s, u"a=b.htm"_s, u"/si=te/a=b.htm"_s,
+         "/s/ht~5.htmtmp=a%3Db.htm\t/si%3Dte/a%3Db.htm"},
+        {u"/st=ate/ht~6.htmtmp"_s, u"c.htm"_s, u"/c.htm"_s, "/st%3Date/ht~6.htmtmp=c.htm\t/c.htm"},
+        {u"/s/ht~7.htmtmp"_s, u"100%.htm"_s, u"/a\tb/100%3D.htm"_s,
+         "/s/ht~7.htmtmp=100%25.htm\t/a%09b/100%253D.htm"},
+        {u"/s/ht~8.htmtmp"_s, u"x\ny.htm"_s, u"/p/x\r\ny.htm"_s,
+         "/s/ht~8.htmtmp=x%0Ay.htm\t/p/x%0D%0Ay.htm"},
+    };
+    QString index;
+    const QString breaks[] = {u"\r\n"_s, u"\n"_s, u"\r"_s};
+    int written = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = autosaveIndexLine(c.autosave, c.caption, c.documentPath);
+        EXPECT_EQ(text(line), c.line);
+        const QHash<QString, AutosaveEntry> one = parseAutosaveIndex(line);
+        ASSERT_EQ(one.size(), 1);
+        EXPECT_EQ(text(one.constBegin().key()), text(storedPath(fileNameOf(c.autosave))));
+        EXPECT_EQ(text(one.constBegin()->caption), text(c.caption));
+        EXPECT_EQ(text(one.constBegin()->path), text(ownFilePath(c.caption, c.documentPath)));
+        index += line + breaks[written++ % 3];
+    }
+    // A whole index, with every kind of line break and a line that is no entry.
+    index += u"no equals sign here\r\n"_s;
+    EXPECT_EQ(parseAutosaveIndex(index).size(), qsizetype(std::size(cases)));
+    EXPECT_TRUE(parseAutosaveIndex(u""_s).isEmpty());
 }
 
-TEST(DocumentAutosaveIndex, keysFollowTheFileSystemsCaseRules)
+TEST(DocumentAutosaveIndex, linesWithoutADocumentPathAreStillRead)
 {
-    const QHash<QString, QString> captions = parseAutosaveIndex(u"/tmp/HT~A.HTMTMP=x.htm"_s);
-    ASSERT_EQ(captions.size(), 1);
-    EXPECT_EQ(captions.constBegin().key(), storedPath(u"HT~A.HTMTMP"_s));
-    EXPECT_TRUE(parseAutosaveIndex(u""_s).isEmpty());
+    const struct {
+        QString line;
+        const char *key, *caption, *path;
+    } cases[] = {
+        {u"/tmp/ht~1.htmtmp=[untitled1]"_s, "ht~1.htmtmp", "[untitled1]", ""},
+        {u"C:\\Temp\\ht~2.htmtmp=index.htm"_s, "ht~2.htmtmp", "index.htm", ""},
+        // Taken as they are: the caption runs to the end of the line, escapes and all.
+        {u"ht~3.htmtmp=/site/a=b.htm"_s, "ht~3.htmtmp", "/site/a=b.htm", ""},
+        {u"/tmp/ht~4.htmtmp=100%3D.htm"_s, "ht~4.htmtmp", "100%3D.htm", ""},
+        {u"/tmp/ht~5.htmtmp=a\tb.htm"_s, "ht~5.htmtmp", "a\tb.htm", ""},
+        // An "=" in the temporary folder: the copy's name ends at ".htmtmp".
+        {u"/tmp/a=b/ht~6.HTMTMP=x=y.htm"_s, "ht~6.HTMTMP", "x=y.htm", ""},
+        {u"/tmp/ht~7=x.htm"_s, "ht~7", "x.htm", ""},
+        // The written form, with the escapes in either case.
+        {u"/s/ht~8.htmtmp=a%3db.htm\t/s/a%3Db.htm"_s, "ht~8.htmtmp", "a=b.htm", "/s/a=b.htm"},
+        {u"/s/HT~9.HTMTMP=a.htm\t"_s, "HT~9.HTMTMP", "a.htm", ""},
+        // An unknown escape stays as it is.
+        {u"/s/ht~10.htmtmp=a%zz.htm\t/s/a%41.htm"_s, "ht~10.htmtmp", "a%zz.htm", "/s/a%41.htm"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(text(c.line));
+        const QHash<QString, AutosaveEntry> entries = parseAutosaveIndex(c.line);
+        ASSERT_EQ(entries.size(), 1);
+        // The key follows the file system's case rules.
+        EXPECT_EQ(text(entries.constBegin().key()), text(storedPath(QString::fromUtf8(c.key))));
+        EXPECT_EQ(text(entries.constBegin()->caption), c.caption);
+        EXPECT_EQ(text(entries.constBegin()->path), c.path);
+    }
+    for (const QString &junk : {u"no equals sign here"_s, u""_s, u"\t/s/a.htm"_s})
+        EXPECT_TRUE(parseAutosaveIndex(junk).isEmpty()) << text(junk);
+}
+
+TEST(DocumentNames, ownFileOnlyWithACaptionAndAnAbsolutePath)
+{
+    const struct {
+        QString caption, path;
+        const char *own;
+    } cases[] = {
+        {u"a.htm"_s, u"/site/a.htm"_s, "/site/a.htm"},
+        {u"[untitled1]"_s, u"[untitled1]"_s, ""},
+        {u"[untitled2]"_s, u"/site/a.htm"_s, ""},
+        {u"a.htm"_s, u"[untitled]"_s, ""},
+        {u"a.htm"_s, u""_s, ""},
+        {u"a.htm"_s, u"a.htm"_s, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text(ownFilePath(c.caption, c.path)), c.own) << text(c.caption + u'|' + c.path);
 }
 
 // ---- Status bar -----------------------------------------------------------------------------
