@@ -113,10 +113,12 @@ TFindDialog::TFindDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(k
     buttons->addWidget(CancelButton);
     buttons->addStretch(1);
 
+    // The dialog takes its layout's size and keeps it: it cannot be made too small for its
+    // controls, and a window manager gives it no resize handle along its bottom.
     auto *row = new QHBoxLayout(this);
     row->addLayout(left, 1);
     row->addLayout(buttons);
-    setMinimumWidth(380);
+    row->setSizeConstraint(QLayout::SetFixedSize);
 
     // Reading order: the lines, the options, then the buttons.
     QList<QWidget *> order{FindEdit};

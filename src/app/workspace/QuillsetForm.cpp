@@ -22,6 +22,7 @@
 #include "core/workspace/ButtonShift.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -282,24 +283,26 @@ void TQuillsetMainForm::buildCommands()
     add("ButtonBar.ViewAll", "&View All Buttons", [this] { Enlarge1Click(); });
     add("ButtonBar.NormalView", "&Normal View", [this] { SplitIt1DblClick(); });
     c.add({QStringLiteral("File.Exit"), QStringLiteral("E&xit"), {}, 0, [this] { Exit1Click(); }});
-    c.add({QStringLiteral("Preferences.SplashOnTop"),
-           QStringLiteral("Show On Top"),
-           {},
-           0,
-           [this] { ShowOnTop1Click(); },
-           true});
-    c.add({QStringLiteral("Preferences.SplashShow"),
-           QStringLiteral("Show"),
-           {},
-           0,
-           [this] { Show1Click(); },
-           true});
-    c.add({QStringLiteral("Preferences.SplashNone"),
-           QStringLiteral("Don't Show"),
-           {},
-           0,
-           [this] { DontShow1Click(); },
-           true});
+    // One of the three: radio items of one exclusive group.
+    auto *splashGroup = new QActionGroup(this);
+    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashOnTop"),
+                                  QStringLiteral("Show On Top"),
+                                  {},
+                                  0,
+                                  [this] { ShowOnTop1Click(); },
+                                  true}));
+    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashShow"),
+                                  QStringLiteral("Show"),
+                                  {},
+                                  0,
+                                  [this] { Show1Click(); },
+                                  true}));
+    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashNone"),
+                                  QStringLiteral("Don't Show"),
+                                  {},
+                                  0,
+                                  [this] { DontShow1Click(); },
+                                  true}));
 }
 
 void TQuillsetMainForm::buildMenus()

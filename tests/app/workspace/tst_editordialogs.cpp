@@ -77,6 +77,8 @@ private Q_SLOTS:
     void find_cancelAndEscapeHideWithoutARequest_data();
     void find_cancelAndEscapeHideWithoutARequest();
     void find_isModelessAndLeavesTheMainWindowUsable();
+    void find_takesItsLayoutsSizeWithEveryControlInside_data();
+    void find_takesItsLayoutsSizeWithEveryControlInside();
 };
 
 // ---- Tab width ----
@@ -519,6 +521,53 @@ void TestEditorDialogs::find_isModelessAndLeavesTheMainWindowUsable()
     QTest::keyClicks(typing, QStringLiteral("abc"));
     QCOMPARE(typing->text(), u"abc");
     QVERIFY(dialog.isVisible());
+}
+
+void TestEditorDialogs::find_takesItsLayoutsSizeWithEveryControlInside_data()
+{
+    QTest::addColumn<TFindDialog::Kind>("kind");
+    QTest::newRow("find") << TFindDialog::Kind::Find;
+    QTest::newRow("replace") << TFindDialog::Kind::Replace;
+}
+
+void TestEditorDialogs::find_takesItsLayoutsSizeWithEveryControlInside()
+{
+    QFETCH(TFindDialog::Kind, kind);
+    QWidget parent;
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    TFindDialog dialog(kind, &parent);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto outside = [&dialog] {
+        QStringList names;
+        for (const QWidget *child : dialog.findChildren<QWidget *>()) {
+            const QRect area(child->mapTo(&dialog, QPoint(0, 0)), child->size());
+            if (child->isVisibleTo(&dialog) && !dialog.rect().contains(area))
+                names.append(child->objectName() + u' ' + child->metaObject()->className());
+        }
+        return names;
+    };
+    // Its size is its layout's, and fixed: it cannot be made too small, and it has nothing to
+    // drag a size from.
+    QCOMPARE(dialog.size(), dialog.sizeHint());
+    QCOMPARE(dialog.minimumSize(), dialog.sizeHint());
+    QCOMPARE(dialog.maximumSize(), dialog.sizeHint());
+    QCOMPARE(outside(), QStringList());
+
+    // A larger font: the dialog grows with its controls.
+    const QSize before = dialog.size();
+    QFont big = dialog.font();
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 2);
+    else
+        big.setPixelSize(big.pixelSize() * 2);
+    dialog.setFont(big);
+    QTRY_VERIFY(dialog.height() > before.height());
+    QCOMPARE(dialog.size(), dialog.sizeHint());
+    QCOMPARE(dialog.maximumSize(), dialog.sizeHint());
+    QCOMPARE(outside(), QStringList());
 }
 
 QTEST_MAIN(TestEditorDialogs)

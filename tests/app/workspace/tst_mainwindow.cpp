@@ -10,6 +10,7 @@
 #include "core/shell/SettingsKeys.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -73,6 +74,7 @@ private slots:
     void versionKeys_inOrderShowTheBox();
     void fullScreenAndFileList_toggleAndRemember();
     void statusBarHint_namesTheActiveDocument();
+    void oneOfSeveralMenus_areExclusiveRadioGroupsThatWriteTheChoice();
 };
 
 void TestMainWindow::regions_toolbarsAtHomeBesideTheButtonPages()
@@ -480,6 +482,62 @@ void TestMainWindow::statusBarHint_namesTheActiveDocument()
     TestFolders::write(path, "<P>");
     QVERIFY(form.documents().OpenDocument(path, false, false, true));
     QCOMPARE(hint(), path.toLower());
+}
+
+void TestMainWindow::oneOfSeveralMenus_areExclusiveRadioGroupsThatWriteTheChoice()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    namespace keys = vm::keys;
+    namespace settings = vm::settings;
+    const struct {
+        const char *menu;
+        QStringList ids;
+        QStringList stored; // what each item writes
+        QString (*read)();
+    } menus[] = {
+        {"SplashScreen1",
+         {u"Preferences.SplashOnTop"_s, u"Preferences.SplashShow"_s, u"Preferences.SplashNone"_s},
+         {u"2"_s, u"1"_s, u"0"_s},
+         [] { return settings::read(keys::SplashScreen); }},
+        {"Autosave1",
+         {u"Preferences.AutosaveOff"_s, u"Preferences.Autosave2"_s, u"Preferences.Autosave5"_s,
+          u"Preferences.Autosave10"_s, u"Preferences.Autosave15"_s},
+         {u"0"_s, u"2"_s, u"5"_s, u"10"_s, u"15"_s},
+         [] { return QString::number(settings::read(keys::Autosave)); }},
+        {"WordWrapAllPages1",
+         {u"Preferences.WordWrapOn"_s, u"Preferences.WordWrapOff"_s},
+         {u"true"_s, u"false"_s},
+         [] { return settings::read(keys::WordWrap) ? u"true"_s : u"false"_s; }},
+        {"StatusBar2",
+         {u"Preferences.ShowCharPosition"_s, u"Preferences.ShowLineNumber"_s},
+         {u"false"_s, u"true"_s},
+         [] { return settings::read(keys::ShowLineNumbers) ? u"true"_s : u"false"_s; }},
+    };
+    for (const auto &m : menus) {
+        const QString menu = QString::fromLatin1(m.menu);
+        const auto *placed = form.findChild<QMenu *>(menu);
+        QVERIFY2(placed, qPrintable(menu));
+        QList<QAction *> items;
+        for (const QString &id : m.ids) {
+            items.append(form.commands().action(id));
+            QVERIFY2(placed->actions().contains(items.last()), qPrintable(id));
+        }
+        // One exclusive group, so the menu draws its items as radio items.
+        QActionGroup *group = items.first()->actionGroup();
+        QVERIFY2(group, qPrintable(menu));
+        QCOMPARE(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+        QCOMPARE(group->actions(), items);
+        // Choosing one (last first, so that every choice changes something) checks it alone
+        // and writes it.
+        for (qsizetype i = items.size() - 1; i >= 0; --i) {
+            form.commands().run(m.ids[i]);
+            for (qsizetype k = 0; k < items.size(); ++k)
+                QVERIFY2(items[k]->isChecked() == (k == i), qPrintable(menu + u' ' + m.ids[k]));
+            QCOMPARE(m.read(), m.stored[i]);
+        }
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
