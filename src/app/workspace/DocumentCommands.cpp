@@ -374,6 +374,9 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
         if (!answer)
             return false;
         path = answer->paths.value(0);
+        // A file named in the dialog is wanted whatever its extension (the name can be typed
+        // past the dialog's filter): it is read as text, or refused with the reader's message.
+        forceText = true;
     }
     path = storedPath(path);
     if (path.isEmpty())
@@ -494,10 +497,12 @@ void DocumentCommands::FileOpenClick()
     const auto answer = userInteraction().openFileDialog(request);
     if (!answer)
         return;
+    // The files named in the dialog are wanted whatever their extension (a name can be typed
+    // past the dialog's filter): each is read as text, or refused with the reader's message.
     for (const QString &path : answer->paths) {
         if (m_allSlotsFull)
             break;
-        OpenDocument(path, false, false, true);
+        OpenDocument(path, false, true, true);
     }
 }
 
@@ -1018,7 +1023,8 @@ void DocumentCommands::refreshStatusBar()
         const QTextBlock block = editor->document()->findBlock(end);
         m_panels[0]->setText(linePanelText(block.blockNumber() + 1, end - block.position() + 1));
     } else {
-        m_panels[0]->setText(charPanelText(designPosition(*editor->document(), cursor.position())));
+        m_panels[0]->setText(charPanelText(fileCharacterPosition(
+            *editor->document(), cursor.position(), editor->fileFormat.lineEnding)));
     }
     const QString path = m_slots->filePath();
     m_panels[1]->setText(QStringLiteral("Folder: ") + folderOf(path));

@@ -1,6 +1,7 @@
 #include "app/workspace/EditorAdapter.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,6 +47,15 @@ int designPosition(const QTextDocument &document, int editorPos)
 int designLength(const QTextDocument &document)
 {
     return document.characterCount() - 1 + document.blockCount() - 1;
+}
+
+int fileCharacterPosition(const QTextDocument &document, int editorPos,
+                          workspace::LineEnding lineEnding)
+{
+    if (lineEnding == workspace::LineEnding::CrLf)
+        return designPosition(document, editorPos);
+    const int last = document.characterCount() - 1;
+    return std::clamp(editorPos, 0, std::max(0, last));
 }
 
 QString toEditorForm(QStringView text)
@@ -133,6 +143,18 @@ void replaceAll(QPlainTextEdit &editor, const QString &text)
     cursor.endEditBlock();
     cursor.setPosition(0);
     editor.setTextCursor(cursor);
+}
+
+void jumpTo(QPlainTextEdit &editor, const QTextCursor &cursor)
+{
+    // The editor scrolls as little as it must; when it had to scroll at all, the caret was off
+    // screen and goes to the middle instead of the view's first or last row.
+    const QScrollBar *bar = editor.verticalScrollBar();
+    const int before = bar->value();
+    editor.setTextCursor(cursor);
+    editor.ensureCursorVisible();
+    if (bar->value() != before)
+        editor.centerCursor();
 }
 
 } // namespace vm::app

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/workspace/DocumentFile.h"
+
 #include <QString>
 #include <QStringView>
 
-class QTextDocument;
 class QPlainTextEdit;
+class QTextCursor;
+class QTextDocument;
 
 namespace vm::app {
 
@@ -21,6 +24,10 @@ int editorPosition(const QTextDocument &document, int designPosition);
 int designPosition(const QTextDocument &document, int editorPosition);
 // The length of the document in design characters.
 int designLength(const QTextDocument &document);
+// The character offset of an editor position as the document's file counts it: a line break
+// is two characters in a CR LF file and one in a file of lone LF or CR breaks.
+int fileCharacterPosition(const QTextDocument &document, int editorPosition,
+                          workspace::LineEnding lineEnding);
 
 // The whole text with CR LF line breaks, and the text in the editor's own form ('\n').
 QString designText(const QTextDocument &document);
@@ -44,5 +51,10 @@ void select(QPlainTextEdit &editor, int start, int length);
 void replaceSelection(QPlainTextEdit &editor, const QString &text);
 // Replaces the whole text as one undo step; the caret goes to the start.
 void replaceAll(QPlainTextEdit &editor, const QString &text);
+
+// Gives the editor `cursor` (caret and selection) after a jump (go to line, find, a bookmark)
+// and scrolls it into view: a caret that lands on screen leaves the view where it is, one off
+// screen is brought to the middle of the view.
+void jumpTo(QPlainTextEdit &editor, const QTextCursor &cursor);
 
 } // namespace vm::app

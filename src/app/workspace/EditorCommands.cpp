@@ -60,8 +60,7 @@ void selectEditorRange(QPlainTextEdit &editor, int start, int end, bool caretAtS
         c.setPosition(start);
         c.setPosition(end, QTextCursor::KeepAnchor);
     }
-    editor.setTextCursor(c);
-    editor.ensureCursorVisible();
+    jumpTo(editor, c);
 }
 
 // The lines around `position`, as the editor holds them ('\n' between them): back to the line
@@ -586,8 +585,9 @@ void EditorCommands::GotoButtonClick()
     TDocumentEditor *editor = activeEditor();
     if (!editor)
         return;
-    select(*editor, editor->bookmark, 0);
-    editor->ensureCursorVisible();
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(editorPosition(*editor->document(), editor->bookmark));
+    jumpTo(*editor, cursor);
 }
 
 void EditorCommands::GoTo1Click()
@@ -600,9 +600,14 @@ void EditorCommands::GoTo1Click()
         {version::productName(), QStringLiteral("Line No.:"), QString(), QString::number(current)});
     if (!typed)
         return;
+    const std::optional<int> number = typedLineNumber(*typed);
+    if (!number) {
+        showMessage(invalidLineNumberMessage(*typed), MessageIcon::Warning);
+        return;
+    }
     // The line's first character, found by its block; the end of the text when there is no
     // such line.
-    const int index = leadingNumber(*typed) - 1;
+    const int index = *number - 1;
     QTextDocument *doc = editor->document();
     const QTextBlock block = index >= 0 ? doc->findBlockByNumber(index) : QTextBlock();
     QTextCursor cursor(doc);
@@ -610,8 +615,7 @@ void EditorCommands::GoTo1Click()
         cursor.setPosition(block.position());
     else
         cursor.movePosition(QTextCursor::End);
-    editor->setTextCursor(cursor);
-    editor->ensureCursorVisible();
+    jumpTo(*editor, cursor);
     m_documents.refreshStatusBar();
 }
 

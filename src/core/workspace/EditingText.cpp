@@ -503,4 +503,21 @@ int lineStartOffset(QStringView text, int lineIndex)
     return int(position);
 }
 
+std::optional<int> typedLineNumber(const QString &typed)
+{
+    qsizetype i = 0;
+    while (i < typed.size() && typed[i] == u' ')
+        ++i;
+    if (i < typed.size() && typed[i] == u'-')
+        ++i;
+    if (i >= typed.size() || !(typed[i] >= u'0' && typed[i] <= u'9'))
+        return std::nullopt;
+    return leadingNumber(typed);
+}
+
+QString invalidLineNumberMessage(const QString &typed)
+{
+    return u'\'' + typed + QStringLiteral("' is not a valid line number.");
+}
+
 } // namespace vm::workspace

@@ -126,5 +126,11 @@ int goToLineOffset(QStringView text, const QString &typed);
 // The offset of the first character of line `lineIndex` (0-based); the end of the text when
 // the text has fewer lines or the index is negative.
 int lineStartOffset(QStringView text, int lineIndex);
+// The line number in a Go To Line entry: its leading decimal digits, after blanks and with an
+// optional minus sign (what follows them is ignored, so "2nd" is 2); nothing when the entry
+// does not begin with a number.
+std::optional<int> typedLineNumber(const QString &typed);
+// The answer to an entry that is not a number: "'abc' is not a valid line number."
+QString invalidLineNumberMessage(const QString &typed);
 
 } // namespace vm::workspace

@@ -49,6 +49,8 @@ class TestDocuments : public QObject {
 private slots:
     void slotsFull_newAndOpenGiveTheirMessages();
     void multiFileOpen_stopsAtTheFirstRefusal();
+    void openDialog_namedFileIsOpenedWhateverTheFilter_data();
+    void openDialog_namedFileIsOpenedWhateverTheFilter();
     void reopeningAnOpenFile_activatesOrReverts();
     void closing_activatesTheNearestTabBelowThenAbove();
     void saveNames_suggestedAndCompleted();
@@ -119,6 +121,56 @@ void TestDocuments::multiFileOpen_stopsAtTheFirstRefusal()
     QCOMPARE(request.defaultSuffix, u"htm"_s);
     QCOMPARE(request.filters, (QStringList{u"HTML Files (*.*htm*)"_s,
                                            u"Quillset Templates (*.htt)"_s, u"All files (*)"_s}));
+}
+
+void TestDocuments::openDialog_namedFileIsOpenedWhateverTheFilter_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: the file does not exist
+    QTest::addColumn<bool>("opened");
+
+    const QString files = u"File.OpenFile"_s;
+    const QString templates = u"File.OpenTemplate"_s;
+    QTest::newRow("a text file the filter does not list")
+        << files << u"notes.txt"_s << QByteArray("notes") << true;
+    QTest::newRow("an extension of no text-file type")
+        << files << u"page.xyz"_s << QByteArray("<P>page") << true;
+    QTest::newRow("a missing page") << files << u"gone.htm"_s << QByteArray() << false;
+    QTest::newRow("a missing file of another type")
+        << files << u"gone.xyz"_s << QByteArray() << false;
+    QTest::newRow("a binary file")
+        << files << u"logo.gif"_s << QByteArray("GIF89a\0\0\x01", 9) << false;
+    QTest::newRow("a template named past its filter")
+        << templates << u"form.xyz"_s << QByteArray("<FORM>") << true;
+}
+
+void TestDocuments::openDialog_namedFileIsOpenedWhateverTheFilter()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opened);
+    Pages pages;
+    ScriptedInteraction ui;
+    TQuillsetMainForm form;
+    DocumentCommands &docs = form.documents();
+    const QString path = bytes.isEmpty() ? pages.dir + u'/' + name : pages.write(name, bytes);
+    ui.fileAnswers.enqueue({path});
+    form.commands().run(command);
+    QCOMPARE(ui.fileRequests.size(), 1);
+    if (opened) {
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(docs.documentSlots().openCount(), 1);
+        QCOMPARE(docs.documentSlots().caption(0), name);
+        QCOMPARE(docs.documentSlots().text(), QString::fromLatin1(bytes));
+    } else {
+        // Refused with the reader's message, which names the file.
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.texts().first().startsWith(u"Vellumark could not open this file:"_s));
+        QVERIFY(ui.texts().first().contains(name));
+        QCOMPARE(docs.documentSlots().openCount(), 0);
+    }
 }
 
 void TestDocuments::reopeningAnOpenFile_activatesOrReverts()

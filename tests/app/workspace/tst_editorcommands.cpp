@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -104,8 +105,13 @@ private slots:
     void smartTabs_enterRepeatsTheTabsOfTheLineAbove_data();
     void smartTabs_enterRepeatsTheTabsOfTheLineAbove();
     void statusBar_showsLineAndColumnOrCharacterPosition();
+    void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem_data();
+    void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem();
     void goToLine_movesToTheStartOfTheTypedLine_data();
     void goToLine_movesToTheStartOfTheTypedLine();
+    void goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretStays_data();
+    void goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretStays();
+    void goToLineAndFind_bringAnOffScreenTargetToTheMiddleOfTheView();
     void find_selectedWordSearchesOnAndRestartsFromTheTop();
     void findUp_findsAWordAtTheVeryStart_data();
     void findUp_findsAWordAtTheVeryStart();
@@ -313,6 +319,39 @@ void TestEditorCommands::statusBar_showsLineAndColumnOrCharacterPosition()
     QCOMPARE(w.panel(0), u"Char:"_s);
 }
 
+void TestEditorCommands::statusBar_charPositionCountsLineBreaksAsTheFileWritesThem_data()
+{
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::addColumn<int>("atTheLastLine"); // the panel's number at the start of "ef"
+    QTest::addColumn<int>("atTheEnd");      // and after it, at Ctrl+End
+    // The file: "ab", a break, "cd", a break, "ef".
+    QTest::newRow("CR LF") << QByteArray("\r\n") << 9 << 11;
+    QTest::newRow("LF") << QByteArray("\n") << 7 << 9;
+    QTest::newRow("CR") << QByteArray("\r") << 7 << 9;
+}
+
+void TestEditorCommands::statusBar_charPositionCountsLineBreaksAsTheFileWritesThem()
+{
+    QFETCH(QByteArray, lineBreak);
+    QFETCH(int, atTheLastLine);
+    QFETCH(int, atTheEnd);
+    Window w;
+    QVERIFY(w.showActive());
+    const QString path = w.folders.home() + u"/page.htm"_s;
+    const QByteArray bytes = "ab" + lineBreak + "cd" + lineBreak + "ef";
+    TestFolders::write(path, bytes);
+    QVERIFY(w.docs.OpenDocument(path, false, false, true));
+
+    w.type(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.panel(0), u"Char: %1"_s.arg(atTheEnd));
+    QCOMPARE(atTheEnd, bytes.size() + 1);
+    w.type(Qt::Key_Home);
+    QCOMPARE(w.panel(0), u"Char: %1"_s.arg(atTheLastLine));
+    // The line and column do not depend on the kind of break.
+    w.editing.ShowLineNumber2Click();
+    QCOMPARE(w.panel(0), u"Line:    3:    1"_s);
+}
+
 // ---- Go to line -----------------------------------------------------------------------------
 
 void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine_data()
@@ -325,8 +364,8 @@ void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine_data()
     QTest::newRow("last line") << u"3"_s << 10;
     QTest::newRow("leading digits count") << u"2nd"_s << 5;
     QTest::newRow("beyond the text: the end") << u"9999"_s << 15;
-    QTest::newRow("not a number: the end") << u"abc"_s << 15;
     QTest::newRow("line 0: the end") << u"0"_s << 15;
+    QTest::newRow("a negative line: the end") << u"-3"_s << 15;
 }
 
 void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine()
@@ -348,6 +387,69 @@ void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine()
     w.editing.GoTo1Click();
     QCOMPARE(w.selection(), std::make_pair(offset, 0));
     QVERIFY(w.ui.messages.isEmpty());
+}
+
+void TestEditorCommands::goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretStays_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << u"abc"_s;
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a minus sign alone") << u"-"_s;
+    QTest::newRow("a letter before the digits") << u"x2"_s;
+}
+
+void TestEditorCommands::goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretStays()
+{
+    QFETCH(QString, typed);
+    Window w;
+    TDocumentEditor *editor = w.newDocument(u"one\r\ntwo\r\nthree"_s);
+    select(*editor, 7, 0);
+    w.ui.textAnswers.enqueue(typed);
+    w.editing.GoTo1Click();
+    QCOMPARE(w.ui.texts(), QStringList{u"'"_s + typed + u"' is not a valid line number."_s});
+    QCOMPARE(w.ui.messages.first().icon, MessageIcon::Warning);
+    QCOMPARE(w.selection(), std::make_pair(7, 0));
+}
+
+void TestEditorCommands::goToLineAndFind_bringAnOffScreenTargetToTheMiddleOfTheView()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    QStringList lines;
+    for (int i = 1; i <= 1000; ++i)
+        lines.append(i == 700 ? u"the needle"_s : u"line %1"_s.arg(i));
+    TDocumentEditor *editor = w.newDocument(lines.join(u"\r\n"_s));
+    const int height = editor->viewport()->height();
+    QVERIFY(height > 100);
+    auto caretLine = [editor] { return editor->textCursor().blockNumber() + 1; };
+    auto inTheMiddleThird = [editor, height] {
+        const int y = editor->cursorRect().center().y();
+        return y >= height / 3 && y <= height * 2 / 3;
+    };
+
+    w.ui.textAnswers.enqueue(u"500"_s);
+    w.editing.GoTo1Click();
+    QCOMPARE(caretLine(), 500);
+    QVERIFY2(
+        inTheMiddleThird(),
+        qPrintable(u"caret at y %1 of %2"_s.arg(editor->cursorRect().center().y()).arg(height)));
+
+    // A line already on screen is reached without moving the view.
+    const int scroll = editor->verticalScrollBar()->value();
+    w.ui.textAnswers.enqueue(u"502"_s);
+    w.editing.GoTo1Click();
+    QCOMPARE(caretLine(), 502);
+    QCOMPARE(editor->verticalScrollBar()->value(), scroll);
+
+    w.editing.Find1Click();
+    TFindDialog *dialog = w.editing.findDialog();
+    dialog->FindEdit->setText(u"needle"_s);
+    click(dialog->FindNextButton);
+    QCOMPARE(caretLine(), 700);
+    QCOMPARE(editor->textCursor().selectedText(), u"needle"_s);
+    QVERIFY2(
+        inTheMiddleThird(),
+        qPrintable(u"caret at y %1 of %2"_s.arg(editor->cursorRect().center().y()).arg(height)));
 }
 
 // ---- Find and replace -----------------------------------------------------------------------

@@ -490,6 +490,20 @@ TEST(GoToLine, typedNumberNamesTheLine)
     EXPECT_EQ(goToLineOffset(u"", u"1"_s), 0);
 }
 
+TEST(GoToLine, anEntryIsANumberOnlyWhenItBeginsWithDigits)
+{
+    const struct {
+        QString typed;
+        std::optional<int> expected;
+    } cases[] = {
+        {u"12"_s, 12},  {u"  7"_s, 7}, {u"2nd"_s, 2}, {u"-3"_s, -3}, {u"0"_s, 0},
+        {u"abc"_s, {}}, {u""_s, {}},   {u"-"_s, {}},  {u"x2"_s, {}}, {u" - 2"_s, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(typedLineNumber(c.typed), c.expected) << shown(c.typed);
+    EXPECT_EQ(invalidLineNumberMessage(u"abc"_s), u"'abc' is not a valid line number.");
+}
+
 TEST(GoToLine, everyKindOfBreakEndsALine)
 {
     const QString text = u"a\rb\nc\r\nd"_s;
