@@ -1,11 +1,14 @@
 #include "app/workspace/DirectoryListBox.h"
 
+#include "app/workspace/FileListBox.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -70,10 +73,15 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent)
             Q_EMIT directoryGone(m_folder);
             return;
         }
-        fill();
+        // The folder above is watched only to see this one go: its other changes show nothing.
+        if (m_folderChanged)
+            fill(true);
     });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            [this] { m_rereadTimer.start(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
+        if (cleanFolder(path) == m_folder)
+            m_folderChanged = true;
+        m_rereadTimer.start();
+    });
 }
 
 void TDirectoryListBox::setDirectory(const QString &folder, const QString &root)
@@ -96,14 +104,14 @@ void TDirectoryListBox::setDirectory(const QString &folder, const QString &root)
             watched.append(parent);
         m_watcher.addPaths(watched);
     }
-    fill();
+    fill(!changed);
     if (changed)
         Q_EMIT directoryChanged(m_folder);
 }
 
 void TDirectoryListBox::reread()
 {
-    fill();
+    fill(true);
 }
 
 QString TDirectoryListBox::folderAt(int row) const
@@ -112,9 +120,27 @@ QString TDirectoryListBox::folderAt(int row) const
     return it ? it->data(PathRole).toString() : QString();
 }
 
-void TDirectoryListBox::fill()
+int TDirectoryListBox::rowOf(const QString &folder) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->data(PathRole).toString() == folder)
+            return row;
+    }
+    return -1;
+}
+
+void TDirectoryListBox::fill(bool keepPlace)
 {
     m_rereadTimer.stop();
+    m_folderChanged = false;
+    QString highlighted;
+    bool highlightedSelected = false;
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    if (keepPlace && currentItem()) {
+        highlighted = currentItem()->data(PathRole).toString();
+        highlightedSelected = currentItem()->isSelected();
+    }
     const QStyle *style = QApplication::style();
     const QIcon open = style->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style->standardIcon(QStyle::SP_DirClosedIcon);
@@ -145,8 +171,7 @@ void TDirectoryListBox::fill()
         return c != 0 ? c < 0 : a < b;
     });
 
-    const bool wasEnabled = updatesEnabled();
-    setUpdatesEnabled(false);
+    const SuspendedUpdates held(this);
     clear();
     int level = 0;
     for (const QString &path : std::as_const(chain)) {
@@ -168,8 +193,19 @@ void TDirectoryListBox::fill()
         row->setData(LevelRole, level);
         row->setToolTip(QDir::toNativeSeparators(base + name));
     }
-    setCurrentRow(currentRowIndex);
-    setUpdatesEnabled(wasEnabled);
+    const int again = keepPlace ? rowOf(highlighted) : -1;
+    if (again < 0) {
+        setCurrentRow(currentRowIndex);
+        if (!keepPlace)
+            return;
+    } else {
+        setCurrentRow(again, highlightedSelected ? QItemSelectionModel::ClearAndSelect
+                                                 : QItemSelectionModel::Clear);
+    }
+    // The rows are laid out now, so that the scroll bars know their new ranges.
+    doItemsLayout();
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent *event)
@@ -184,11 +220,12 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent *event)
 
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The folder under the pointer as the user saw it, before anything reacts to the click.
+    const QListWidgetItem *it = itemAt(event->position().toPoint());
+    const QString folder = it ? it->data(PathRole).toString() : QString();
     QListWidget::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (const QListWidgetItem *it = itemAt(event->position().toPoint()))
-        Q_EMIT folderOpened(it->data(PathRole).toString());
+    if (event->button() == Qt::LeftButton && !folder.isEmpty())
+        Q_EMIT folderOpened(folder);
 }
 
 } // namespace vm::app

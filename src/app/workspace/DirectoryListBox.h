@@ -9,9 +9,10 @@ namespace vm::app {
 // The folder list of the file panel: the folders from the drive's root down to the current
 // folder, each one step further indented, then the current folder's own sub-folders. A single
 // click highlights a folder; a double click (or Enter) opens it. The list watches the current
-// folder, so folders made or removed from outside appear without a refresh. Folders whose names
-// begin with a dot are left out below the current folder. When the folder is removed or renamed
-// from outside, the list says so (directoryGone).
+// folder, so folders made or removed from outside appear without a refresh; reading it again
+// keeps the highlighted folder and the scroll position. Folders whose names begin with a dot
+// are left out below the current folder. When the folder is removed or renamed from outside,
+// the list says so (directoryGone).
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
     // Shows `folder` below `root` (the drive); a folder outside the root is shown below the
     // file system's root. Emits directoryChanged when the folder is another one.
     void setDirectory(const QString &folder, const QString &root);
-    // Reads the sub-folders again.
+    // Reads the sub-folders again, keeping the highlighted folder and the scroll position.
     void reread();
     // The folder of a row.
     QString folderAt(int row) const;
@@ -43,12 +44,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void fill();
+    // Lists the chain and the sub-folders; `keepPlace` keeps the highlighted folder and the
+    // scroll position, otherwise the current folder is highlighted and shown.
+    void fill(bool keepPlace);
+    int rowOf(const QString &folder) const;
 
     QString m_root;
     QString m_folder;
     QFileSystemWatcher m_watcher;
     QTimer m_rereadTimer;
+    // The folder itself changed since the last listing, not only the folder above it.
+    bool m_folderChanged = false;
 };
 
 } // namespace vm::app

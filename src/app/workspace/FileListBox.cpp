@@ -197,8 +197,7 @@ void TFileListBox::read(bool keepSelection)
         return c != 0 ? c < 0 : a.name < b.name;
     });
 
-    const bool wasEnabled = updatesEnabled();
-    setUpdatesEnabled(false);
+    const SuspendedUpdates held(this);
     m_model->setEntries(m_folder, std::move(entries));
     if (!selected.isEmpty() || !current.isEmpty()) {
         QList<int> rows;
@@ -214,7 +213,6 @@ void TFileListBox::read(bool keepSelection)
                                               QItemSelectionModel::NoUpdate);
         selectRows(rows);
     }
-    setUpdatesEnabled(wasEnabled);
     Q_EMIT listingChanged();
 }
 

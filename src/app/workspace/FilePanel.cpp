@@ -436,11 +436,8 @@ void FilePanelCommands::rebuildChangeToMenu()
 void FilePanelCommands::UpdateListingClick()
 {
     DirectoryListBox1->reread();
-    QWidget *window = m_panel->window();
-    const bool wasEnabled = window->updatesEnabled();
-    window->setUpdatesEnabled(false);
+    const SuspendedUpdates held(m_panel->window());
     FileListBox1->reread();
-    window->setUpdatesEnabled(wasEnabled);
 }
 
 // ---- Masks
@@ -566,10 +563,8 @@ void FilePanelCommands::showSavedFile(const QString &path)
     if (QDir::cleanPath(saved.absolutePath()) != currentFolder())
         return;
     if (FileListBox1->fileModel()->rowOf(saved.fileName()) < 0) {
-        const bool wasEnabled = m_panel->window()->updatesEnabled();
-        m_panel->window()->setUpdatesEnabled(false);
+        const SuspendedUpdates held(m_panel->window());
         FileListBox1->reread();
-        m_panel->window()->setUpdatesEnabled(wasEnabled);
     }
     const int row = FileListBox1->fileModel()->rowOf(saved.fileName());
     if (row < 0)
@@ -609,7 +604,7 @@ void FilePanelCommands::SelectModifiedSince(const QDateTime &moment)
     int selected = 0;
     {
         const WaitCursor wait;
-        FileListBox1->setUpdatesEnabled(false);
+        const SuspendedUpdates held(FileListBox1);
         QList<int> rows;
         const QString folder = FileListBox1->directory();
         for (int row = 0; row < FileListBox1->count(); ++row) {
@@ -620,7 +615,6 @@ void FilePanelCommands::SelectModifiedSince(const QDateTime &moment)
                 rows.append(row);
         }
         FileListBox1->selectRows(rows);
-        FileListBox1->setUpdatesEnabled(true);
         selected = int(rows.size());
     }
     TMessageForm::show(m_panel->window(), workspace::selectedFilesMessage(selected), FileListBox1);

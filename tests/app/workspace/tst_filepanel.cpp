@@ -28,11 +28,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtEndian>
 
 #include <memory>
@@ -111,7 +114,31 @@ struct Panel {
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
+    bool showExposed()
+    {
+        form->resize(900, 600);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return false;
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
 };
+
+// True when what the screen shows of `widget` is what the widget draws now: a list whose
+// drawing is held back keeps showing an old listing.
+bool shownAsDrawn(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    const QImage screen =
+        window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return screen == drawn;
+}
 
 } // namespace
 
@@ -149,6 +176,9 @@ private Q_SLOTS:
     void listing_ofTwentyThousandFiles();
     void open_fromTheList_opensPagesAndLeavesPictures();
     void saveAs_listsAndSelectsTheNewFile();
+    void saveAs_fromTheWindows_leavesTheListFollowingLaterChanges();
+    void folderList_clickKeepsTheScrollAndOpensTheFolderUnderThePointer_data();
+    void folderList_clickKeepsTheScrollAndOpensTheFolderUnderThePointer();
     void drop_followsTheKeysHeldAtThePressInTheList();
 };
 
@@ -765,6 +795,127 @@ void TestFilePanel::saveAs_listsAndSelectsTheNewFile()
     QCOMPARE(p.entries(), (QStringList{QStringLiteral("a.html"), QStringLiteral("new.html")}));
     QCOMPARE(p.panel().currentFile(), p.site + QStringLiteral("/new.html"));
     QCOMPARE(p.panel().selection(), QStringList{p.site + QStringLiteral("/new.html")});
+}
+
+void TestFilePanel::saveAs_fromTheWindows_leavesTheListFollowingLaterChanges()
+{
+    Panel p;
+    touch(p.site + QStringLiteral("/a.html"), "<P>a");
+    touch(p.site + QStringLiteral("/b.css"));
+    QDir().mkpath(p.site + QStringLiteral("/sub"));
+    touch(p.site + QStringLiteral("/sub/c.html"));
+    QVERIFY(p.showExposed());
+    p.open(p.site);
+    QWidget *shown = p.list()->viewport();
+    QTRY_VERIFY(shownAsDrawn(shown));
+
+    // The page is opened from the list and saved under a new name.
+    const QRect a = p.list()->visualRect(p.list()->fileModel()->index(p.row("a.html")));
+    QTest::mouseClick(shown, Qt::LeftButton, {}, a.center());
+    QTest::mouseDClick(shown, Qt::LeftButton, {}, a.center());
+    QCOMPARE(p.form->documents().documentSlots().filePath(), p.site + QStringLiteral("/a.html"));
+    QTRY_VERIFY(shownAsDrawn(shown));
+    p.ui.fileAnswers.enqueue({p.site + QStringLiteral("/copy.html")});
+    p.action("File.SaveAs")->trigger();
+    QCOMPARE(p.ui.fileRequests.size(), 1);
+    QCOMPARE(p.form->documents().documentSlots().filePath(), p.site + QStringLiteral("/copy.html"));
+    QCOMPARE(p.entries(), (QStringList{QStringLiteral("a.html"), QStringLiteral("copy.html")}));
+    QCOMPARE(p.panel().selection(), QStringList{p.site + QStringLiteral("/copy.html")});
+    QCOMPARE(p.panel().currentFile(), p.site + QStringLiteral("/copy.html"));
+    QTRY_VERIFY(shownAsDrawn(shown));
+
+    // Whatever comes later still shows: another folder, a mask, a refresh, a file made outside.
+    p.open(p.site + QStringLiteral("/sub"));
+    QCOMPARE(p.entries(), QStringList{QStringLiteral("c.html")});
+    QTRY_VERIFY(shownAsDrawn(shown));
+    p.open(p.site);
+    p.typeMask(QStringLiteral("*.css"));
+    QCOMPARE(p.entries(), QStringList{QStringLiteral("b.css")});
+    QTRY_VERIFY(shownAsDrawn(shown));
+    p.action("View.ShowAllFiles")->trigger();
+    QCOMPARE(p.entries().size(), 3);
+    QTRY_VERIFY(shownAsDrawn(shown));
+    touch(p.site + QStringLiteral("/quiet.html"));
+    p.action("View.Refresh")->trigger();
+    QCOMPARE(p.entries().size(), 4);
+    QTRY_VERIFY(shownAsDrawn(shown));
+    touch(p.site + QStringLiteral("/outside.html"));
+    QTRY_COMPARE(p.entries().size(), 5);
+    QTRY_VERIFY(shownAsDrawn(shown));
+}
+
+void TestFilePanel::folderList_clickKeepsTheScrollAndOpensTheFolderUnderThePointer_data()
+{
+    QTest::addColumn<bool>("byWheel");
+    QTest::newRow("wheel") << true;
+    QTest::newRow("scroll bar") << false;
+}
+
+void TestFilePanel::folderList_clickKeepsTheScrollAndOpensTheFolderUnderThePointer()
+{
+    QFETCH(bool, byWheel);
+    Panel p;
+    for (int i = 1; i <= 40; ++i)
+        QDir().mkpath(p.site + QStringLiteral("/folder%1").arg(i));
+    QVERIFY(p.showExposed());
+    p.open(p.site);
+    TDirectoryListBox *folders = p.panel().DirectoryListBox1;
+    QWidget *shown = folders->viewport();
+    QScrollBar *bar = folders->verticalScrollBar();
+    const int rows = folders->count();
+    auto rowOf = [folders](const QString &folder) {
+        for (int row = 0; row < folders->count(); ++row) {
+            if (folders->folderAt(row) == folder)
+                return row;
+        }
+        return -1;
+    };
+    const QString folder28 = p.site + QStringLiteral("/folder28");
+    const int row = rowOf(folder28);
+    QVERIFY(row >= 0);
+    auto inView = [folders, shown, row] {
+        return shown->rect().contains(folders->visualItemRect(folders->item(row)));
+    };
+    QVERIFY(!inView());
+
+    // Down until the folder comes into view, as far as the list goes.
+    int before = -1;
+    while (!inView() && bar->value() != before) {
+        before = bar->value();
+        if (byWheel) {
+            const QPoint at = shown->rect().center();
+            QWheelEvent wheel(at, shown->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(shown, &wheel);
+        } else {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        }
+    }
+    QVERIFY(inView());
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    const QPoint pointer = folders->visualItemRect(folders->item(row)).center();
+
+    // Folders made from outside meanwhile (listed below it) move nothing under the pointer.
+    QDir().mkpath(p.site + QStringLiteral("/zz made outside"));
+    QTRY_COMPARE(folders->count(), rows + 1);
+    QCOMPARE(bar->value(), scrolled);
+
+    // A click highlights the folder under the pointer and leaves the list where it was.
+    QTest::mouseClick(shown, Qt::LeftButton, {}, pointer);
+    QCOMPARE(folders->currentRow(), row);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(p.panel().currentFolder(), p.site);
+    QDir().mkpath(p.site + QStringLiteral("/zz made outside too"));
+    QTRY_COMPARE(folders->count(), rows + 2);
+    p.action("View.Refresh")->trigger();
+    QCOMPARE(folders->currentRow(), row);
+    QVERIFY(folders->item(row)->isSelected());
+    QCOMPARE(bar->value(), scrolled);
+
+    // A double click opens it.
+    QTest::mouseDClick(shown, Qt::LeftButton, {}, pointer);
+    QCOMPARE(p.panel().currentFolder(), folder28);
 }
 
 void TestFilePanel::drop_followsTheKeysHeldAtThePressInTheList()
