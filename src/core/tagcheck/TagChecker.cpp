@@ -327,11 +327,10 @@ constexpr std::array<QStringView, Names> OccurrenceNames{
     u"HTML", u"HEAD", u"TITLE", u"BODY", u"FRAMESET", u"/TITLE", u"/HEAD", u"/BODY", u"/HTML"};
 
 struct Occurrences {
-    // The first two positions of "<" NAME (-1 for none); for HTML only those that open the
-    // page, "<HTML" followed by a blank, a Tab, a line break or '>'.
+    // The first two positions of "<" NAME (-1 for none) where NAME is whole: a blank, a Tab,
+    // a line break or '>' follows it (FRAMESET: wherever a tag starts with it).
     std::array<qsizetype, Names> first;
     std::array<qsizetype, Names> second;
-    bool exactHead = false; // "<HEAD>"
 
     Occurrences()
     {
@@ -372,13 +371,14 @@ int occurrenceAt(const char16_t *s, qsizetype at, qsizetype n)
     }
 }
 
-// "<HTML" at `at` opens the page: a blank, a Tab, a line break or '>' follows it, so that
-// '<HTML LANG="EN">' opens it and '<HTMLX>' does not.
-bool opensThePage(const char16_t *s, qsizetype at, qsizetype n)
+// A blank, a Tab, a line break or '>' stands at `at`: a name before it is whole, so that
+// '<HTML LANG="EN">' opens the page, '<HEADER>' is no second "<HEAD" and '<HTMLX>' is no tag
+// of Section 1 at all.
+bool endsName(const char16_t *s, qsizetype at, qsizetype n)
 {
-    if (at + 5 >= n)
+    if (at >= n)
         return false;
-    const char16_t c = s[at + 5];
+    const char16_t c = s[at];
     return c == u' ' || c == u'\t' || isLineBreak(c) || c == u'>';
 }
 
@@ -389,15 +389,16 @@ Occurrences findOccurrences(QStringView text)
     const qsizetype n = text.size();
     for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
         const int name = occurrenceAt(s, at, n);
-        if (name < 0 || (name == Html && !opensThePage(s, at, n)))
+        if (name < 0)
+            continue;
+        // FRAMESET is only looked for as the start of a tag, as before.
+        const qsizetype end = at + 1 + OccurrenceNames[std::size_t(name)].size();
+        if (name != Frameset && !endsName(s, end, n))
             continue;
         if (found.first[std::size_t(name)] < 0)
             found.first[std::size_t(name)] = at;
         else if (found.second[std::size_t(name)] < 0)
             found.second[std::size_t(name)] = at;
-        // "<HEAD" followed by '>'.
-        if (name == Head && at + 5 < n && s[at + 5] == u'>')
-            found.exactHead = true;
     }
     return found;
 }
@@ -423,7 +424,7 @@ void presenceSection(const Occurrences &found, const LineIndex &lines, QStringLi
         report.append(QStringLiteral("Line 1 Char 1 - No opening <HTML> tag."));
     else
         singleOccurrence(found, Html, lines, report);
-    if (!found.exactHead)
+    if (found.first[Head] < 0)
         report.append(QStringLiteral("Line 1 Char 1 - No opening <HEAD> tag."));
     else
         singleOccurrence(found, Head, lines, report);
