@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstdio>
@@ -17,6 +18,7 @@ namespace vm::app {
 namespace {
 
 UserInteraction *installed = nullptr;
+QPointer<QWidget> startupSplash;
 
 UserInteraction &standardInteraction()
 {
@@ -28,11 +30,15 @@ UserInteraction &standardInteraction()
     return desktop;
 }
 
+// The parent of every dialog of the desktop; the splash is closed first and is never the parent.
 QWidget *dialogParent()
 {
+    if (startupSplash && startupSplash->isVisible())
+        startupSplash->hide();
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    return active == startupSplash ? nullptr : active;
 }
 
 constexpr std::pair<MessageButton, QMessageBox::StandardButton> buttonMap[] = {
@@ -52,6 +58,11 @@ UserInteraction &userInteraction()
 void setUserInteraction(UserInteraction *ui)
 {
     installed = ui;
+}
+
+void setStartupSplash(QWidget *splash)
+{
+    startupSplash = splash;
 }
 
 QString messageCaption()
@@ -181,11 +192,9 @@ void QtUserInteraction::beep()
 
 MessageButton AutoAnswerInteraction::message(const Message &message)
 {
-    QString text = message.text;
-    text.replace(u'\n', QStringLiteral("\\n"));
-    std::fprintf(stderr, "message: %s: %s\n", qUtf8Printable(message.caption),
-                 qUtf8Printable(text));
-    std::fflush(stderr);
+    std::fprintf(m_out, "message: %s: %s\n", qUtf8Printable(message.caption),
+                 qUtf8Printable(message.text));
+    std::fflush(m_out);
     return defaultAnswer(message);
 }
 
@@ -193,7 +202,7 @@ std::optional<quint32> QtUserInteraction::chooseColour(quint32 initial)
 {
     const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF),
                        int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(start, dialogParent());
     if (!chosen.isValid())
         return std::nullopt;
     return quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <optional>
 
 class QWidget;
@@ -90,6 +91,10 @@ UserInteraction &userInteraction();
 // Installs `ui` for the whole program (not owned); nullptr puts back the standard one.
 void setUserInteraction(UserInteraction *ui);
 
+// The splash of start-up (not owned). Every dialog of the desktop closes it before it shows, so
+// that no message or question waits unseen behind the splash; nullptr forgets it.
+void setStartupSplash(QWidget *splash);
+
 // The product's caption for messages.
 QString messageCaption();
 // A message with the product caption and an OK button.
@@ -98,7 +103,8 @@ MessageButton ask(const QString &text, MessageButtons buttons,
                   MessageIcon icon = MessageIcon::Question,
                   MessageButton defaultButton = MessageButton::NoButton);
 
-// The dialogs of the desktop (message boxes, file dialogs), parented to the active window.
+// The dialogs of the desktop (message boxes, file dialogs), parented to the active window (never
+// to the splash, which each of them closes first).
 class QtUserInteraction : public UserInteraction {
 public:
     MessageButton message(const Message &message) override;
@@ -111,10 +117,12 @@ public:
 };
 
 // For runs without a person at the screen (VELLUMARK_AUTO_ANSWER set): every message is written
-// to standard error as "message: <caption>: <text>" and answered with its default button (or
-// the first of OK, Yes, No, Cancel it has); dialogs are cancelled.
+// to standard error as "message: <caption>: <text>" (its line breaks as they are, then one more)
+// and answered with its default button (or the first of OK, Yes, No, Cancel it has); dialogs are
+// cancelled.
 class AutoAnswerInteraction : public UserInteraction {
 public:
+    explicit AutoAnswerInteraction(std::FILE *out = stderr) : m_out(out) {}
     MessageButton message(const Message &message) override;
     std::optional<FileDialogAnswer> openFileDialog(const FileDialogRequest &) override
     {
@@ -130,6 +138,9 @@ public:
     }
     std::optional<QString> inputLine(const InputRequest &) override { return std::nullopt; }
     void beep() override {}
+
+private:
+    std::FILE *m_out;
 };
 
 // The answer a message gets when nobody chooses: its default button, else the first of

@@ -1,5 +1,6 @@
 #include "app/shell/HTMLSplash.h"
 
+#include "app/common/UserInteraction.h"
 #include "app/common/WindowPlacement.h"
 #include "core/common/VersionNo.h"
 
@@ -61,6 +62,8 @@ TSplash::TSplash(shell::SplashMode mode)
     BottomLabel->setObjectName(QStringLiteral("BottomLabel"));
 
     centreOnWorkArea(this);
+    // A message or question of start-up closes the splash before it shows.
+    setStartupSplash(this);
 }
 
 void TSplash::setStatus(const QString &text)

@@ -9,7 +9,8 @@ class QLabel;
 namespace vm::app {
 
 // The splash window shown while the windows are created: borderless, centred on the screen,
-// 300 x 242 with the artwork above the status text, the version and the closing line.
+// 300 x 242 with the artwork above the status text, the version and the closing line. Any dialog
+// that comes up while it shows closes it first.
 class TSplash : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -14,8 +16,15 @@
 namespace vm::app {
 
 namespace {
-const QByteArray activateRequest("activate\n");
-}
+
+// A later copy's request, one line each: "open " and a percent-encoded path for each file,
+// then "activate".
+const QByteArray openLine("open ");
+const QByteArray activateLine("activate");
+// More than a command line can hold: a client that sends this much is not one of us.
+constexpr qsizetype maxRequestBytes = 4 * 1024 * 1024;
+
+} // namespace
 
 SingleInstance::SingleInstance(QString name, QObject *parent)
     : QObject(parent), m_name(std::move(name))
@@ -63,26 +72,47 @@ bool SingleInstance::tryBecomePrimary()
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains(activateRequest.trimmed()))
-                    Q_EMIT activationRequested();
-                socket->disconnectFromServer();
+            // The request may arrive in pieces: lines are taken as they are complete.
+            auto files = std::make_shared<QStringList>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, files] {
+                while (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine().chopped(1);
+                    if (line.startsWith(openLine)) {
+                        files->append(QString::fromUtf8(
+                            QByteArray::fromPercentEncoding(line.mid(openLine.size()))));
+                    } else if (line == activateLine) {
+                        socket->disconnectFromServer();
+                        if (!files->isEmpty())
+                            Q_EMIT filesHandedOver(*files);
+                        Q_EMIT activationRequested();
+                        return;
+                    }
+                }
+                if (socket->bytesAvailable() > maxRequestBytes)
+                    socket->abort();
             });
         }
     });
     return true;
 }
 
-bool SingleInstance::activatePrimary(int timeoutMs) const
+bool SingleInstance::activatePrimary(const QStringList &files, int timeoutMs) const
 {
+    QByteArray request;
+    for (const QString &file : files)
+        request += openLine + file.toUtf8().toPercentEncoding() + '\n';
+    request += activateLine + '\n';
     // The running copy may still be starting and not listen yet: try until the deadline.
     const QDeadlineTimer deadline(timeoutMs);
     do {
         QLocalSocket socket;
         socket.connectToServer(m_name);
         if (socket.waitForConnected(200)) {
-            socket.write(activateRequest);
-            const bool sent = socket.waitForBytesWritten(1000);
+            socket.write(request);
+            bool sent = true;
+            while (sent && socket.bytesToWrite() > 0)
+                sent = socket.waitForBytesWritten(1000);
+            // Sent is enough: a running copy busy with a long command reads it afterwards.
             socket.waitForDisconnected(1000);
             return sent;
         }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace vm::app {
 
 // Makes sure one copy of the program runs per user. The first copy holds a lock file (a
 // crashed copy's lock is recognised as stale because its process is gone) and listens on a
-// per-user local socket named after the lock; a later copy tells it to come to the front.
+// per-user local socket named after the lock; a later copy hands it the files it was given
+// and tells it to come to the front.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -24,10 +26,14 @@ public:
 
     // True when this process is now the running copy; false when another copy holds the lock.
     bool tryBecomePrimary();
-    // Asks the running copy to raise and activate its main window; true when it was told.
-    bool activatePrimary(int timeoutMs = 3000) const;
+    // Hands `files` (absolute paths) to the running copy and asks it to raise and activate its
+    // main window; true when it was told.
+    bool activatePrimary(const QStringList &files = {}, int timeoutMs = 3000) const;
 
 Q_SIGNALS:
+    // Another copy was started with these files (absolute paths, in the order given); sent
+    // just before activationRequested().
+    void filesHandedOver(const QStringList &files);
     // Another copy was started and asks this one to come to the front.
     void activationRequested();
 

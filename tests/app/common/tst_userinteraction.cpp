@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <stdexcept>
 
 using namespace vm::app;
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void exceptionInAnEventHandler_reachesTheApplicationHandler();
     void dialogs_areCentredOnTheWorkArea();
     void defaultAnswer_followsTheButtons();
+    void autoAnswer_writesTheMessageAsItReads_data();
+    void autoAnswer_writesTheMessageAsItReads();
 };
 
 void TestUserInteraction::exceptionInACommand_isShownAndTheProgramGoesOn()
@@ -86,6 +89,50 @@ void TestUserInteraction::defaultAnswer_followsTheButtons()
     QCOMPARE(
         defaultAnswer({{}, {}, MessageIcon::None, MessageButton::No | MessageButton::Cancel, {}}),
         MessageButton::No);
+}
+
+void TestUserInteraction::autoAnswer_writesTheMessageAsItReads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<int>("answer");
+    const int yesNo = int(MessageButton::Yes | MessageButton::No);
+    QTest::newRow("one line") << QStringLiteral("Saved.") << int(MessageButton::Ok) << 0
+                              << QByteArray("message: Vellumark: Saved.\n")
+                              << int(MessageButton::Ok);
+    QTest::newRow("line breaks as they are")
+        << QStringLiteral("Vellumark is already running.\nYou cannot open two copies at once.")
+        << int(MessageButton::Ok) << 0
+        << QByteArray("message: Vellumark: Vellumark is already running.\nYou cannot open two "
+                      "copies at once.\n")
+        << int(MessageButton::Ok);
+    QTest::newRow("a question with a blank line, its default button")
+        << QStringLiteral("page.htm\n\nSave it? \u00e9") << yesNo << int(MessageButton::No)
+        << QByteArray("message: Vellumark: page.htm\n\nSave it? \xc3\xa9\n")
+        << int(MessageButton::No);
+}
+
+void TestUserInteraction::autoAnswer_writesTheMessageAsItReads()
+{
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(QByteArray, written);
+    QFETCH(int, answer);
+    std::FILE *out = std::tmpfile();
+    QVERIFY(out);
+    AutoAnswerInteraction automatic(out);
+    const MessageButton chosen =
+        automatic.message({text, QStringLiteral("Vellumark"), MessageIcon::Warning,
+                           MessageButtons::fromInt(buttons), MessageButton(defaultButton)});
+    QByteArray bytes(4096, '\0');
+    std::rewind(out);
+    bytes.resize(qsizetype(std::fread(bytes.data(), 1, size_t(bytes.size()), out)));
+    std::fclose(out);
+    QCOMPARE(bytes, written);
+    QCOMPARE(int(chosen), answer);
 }
 
 // The application object under test is the program's own, so its exception handler is real.

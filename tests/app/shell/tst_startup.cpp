@@ -5,6 +5,7 @@
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/Startup.h"
+#include "app/workspace/DocumentCommands.h"
 #include "app/workspace/QuillsetForm.h"
 #include "core/common/IniFile.h"
 #include "core/shell/FileSettingsBackend.h"
@@ -13,11 +14,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -39,7 +42,48 @@ QProcessEnvironment childEnvironment()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VELLUMARK_AUTO_ANSWER"), QStringLiteral("1"));
+    // Qt's own warnings are marked, so that they are not read as lines of a message.
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt: %{message}"));
     return env;
+}
+
+// The messages a program run in childEnvironment() wrote to standard error, each as
+// "<caption>: <text>" with its line breaks.
+QStringList messagesIn(const QByteArray &err)
+{
+    QStringList messages;
+    bool inMessage = false;
+    for (const QString &line : QString::fromLocal8Bit(err).split(u'\n')) {
+        if (line.startsWith(u"message: ")) {
+            messages.append(line.mid(9));
+            inMessage = true;
+        } else if (line.startsWith(u"qt: ")) {
+            inMessage = false;
+        } else if (inMessage) {
+            messages.last() += u'\n' + line;
+        }
+    }
+    for (QString &message : messages) {
+        if (message.endsWith(u'\n')) // the line break that ends every message
+            message.chop(1);
+    }
+    return messages;
+}
+
+// The recent files a run stored, most recent first.
+QStringList storedRecentFiles()
+{
+    vm::settings::FileSettingsBackend backend;
+    vm::settings::Registry reg(backend);
+    QStringList files;
+    if (reg.openKey(QString::fromLatin1(vm::keys::MruItemsKey), false)) {
+        for (int i = 1; i <= 12; ++i) {
+            const QString file = reg.readString(QString::number(i));
+            if (!file.isEmpty())
+                files.append(file);
+        }
+    }
+    return files;
 }
 
 // The program under test: the one the build names, else the one beside this test.
@@ -81,6 +125,11 @@ private Q_SLOTS:
     void mainWindow_captionAndSessions();
     void secondStart_showsOneMessageAndRaisesTheFirst();
     void commandLine_pageWithSpacesOpensInTheRealProgram();
+    void commandLine_eachFileOpensOrIsReported_data();
+    void commandLine_eachFileOpensOrIsReported();
+    void secondStartWithFiles_handsThemToTheFirst();
+    void filesHandedOverDuringStartUp_waitForTheMainWindow();
+    void messageDuringStartUp_closesTheSplashFirst();
     void staleLockOfACrashedRun_doesNotBlockANewStart();
     void corruptSettings_areReportedOnceAtStartAndKeptAside();
     void firstStart_migratesTheLegacyTree_data();
@@ -270,6 +319,163 @@ void TestStartup::commandLine_pageWithSpacesOpensInTheRealProgram()
     QVERIFY(!vellumark.readAllStandardError().contains("message:"));
 }
 
+void TestStartup::commandLine_eachFileOpensOrIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("opened"); // in the start folder, most recent first
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("two files, two documents")
+        << QStringList{u"a.htm"_s, u"b.htm"_s} << QStringList{u"b.htm"_s, u"a.htm"_s}
+        << QStringList{};
+    QTest::newRow("an existing name with a blank, given in two pieces")
+        << QStringList{u"my"_s, u"page.htm"_s} << QStringList{u"my page.htm"_s} << QStringList{};
+    QTest::newRow("a missing file and a folder, each said once")
+        << QStringList{u"gone.htm"_s, u"site"_s, u"a.htm"_s} << QStringList{u"a.htm"_s}
+        << QStringList{u"Vellumark: Vellumark could not open this file:\n%1/gone.htm\n\n"
+                       "The file does not exist."_s,
+                       u"Vellumark: Vellumark could not open this file:\n%1/site\n\n"
+                       "This is a folder, not a file."_s};
+}
+
+void TestStartup::commandLine_eachFileOpensOrIsReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, messages);
+    TestFolders folders;
+    const QString start = folders.home() + u"/start"_s;
+    for (const QString &name : {u"a.htm"_s, u"b.htm"_s, u"my page.htm"_s})
+        TestFolders::write(start + u'/' + name, "<P>");
+    QVERIFY(QDir().mkpath(start + u"/site"_s));
+    // The file panel starts in another folder, which holds pages of the same names.
+    const QString elsewhere = folders.home() + u"/elsewhere"_s;
+    for (const QString &name : {u"a.htm"_s, u"b.htm"_s, u"gone.htm"_s})
+        TestFolders::write(elsewhere + u'/' + name, "<P>");
+    TestFolders::write(folders.settingsFile(),
+                       header + "[Software\\Orlwick\\Vellumark]\n\"LastDir\"=\"" +
+                           elsewhere.toUtf8() + "\"\n");
+    QStringList expected;
+    for (const QString &name : opened)
+        expected.append(start + u'/' + name);
+    for (QString &message : messages)
+        message = message.arg(start);
+
+    QProcess vellumark;
+    vellumark.setProcessEnvironment(childEnvironment());
+    vellumark.setWorkingDirectory(start);
+    vellumark.start(vellumarkBinary(), arguments);
+    QVERIFY(vellumark.waitForStarted());
+    // An opened page joins the recent files, which the program stores at once; the files are
+    // taken in order, so the last one is opened after every message.
+    QTRY_VERIFY_WITH_TIMEOUT(storedRecentFiles().contains(expected.first()), 30000);
+    vellumark.kill();
+    QVERIFY(vellumark.waitForFinished());
+    QCOMPARE(storedRecentFiles(), expected);
+    QCOMPARE(messagesIn(vellumark.readAllStandardError()), messages);
+}
+
+void TestStartup::secondStartWithFiles_handsThemToTheFirst()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    SingleInstance first;
+    QVERIFY(first.tryBecomePrimary());
+    LaterStarts laterStarts(first);
+    TQuillsetMainForm form;
+    form.showMinimized();
+    laterStarts.setMainWindow(&form);
+    QSignalSpy activated(&form, &TQuillsetMainForm::activated);
+    const int sessions = sessionTotal(folders);
+    // The second copy starts in a folder of its own; its relative names are taken from there.
+    const QString folder = folders.home() + u"/second start"_s;
+    TestFolders::write(folder + u"/page.htm"_s, "<P>second</P>");
+
+    QProcess second;
+    second.setProcessEnvironment(childEnvironment());
+    second.setWorkingDirectory(folder);
+    second.start(vellumarkBinary(), {u"page.htm"_s, u"gone.htm"_s});
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(messagesIn(second.readAllStandardError()), QStringList{});
+    QCOMPARE(sessionTotal(folders), sessions); // the second copy made no main window
+
+    QTRY_COMPARE(activated.count(), 1);
+    QVERIFY(!form.isMinimized());
+    const DocumentSlots &documents = form.documents().documentSlots();
+    QCOMPARE(documents.filePath(documents.activeSlot()), folder + u"/page.htm"_s);
+    QCOMPARE(ui.texts(), QStringList{u"Vellumark could not open this file:\n"_s + folder +
+                                     u"/gone.htm\n\nThe file does not exist."_s});
+}
+
+void TestStartup::filesHandedOverDuringStartUp_waitForTheMainWindow()
+{
+    TestFolders folders;
+    ScriptedInteraction ui;
+    SingleInstance first;
+    QVERIFY(first.tryBecomePrimary());
+    LaterStarts laterStarts(first);
+    const QString page = folders.home() + u"/page.htm"_s;
+    TestFolders::write(page, "<P>");
+
+    QSignalSpy handedOver(&first, &SingleInstance::filesHandedOver);
+
+    QProcess second;
+    second.setProcessEnvironment(childEnvironment());
+    second.start(vellumarkBinary(), {page});
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(messagesIn(second.readAllStandardError()), QStringList{});
+    QTRY_COMPARE(handedOver.count(), 1);
+
+    TQuillsetMainForm form;
+    form.showRestored();
+    const DocumentSlots &documents = form.documents().documentSlots();
+    QVERIFY(!documents.SlotInUse(0));
+    laterStarts.setMainWindow(&form);
+    QVERIFY(documents.SlotInUse(0));
+    QCOMPARE(documents.filePath(0), page);
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestStartup::messageDuringStartUp_closesTheSplashFirst()
+{
+    TestFolders folders;
+    TestFolders::write(folders.settingsFile(), QByteArray("\0\x01garbage", 9));
+    QtUserInteraction desktop;
+    setUserInteraction(&desktop);
+    // Every message box of the start: its text, and whether the splash was still showing.
+    QStringList texts;
+    QList<bool> splashShowing;
+    QPointer<TSplash> splash;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts.append(box->text());
+        splashShowing.append(splash && splash->isVisible());
+        box->done(QMessageBox::Ok);
+    });
+    answerer.start(10);
+
+    // The start-up of the program, step by step.
+    splash = createSplash();
+    QVERIFY(splash->isVisible());
+    {
+        TQuillsetMainForm form(splash);
+        showMainWindow(form, {});
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    answerer.stop();
+    setUserInteraction(nullptr);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(folders.settingsFile()), qPrintable(texts.first()));
+    QCOMPARE(splashShowing, QList<bool>{false});
+}
+
 void TestStartup::secondStart_showsOneMessageAndRaisesTheFirst()
 {
     TestFolders folders;
@@ -291,11 +497,9 @@ void TestStartup::secondStart_showsOneMessageAndRaisesTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
-    const QStringList messages = err.split(u'\n').filter(QStringLiteral("message: "));
-    QCOMPARE(messages,
-             QStringList{QStringLiteral("message: Vellumark: Vellumark is already running.\\nYou "
-                                        "cannot open two copies at once.")});
+    QCOMPARE(messagesIn(second.readAllStandardError()),
+             QStringList{QStringLiteral("Vellumark: Vellumark is already running.\nYou cannot open "
+                                        "two copies at once.")});
     QTRY_COMPARE(activated.count(), 1);
     QVERIFY(!form.isMinimized());
     QCOMPARE(sessionTotal(folders), sessions); // the second copy made no main window
@@ -338,7 +542,7 @@ void TestStartup::corruptSettings_areReportedOnceAtStartAndKeptAside()
     run.kill();
     run.waitForFinished();
     err += run.readAllStandardError();
-    const QStringList messages = QString::fromLocal8Bit(err).split(u'\n').filter(u"message: "_s);
+    const QStringList messages = messagesIn(err);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(folders.settingsFile()), qPrintable(messages.first()));
     const QStringList aside = QDir(folders.config() + QStringLiteral("/Orlwick"))
