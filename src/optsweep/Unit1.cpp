@@ -121,6 +121,14 @@ TForm1::TForm1(QWidget *parent)
     YesButton->setFocus();
 }
 
+void TForm1::answerUnattended(std::FILE *out)
+{
+    std::fprintf(out, "message: %s: %s\n", qUtf8Printable(windowTitle()),
+                 qUtf8Printable(QuestionLabel->text()));
+    std::fflush(out);
+    YesButtonClick();
+}
+
 void TForm1::YesButtonClick()
 {
     // Nothing is reported: a tree that is already gone, or one that cannot be removed, ends

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <cstdio>
+
 class QLabel;
 class QPushButton;
 
@@ -16,6 +18,11 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+
+    // For runs without a person at the screen: writes the question to `out` as
+    // "message: <caption>: <question>" and answers it as Enter at the start does, with the
+    // button that has the focus ("Yes"). The window need not be shown.
+    void answerUnattended(std::FILE *out);
 
 private:
     void YesButtonClick();

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     // The program takes no arguments: Qt sees only the program name, so nothing on the
@@ -14,6 +16,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Delete Vellumark Preferences"));
 
     vm::optsweep::TForm1 form;
+    // Run without a person at the screen, as Vellumark is: the question is written to standard
+    // error and answered at once.
+    if (!qEnvironmentVariableIsEmpty("VELLUMARK_AUTO_ANSWER")) {
+        form.answerUnattended(stderr);
+        return 0;
+    }
     form.show();
     QApplication::exec();
     return 0;

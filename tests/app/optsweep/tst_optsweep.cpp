@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,7 @@ private slots:
     void answers();
     void removal_data();
     void removal();
+    void unattended_answersYesAndWritesTheQuestion();
 
 private:
     QString configFolder() const { return m_home->filePath(QStringLiteral("config")); }
@@ -314,6 +316,45 @@ void TstOptsweep::removal()
         QCOMPARE(snapshot(m_home->path()), expected);
     }
     QVERIFY(vm::optsweep::removeVellumarkSettings());
+    QCOMPARE(snapshot(m_home->path()), expected);
+}
+
+void TstOptsweep::unattended_answersYesAndWritesTheQuestion()
+{
+    createFiles(standardLayout);
+    Snapshot expected = snapshot(m_home->path());
+    QCOMPARE(expected.remove(QStringLiteral("config/Orlwick/Vellumark.conf")), 1);
+
+    QProcess optsweep;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VELLUMARK_AUTO_ANSWER"), QStringLiteral("1"));
+    // Qt's own warnings are marked, so that they are told apart from the program's message.
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt: %{message}"));
+    optsweep.setProcessEnvironment(env);
+    optsweep.start(QStringLiteral(OPTSWEEP_BIN), {});
+    QVERIFY(optsweep.waitForStarted());
+    const bool finished = optsweep.waitForFinished(30000);
+    if (!finished) {
+        optsweep.kill();
+        optsweep.waitForFinished();
+    }
+    QVERIFY2(finished, "optsweep waited for an answer");
+    QCOMPARE(optsweep.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(optsweep.exitCode(), 0);
+
+    QStringList written;
+    for (const QString &line : QString::fromUtf8(optsweep.readAllStandardError()).split(u'\n')) {
+        if (!line.startsWith(u"qt: "))
+            written.append(line);
+    }
+    QCOMPARE(written,
+             (QStringList{QStringLiteral("message: Vellumark Uninstall: Do you also want to remove "
+                                         "the options you have set for Vellumark? It is "
+                                         "recommended that you choose NO if you are going to "
+                                         "install a newer version of Vellumark. "),
+                          QString()}));
     QCOMPARE(snapshot(m_home->path()), expected);
 }
 
