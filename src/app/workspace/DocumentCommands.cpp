@@ -788,7 +788,7 @@ void DocumentCommands::setAutosaveMinutes(int minutes)
         m_autosaveMenu->menuAction()->setChecked(minutes > 0);
 }
 
-void DocumentCommands::autosaveTick()
+bool DocumentCommands::autosaveTick()
 {
     const bool running = m_autosaveTimer.isActive();
     m_autosaveTimer.stop();
@@ -868,6 +868,7 @@ void DocumentCommands::autosaveTick()
     if (!failures.isEmpty())
         showMessage(QStringLiteral("Autosave could not write its copies:\n") + failures.join(u'\n'),
                     MessageIcon::Warning);
+    return failures.isEmpty();
 }
 
 void DocumentCommands::recoverAutosavedDocuments()
@@ -885,6 +886,7 @@ void DocumentCommands::recoverAutosavedDocuments()
         return;
     const bool load = ask(autosaveRecoveryQuestion(), MessageButton::Yes | MessageButton::No,
                           MessageIcon::Information) == MessageButton::Yes;
+    bool recovered = false;
     for (const AutosaveCopies &set : std::as_const(sets)) {
         if (set.copies.isEmpty())
             continue;
@@ -892,6 +894,10 @@ void DocumentCommands::recoverAutosavedDocuments()
             if (load && OpenDocument(path, false, false, false)) {
                 const int slot = m_slots->activeSlot();
                 m_slots->setModified(true, slot);
+                // The copy stays the document's autosave copy until a fresh one replaces it,
+                // so that a second crash before then loses nothing.
+                m_slots->setAutosavePath(slot, path);
+                recovered = true;
                 const auto found = set.entries.constFind(storedPath(fileNameOf(path)));
                 if (found != set.entries.constEnd()) {
                     // The document's own file comes back with it; without one (an untitled
@@ -902,11 +908,21 @@ void DocumentCommands::recoverAutosavedDocuments()
                                                    ? QString::fromLatin1(UntitledPath)
                                                    : storedPath(found->path));
                 }
+                continue;
             }
             QFile::remove(path);
         }
-        if (!set.index.isEmpty())
-            QFile::remove(set.index);
+    }
+    // Fresh copies of the recovered documents, and the index naming them with their captions
+    // and paths, take the place of the copies they came from at once. Until that has worked,
+    // the copies and their index stay as they are, to be offered again.
+    const bool copiesWritten = recovered && autosaveTick();
+    if (!recovered || copiesWritten) {
+        for (qsizetype i = 0; i < sets.size(); ++i) {
+            // The private folder's index (the first set's) was just written afresh.
+            if (!sets[i].index.isEmpty() && !(copiesWritten && i == 0))
+                QFile::remove(sets[i].index);
+        }
     }
     refreshStatusBar();
 }

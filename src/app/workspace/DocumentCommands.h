@@ -79,8 +79,9 @@ public:
     void openCommandLineFile(const QString &commandLine);
     void recoverLeftovers();
 
-    // One autosave tick (the timer calls it).
-    void autosaveTick();
+    // One autosave tick (the timer calls it); false when a copy or the index could not be
+    // written (the warning has been shown).
+    bool autosaveTick();
     QTimer &autosaveTimer() { return m_autosaveTimer; }
 
     void updateCommandStates();

@@ -4,11 +4,12 @@
 //   session_child edit FILE...  opens each file ("[new]" makes a blank document instead),
 //                               types into it, lets the autosave timer write its copies, prints
 //                               "autosaved" and runs until it is killed.
-//   session_child recover [save]
+//   session_child recover [save|hold]
 //                               shows the window (which offers the recovery, answered Yes),
 //                               with "save" saves every document with File > Save (a save
 //                               dialog is cancelled), prints the messages, the save dialogs and
-//                               the documents in use, then exits 0.
+//                               the documents in use, then exits 0; with "hold" it prints
+//                               "recovered" after them and runs until it is killed.
 //
 // Printed lines: "message:<text>" (backslash, CR and LF escaped as \\, \r, \n),
 // "dialog:<suggested name>" and "slot:<caption>|<modified 0/1>|<text length>|<file path>".
@@ -104,7 +105,7 @@ int edit(const QStringList &files)
     return QApplication::exec();
 }
 
-int recover(bool save)
+int recover(bool save, bool hold)
 {
     ScriptedInteraction ui;
     ui.answers.enqueue(MessageButton::Yes);
@@ -129,7 +130,10 @@ int recover(bool save)
                           .arg(ds.text(slot).size())
                           .arg(ds.filePath(slot)));
     }
-    return 0;
+    if (!hold)
+        return 0;
+    printLine(u"recovered"_s);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -142,8 +146,10 @@ int main(int argc, char *argv[])
     const QString mode = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (mode == u"edit" && !arguments.isEmpty())
         return edit(arguments);
-    if (mode == u"recover" && arguments.size() <= 1 && arguments.value(0, u"save"_s) == u"save")
-        return recover(!arguments.isEmpty());
-    std::fputs("usage: session_child edit FILE... | session_child recover [save]\n", stderr);
+    const QString option = arguments.value(0);
+    if (mode == u"recover" && arguments.size() <= 1 &&
+        (option.isEmpty() || option == u"save" || option == u"hold"))
+        return recover(option == u"save", option == u"hold");
+    std::fputs("usage: session_child edit FILE... | session_child recover [save|hold]\n", stderr);
     return 1;
 }

@@ -78,21 +78,37 @@ struct Sessions {
     // clean-up.
     void crash(const QStringList &files) const
     {
+        const QStringList out = killedAfter(QStringList{u"edit"_s} + files, "autosaved\n");
+        QCOMPARE(out, QStringList{u"autosaved"_s}); // no message on the way
+    }
+
+    // A session that recovers the copies (answered Yes) and dies at once, before any tick of
+    // the autosave timer. Its output lines, the documents it recovered among them.
+    QStringList crashAfterRecovery() const
+    {
+        return killedAfter({u"recover"_s, u"hold"_s}, "recovered\n");
+    }
+
+    // A session_child run with `arguments`, killed once it has printed `marker`; its output lines.
+    QStringList killedAfter(const QStringList &arguments, const QByteArray &marker) const
+    {
         QDir().mkpath(panel);
         QProcess crashed;
         crashed.setProcessEnvironment(environment());
         crashed.setWorkingDirectory(panel);
-        crashed.start(QStringLiteral(SESSION_CHILD), QStringList{u"edit"_s} + files);
-        QVERIFY2(crashed.waitForStarted(), qPrintable(crashed.errorString()));
+        crashed.start(QStringLiteral(SESSION_CHILD), arguments);
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += crashed.readAllStandardOutput()).contains("autosaved\n") ||
-                                     crashed.state() == QProcess::NotRunning,
-                                 60000);
-        QVERIFY2(out.contains("autosaved\n"), crashed.readAllStandardError().constData());
-        QCOMPARE(lines(out), QStringList{u"autosaved"_s}); // no message on the way
-        ::kill(pid_t(crashed.processId()), SIGKILL);
-        QVERIFY(crashed.waitForFinished(30000));
-        QCOMPARE(crashed.exitStatus(), QProcess::CrashExit);
+        [&] {
+            QVERIFY2(crashed.waitForStarted(), qPrintable(crashed.errorString()));
+            QTRY_VERIFY_WITH_TIMEOUT((out += crashed.readAllStandardOutput()).contains(marker) ||
+                                         crashed.state() == QProcess::NotRunning,
+                                     60000);
+            QVERIFY2(out.contains(marker), crashed.readAllStandardError().constData());
+            ::kill(pid_t(crashed.processId()), SIGKILL);
+            QVERIFY(crashed.waitForFinished(30000));
+            QCOMPARE(crashed.exitStatus(), QProcess::CrashExit);
+        }();
+        return lines(out);
     }
 
     // The next session: the recovery is answered Yes, and with `save` every document is saved
@@ -125,6 +141,7 @@ class TestCrashRecovery : public QObject {
 private Q_SLOTS:
     void killedSession_isRecoveredAtTheNextStart();
     void recoveredDocuments_areSavedToTheirOwnFilesOnly();
+    void recoveredDocuments_surviveASecondCrashBeforeTheNextTick();
     void copiesLeftInTheTemporaryFolder_areOfferedOnce();
     void autosaveFolder_isMadeOnFirstUse_andPrivate();
 };
@@ -155,8 +172,9 @@ void TestCrashRecovery::killedSession_isRecoveredAtTheNextStart()
         QCOMPARE(modeOf(autosave.filePath(name)), u"0600"_s);
     QCOMPARE(QDir(sessions.folders.temp()).entryList(QDir::Files), QStringList());
 
-    // The next session offers the copies, reopens them under their former names and removes
-    // them.
+    // The next session offers the copies and reopens them under their former names; fresh
+    // copies, named in a fresh index, take the place of the copies they came from at once.
+    const QStringList crashCopies = autosave.entryList(copyPattern, QDir::Files);
     const QStringList output = sessions.recover(false);
     if (QTest::currentTestFailed())
         return;
@@ -167,8 +185,14 @@ void TestCrashRecovery::killedSession_isRecoveredAtTheNextStart()
                             .arg(pages[i].second.size() + typedText.size())
                             .arg(paths[i]));
     QCOMPARE(sorted(withPrefix(output, u"slot:"_s)), sorted(expected));
-    QCOMPARE(autosave.entryList(copyPattern, QDir::Files), QStringList());
-    QVERIFY(!autosave.exists(indexName));
+    const QStringList freshCopies = autosave.entryList(copyPattern, QDir::Files);
+    QCOMPARE(freshCopies.size(), 2);
+    for (const QString &name : freshCopies)
+        QVERIFY2(!crashCopies.contains(name), qPrintable(name));
+    const QString index = QString::fromUtf8(TestFolders::read(autosave.filePath(indexName)));
+    for (int i = 0; i < pages.size(); ++i)
+        QVERIFY2(index.contains(u'=' + pages[i].first + u'\t' + paths[i] + u"\r\n"_s),
+                 qPrintable(index));
 
     // Autosave writes copies only: the pages are as they were.
     for (int i = 0; i < pages.size(); ++i)
@@ -211,6 +235,34 @@ void TestCrashRecovery::recoveredDocuments_areSavedToTheirOwnFilesOnly()
                      u"[untitled1]|1|%1|[untitled]"_s.arg(typedText.size())}));
 }
 
+void TestCrashRecovery::recoveredDocuments_surviveASecondCrashBeforeTheNextTick()
+{
+    Sessions sessions;
+    const QByteArray a = "<P>a</P>\r\n";
+    const QString pageA = sessions.site + u"/a.htm"_s;
+    TestFolders::write(pageA, a);
+    sessions.crash({pageA, u"[new]"_s});
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList expected{u"a.htm|1|%1|%2"_s.arg(a.size() + typedText.size()).arg(pageA),
+                               u"[untitled1]|1|%1|[untitled]"_s.arg(typedText.size())};
+
+    // Recovered, then killed before the autosave timer ever ran.
+    const QStringList first = sessions.crashAfterRecovery();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(withPrefix(first, u"message:"_s), QStringList{question});
+    QCOMPARE(sorted(withPrefix(first, u"slot:"_s)), sorted(expected));
+
+    // The start after that offers the same documents again, with their edits and paths.
+    const QStringList second = sessions.recover(false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(withPrefix(second, u"message:"_s), QStringList{question});
+    QCOMPARE(sorted(withPrefix(second, u"slot:"_s)), sorted(expected));
+    QCOMPARE(TestFolders::read(pageA), a);
+}
+
 void TestCrashRecovery::copiesLeftInTheTemporaryFolder_areOfferedOnce()
 {
     Sessions sessions;
@@ -235,11 +287,17 @@ void TestCrashRecovery::copiesLeftInTheTemporaryFolder_areOfferedOnce()
     QCOMPARE(TestFolders::read(page), QByteArray("<P>the page itself"));
     QCOMPARE(QDir(temp).entryList(QDir::Files), QStringList());
 
-    // The next start has nothing to offer.
+    // The leftovers were moved into the private folder as the recovered documents' fresh
+    // copies: a session that ends without closing them (as this one did) has them offered
+    // from there, once each, and nothing comes from the temporary folder again.
+    QCOMPARE(QDir(sessions.autosave()).entryList(copyPattern, QDir::Files).size(), 2);
     const QStringList second = sessions.recover(false);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(second, QStringList());
+    QCOMPARE(withPrefix(second, u"message:"_s), QStringList{question});
+    QCOMPARE(sorted(withPrefix(second, u"slot:"_s)),
+             sorted({u"index.htm|1|6|[untitled]"_s, u"[untitled2]|1|6|[untitled]"_s}));
+    QCOMPARE(QDir(temp).entryList(QDir::Files), QStringList());
 }
 
 void TestCrashRecovery::autosaveFolder_isMadeOnFirstUse_andPrivate()
