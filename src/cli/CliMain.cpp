@@ -6,8 +6,10 @@
 #include "core/workspace/DocumentFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
+#include <variant>
 
 namespace vm::cli {
 
@@ -17,38 +19,80 @@ constexpr int findingsFound = 1;
 constexpr int unreadableFile = 2;
 constexpr int usageError = 64;
 
+// A command as its help shows it: the synopsis after "vellumark-cli", and the text beside it
+// in the list of commands (already broken into lines).
+struct CommandHelp {
+    const char *synopsis;
+    const char *text;
+    bool readsPages = true;
+};
+
+constexpr CommandHelp checkHelp{"check FILE...",
+                                "Check the tags of each page and print its report, as\n"
+                                "the tag checker lists it. With more than one FILE each\n"
+                                "report follows a line with the file's path and \":\"."};
+constexpr CommandHelp mapHelp{"map [--level N] FILE",
+                              "Print the tag map of a page. N is the Level box's value:\n"
+                              "0 (the default) shows every depth, N the depths below N."};
+constexpr CommandHelp imageSizeHelp{"imagesize FILE...",
+                                    "Print the size in pixels of each picture, read from its\n"
+                                    "header, as the path, a tab and WIDTHxHEIGHT. The\n"
+                                    "extension chooses the reader: .gif, .jpg, .jpeg, .jpe,\n"
+                                    ".png, .bmp. A file that is not a picture of its\n"
+                                    "format, or has another extension, shows 0x0.",
+                                    false};
+constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp, &imageSizeHelp};
+
+constexpr char pagesNote[] =
+    "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n";
+constexpr char exitNote[] =
+    "Exit status: 0 success, 1 findings (check: a page has tag faults; the image\n"
+    "comments do not count; imagesize: a width or height is 0), 2 a file could not be\n"
+    "read, 64 a wrong command line.\n";
+
 void printHelp(QTextStream &out)
 {
     out << "Usage: vellumark-cli COMMAND [OPTIONS] [FILE...]\n"
            "\n"
            "The command-line face of the Vellumark engine, for scripts and tests.\n"
            "\n"
-           "Commands:\n"
-           "  check FILE...            Check the tags of each page and print its report, as\n"
-           "                           the tag checker lists it. With more than one FILE each\n"
-           "                           report follows a line with the file's path and \":\".\n"
-           "  map [--level N] FILE     Print the tag map of a page. N is the Level box's value:\n"
-           "                           0 (the default) shows every depth, N the depths below N.\n"
-           "  imagesize FILE...        Print the size in pixels of each picture, read from its\n"
-           "                           header, as the path, a tab and WIDTHxHEIGHT. The\n"
-           "                           extension chooses the reader: .gif, .jpg, .jpeg, .jpe,\n"
-           "                           .png, .bmp. A file that is not a picture of its\n"
-           "                           format, or has another extension, shows 0x0.\n"
-           "\n"
+           "Commands:\n";
+    constexpr int column = 27;
+    for (const CommandHelp *command : commands) {
+        const QStringList lines = QString::fromUtf8(command->text).split(u'\n');
+        out << "  " << QString::fromLatin1(command->synopsis).leftJustified(column - 3) << ' '
+            << lines.first() << '\n';
+        for (const QString &line : lines.mid(1))
+            out << QString(column, u' ') << line << '\n';
+    }
+    out << "\n"
            "Options:\n"
-           "  --help      Show this help and exit.\n"
+           "  --help      Show this help and exit; after a COMMAND, that command's help.\n"
            "  --version   Show the version and exit.\n"
            "\n"
-           "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n"
-           "\n"
-           "Exit status: 0 success, 1 findings (check: a page has tag faults; the image\n"
-           "comments do not count; imagesize: a width or height is 0), 2 a file could not be\n"
-           "read, 64 a wrong command line.\n";
+        << pagesNote << "\n"
+        << exitNote;
 }
 
-int usage(QTextStream &err, const QString &problem, const char *synopsis)
+// The help of one command ("vellumark-cli COMMAND --help").
+int printCommandHelp(QTextStream &out, const CommandHelp &command)
 {
-    err << "vellumark-cli: " << problem << "\nUsage: " << synopsis << " (try --help)\n";
+    out << "Usage: vellumark-cli " << command.synopsis << "\n\n" << command.text << "\n\n";
+    if (command.readsPages)
+        out << pagesNote << '\n';
+    out << exitNote;
+    return 0;
+}
+
+bool isHelpOption(const QString &arg)
+{
+    return arg == u"--help" || arg == u"-h";
+}
+
+int usage(QTextStream &err, const QString &problem, const CommandHelp &command)
+{
+    err << "vellumark-cli: " << problem << "\nUsage: vellumark-cli " << command.synopsis
+        << " (try --help)\n";
     return usageError;
 }
 
@@ -65,40 +109,37 @@ std::optional<QString> readPage(const QString &path, QTextStream &err)
     return text;
 }
 
-constexpr char checkSynopsis[] = "vellumark-cli check FILE...";
-constexpr char mapSynopsis[] = "vellumark-cli map [--level N] FILE";
-constexpr char imageSizeSynopsis[] = "vellumark-cli imagesize FILE...";
-
-// The FILE arguments of a command that takes nothing else ("--" ends the options); nothing,
-// after the usage message, for an unknown option or no FILE at all.
-std::optional<QStringList> fileArguments(const char *command, const QStringList &args,
-                                         QTextStream &err, const char *synopsis)
+// The FILE arguments of a command that takes nothing else ("--" ends the options), or the
+// exit status when the command ends here: 0 after its help (--help), 64 after the usage
+// message for an unknown option or no FILE at all.
+std::variant<QStringList, int> fileArguments(const CommandHelp &command, const QStringList &args,
+                                             QTextStream &out, QTextStream &err)
 {
-    const QString name = QString::fromLatin1(command);
+    const QString name = QString::fromLatin1(command.synopsis).section(u' ', 0, 0);
     QStringList files;
     bool options = true;
     for (const QString &arg : args) {
         if (options && arg == u"--") {
             options = false;
+        } else if (options && isHelpOption(arg)) {
+            return printCommandHelp(out, command);
         } else if (options && arg.startsWith(u"--")) {
-            usage(err, QStringLiteral("%1: unknown option \"%2\"").arg(name, arg), synopsis);
-            return std::nullopt;
+            return usage(err, QStringLiteral("%1: unknown option \"%2\"").arg(name, arg), command);
         } else {
             files.append(arg);
         }
     }
-    if (files.isEmpty()) {
-        usage(err, QStringLiteral("%1: no FILE given").arg(name), synopsis);
-        return std::nullopt;
-    }
+    if (files.isEmpty())
+        return usage(err, QStringLiteral("%1: no FILE given").arg(name), command);
     return files;
 }
 
 int check(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const std::optional<QStringList> files = fileArguments("check", args, err, checkSynopsis);
-    if (!files)
-        return usageError;
+    const auto arguments = fileArguments(checkHelp, args, out, err);
+    if (const int *status = std::get_if<int>(&arguments))
+        return *status;
+    const QStringList *files = &std::get<QStringList>(arguments);
 
     bool unreadable = false;
     bool findings = false;
@@ -129,21 +170,23 @@ int map(const QStringList &args, QTextStream &out, QTextStream &err)
         const QString &arg = args[i];
         if (options && arg == u"--") {
             options = false;
+        } else if (options && isHelpOption(arg)) {
+            return printCommandHelp(out, mapHelp);
         } else if (options && arg == u"--level") {
             bool number = false;
             if (i + 1 < args.size())
                 level = args[++i].toInt(&number);
             if (!number || level < 0)
                 return usage(err, QStringLiteral("map: --level needs a number 0 or above"),
-                             mapSynopsis);
+                             mapHelp);
         } else if (options && arg.startsWith(u"--")) {
-            return usage(err, QStringLiteral("map: unknown option \"%1\"").arg(arg), mapSynopsis);
+            return usage(err, QStringLiteral("map: unknown option \"%1\"").arg(arg), mapHelp);
         } else {
             files.append(arg);
         }
     }
     if (files.size() != 1)
-        return usage(err, QStringLiteral("map: give exactly one FILE"), mapSynopsis);
+        return usage(err, QStringLiteral("map: give exactly one FILE"), mapHelp);
 
     const std::optional<QString> text = readPage(files.first(), err);
     if (!text)
@@ -161,6 +204,11 @@ std::optional<imagemap::ImageDimensions> pictureSize(const QString &path, QTextS
         err << "vellumark-cli: " << imagemap::CannotFindImageFile << path << '\n';
         return std::nullopt;
     };
+    // Said as the page reader says it for check and map.
+    if (QFileInfo(path).isDir()) {
+        err << "vellumark-cli: " << path << ": This is a folder, not a file.\n";
+        return std::nullopt;
+    }
     const std::optional<imagemap::ImageFormat> format = imagemap::formatForPath(path);
     if (!format) {
         QFile file(path);
@@ -176,10 +224,10 @@ std::optional<imagemap::ImageDimensions> pictureSize(const QString &path, QTextS
 
 int imageSize(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const std::optional<QStringList> files =
-        fileArguments("imagesize", args, err, imageSizeSynopsis);
-    if (!files)
-        return usageError;
+    const auto arguments = fileArguments(imageSizeHelp, args, out, err);
+    if (const int *status = std::get_if<int>(&arguments))
+        return *status;
+    const QStringList *files = &std::get<QStringList>(arguments);
 
     bool unreadable = false;
     bool noSize = false;
