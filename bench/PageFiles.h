@@ -1,7 +1,7 @@
 #pragma once
 
 // The benchmark pages written as files, for the peer programs that read them, beside an empty
-// page for the peers' start-up time.
+// page for the peers' start-up time; or any page written as a file.
 #include "PageWriter.h"
 
 #include <QFile>
@@ -23,6 +23,20 @@ struct Page {
     qint64 bytes = 0; // its size as a UTF-8 file
     QString path;     // the page written as a file, for the peer
 };
+
+// Writes `bytes` as the file `name` in `folder`: its path, or an empty string, with a message
+// on standard error, when it cannot be written.
+inline QString writePageFile(const QTemporaryDir &folder, const QString &name,
+                             const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return {};
+    }
+    return path;
+}
 
 // Writes one page of each size into `folder` and an empty page (its path in `emptyPath`);
 // false, with a message on standard error, when a file cannot be written.
