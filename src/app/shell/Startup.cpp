@@ -80,6 +80,8 @@ TSplash *createSplash()
 
 void openCommandLineFiles(TQuillsetMainForm &form, const QStringList &files)
 {
+    // A file the user names is read as text whatever its extension, as one chosen in the open
+    // dialog is; a binary file is refused with the reader's message.
     DocumentCommands &documents = form.documents();
     for (const QString &path : files) {
         const QFileInfo file(path);
@@ -89,7 +91,7 @@ void openCommandLineFiles(TQuillsetMainForm &form, const QStringList &files)
         } else if (!file.exists()) {
             showMessage(cannotOpenMessage(path, QStringLiteral("The file does not exist.")),
                         MessageIcon::Error);
-        } else if (!documents.OpenDocument(path, false, false, true) &&
+        } else if (!documents.OpenDocument(path, false, true, true) &&
                    workspace::chooseFreeSlot(documents.documentSlots().use()) < 0) {
             return; // every slot is in use, which has been said once
         }

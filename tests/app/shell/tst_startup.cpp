@@ -329,6 +329,8 @@ void TestStartup::commandLine_eachFileOpensOrIsReported_data()
         << QStringList{};
     QTest::newRow("an existing name with a blank, given in two pieces")
         << QStringList{u"my"_s, u"page.htm"_s} << QStringList{u"my page.htm"_s} << QStringList{};
+    QTest::newRow("a name whose extension is no text-file type")
+        << QStringList{u"notes.xyz"_s} << QStringList{u"notes.xyz"_s} << QStringList{};
     QTest::newRow("a missing file and a folder, each said once")
         << QStringList{u"gone.htm"_s, u"site"_s, u"a.htm"_s} << QStringList{u"a.htm"_s}
         << QStringList{u"Vellumark: Vellumark could not open this file:\n%1/gone.htm\n\n"
@@ -344,7 +346,7 @@ void TestStartup::commandLine_eachFileOpensOrIsReported()
     QFETCH(QStringList, messages);
     TestFolders folders;
     const QString start = folders.home() + u"/start"_s;
-    for (const QString &name : {u"a.htm"_s, u"b.htm"_s, u"my page.htm"_s})
+    for (const QString &name : {u"a.htm"_s, u"b.htm"_s, u"my page.htm"_s, u"notes.xyz"_s})
         TestFolders::write(start + u'/' + name, "<P>");
     QVERIFY(QDir().mkpath(start + u"/site"_s));
     // The file panel starts in another folder, which holds pages of the same names.
