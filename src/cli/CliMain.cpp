@@ -1,5 +1,6 @@
 #include "cli/CliMain.h"
 
+#include "core/common/LineBreaks.h"
 #include "core/common/VersionNo.h"
 #include "core/imagemap/ImageSize.h"
 #include "core/tagcheck/TagChecker.h"
@@ -104,9 +105,7 @@ std::optional<QString> readPage(const QString &path, QTextStream &err)
         err << "vellumark-cli: " << path << ": " << loaded.error().message << '\n';
         return std::nullopt;
     }
-    QString text = loaded->text;
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    return common::withCrLfBreaks(loaded->text);
 }
 
 // The FILE arguments of a command that takes nothing else ("--" ends the options), or the

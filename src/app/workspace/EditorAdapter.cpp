@@ -1,5 +1,7 @@
 #include "app/workspace/EditorAdapter.h"
 
+#include "core/common/LineBreaks.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -60,32 +62,19 @@ int fileCharacterPosition(const QTextDocument &document, int editorPos,
 
 QString toEditorForm(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            out.append(u'\n');
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            out.append(c);
-        }
-    }
+    // CR LF first, then the lone CRs, which keep the length and are changed in place.
+    QString out = common::withLfBreaks(text);
+    out.replace(u'\r', u'\n');
     return out;
 }
 
 QString toDesignForm(QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 16);
-    for (const QChar c : text) {
-        if (c == u'\n' || c == QChar::ParagraphSeparator)
-            out.append(QLatin1String("\r\n"));
-        else
-            out.append(c);
-    }
-    return out;
+    if (!text.contains(QChar::ParagraphSeparator))
+        return common::withCrLfBreaks(text);
+    QString lf = text.toString();
+    lf.replace(QChar::ParagraphSeparator, u'\n'); // the same length: in place
+    return common::withCrLfBreaks(lf);
 }
 
 QString editorText(const QTextDocument &document)
