@@ -263,8 +263,10 @@ void checkEnclosingTag(const QString &text, int caret)
         return;
     }
     check(tag.inside && tag.start == bracket, "inside a tag, yet not found");
-    check(tag.afterBlank == QStringView(text).sliced(bracket, at - bracket).contains(u' '),
-          "after-blank is wrong");
+    const QStringView inTag = QStringView(text).sliced(bracket, at - bracket);
+    const bool blank = inTag.contains(u' ') || inTag.contains(u'\t') || inTag.contains(u'\r') ||
+                       inTag.contains(u'\n');
+    check(tag.afterBlank == blank, "after-blank is wrong");
     check(tag.end == -1 || (tag.end > tag.start && text[tag.end] == u'>'),
           "the tag end is not a '>'");
     qsizetype next = tag.start + 1;
