@@ -69,7 +69,7 @@ std::string modeOf(const QString &path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return "missing";
-    return "0" + QString::number(st.st_mode & 07777, 8).toStdString();
+    return QString::asprintf("0%o", unsigned(st.st_mode & 07777)).toStdString();
 }
 
 } // namespace
