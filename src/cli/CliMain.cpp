@@ -1,6 +1,5 @@
 #include "cli/CliMain.h"
 
-#include "core/common/LineBreaks.h"
 #include "core/common/VersionNo.h"
 #include "core/imagemap/ImageSize.h"
 #include "core/tagcheck/TagChecker.h"
@@ -100,12 +99,12 @@ int usage(QTextStream &err, const QString &problem, const CommandHelp &command)
 // The page as the tag checker sees it: the file's text with CR LF line breaks.
 std::optional<QString> readPage(const QString &path, QTextStream &err)
 {
-    const Result<workspace::LoadedText> loaded = workspace::readDocumentFile(path);
-    if (!loaded) {
-        err << "vellumark-cli: " << path << ": " << loaded.error().message << '\n';
+    Result<QString> text = workspace::readEngineText(path);
+    if (!text) {
+        err << "vellumark-cli: " << path << ": " << text.error().message << '\n';
         return std::nullopt;
     }
-    return common::withCrLfBreaks(loaded->text);
+    return std::move(text.value());
 }
 
 // The FILE arguments of a command that takes nothing else ("--" ends the options), or the

@@ -1,5 +1,7 @@
 #include "core/common/LineBreaks.h"
 
+#include "core/common/CharSearch.h"
+
 #include <cstring>
 
 namespace vm::common {
@@ -32,6 +34,36 @@ QString withCrLfBreaks(QStringView text)
         *d++ = u'\n';
     }
     copied(d, text.utf16() + from, text.size() - from);
+    return out;
+}
+
+QString withCrLfBreaksFromAny(QString text)
+{
+    const QStringView view(text);
+    const char16_t *s = view.utf16();
+    const qsizetype n = view.size();
+    constexpr std::array<char16_t, 2> Breaks{u'\r', u'\n'};
+    // One pass over the breaks: while each is a CR LF pair, the text is in the engine's form.
+    bool pairsOnly = true;
+    for (qsizetype i = 0; pairsOnly && (i = findFirstOf(s, i, n, Breaks)) < n; i += 2)
+        pairsOnly = s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n';
+    if (pairsOnly)
+        return text;
+    if (!view.contains(u'\r'))
+        return withCrLfBreaks(view);
+
+    QString out;
+    out.reserve(n + n / 32 + 16);
+    qsizetype from = 0;
+    for (qsizetype i = 0; (i = findFirstOf(s, i, n, Breaks)) < n; ++i) {
+        const char16_t c = s[i];
+        out.append(view.sliced(from, i - from));
+        out.append(u"\r\n");
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    out.append(view.sliced(from));
     return out;
 }
 

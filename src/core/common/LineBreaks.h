@@ -16,6 +16,10 @@ namespace vm::common {
 // `text` with each '\n' written as "\r\n". Other characters, a CR among them, stay as they are.
 QString withCrLfBreaks(QStringView text);
 
+// `text` with every line break, CR LF, a lone CR or a lone LF, written as "\r\n". A text that
+// has only CR LF breaks already comes back as it is, without a copy.
+QString withCrLfBreaksFromAny(QString text);
+
 // `text` with each "\r\n" written as '\n'. A lone CR or LF stays as it is.
 QString withLfBreaks(QStringView text);
 

@@ -1,5 +1,7 @@
 #include "core/tagcheck/TagChecker.h"
 
+#include "core/common/CharSearch.h"
+
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -267,9 +269,9 @@ public:
         m_starts.reserve(std::size_t(n / 48 + 1));
         m_ends.reserve(std::size_t(n / 48 + 1));
         m_starts.push_back(0);
-        for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype i = 0; (i = common::findFirstAtOrBelow(s, i, n, u'\r')) < n; ++i) {
             const char16_t c = s[i];
-            if (c > u'\r' || !isLineBreak(c))
+            if (!isLineBreak(c))
                 continue;
             m_ends.push_back(i);
             if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
@@ -382,12 +384,14 @@ bool endsName(const char16_t *s, qsizetype at, qsizetype n)
     return c == u' ' || c == u'\t' || isLineBreak(c) || c == u'>';
 }
 
+constexpr std::array<char16_t, 1> TagStart{u'<'};
+
 Occurrences findOccurrences(QStringView text)
 {
     Occurrences found;
     const char16_t *s = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+    for (qsizetype at = 0; (at = common::findFirstOf(s, at, n, TagStart)) < n; ++at) {
         const int name = occurrenceAt(s, at, n);
         if (name < 0)
             continue;
@@ -441,6 +445,9 @@ void presenceSection(const Occurrences &found, const LineIndex &lines, QStringLi
 
 // ---- Section 2: tag structure -------------------------------------------------------------
 
+// The characters the structure check looks at; everything between them is passed over.
+constexpr std::array<char16_t, 2> TagOrDash{u'<', u'-'};
+
 class StructureCheck {
 public:
     StructureCheck(QStringView text, const LineIndex &lines, bool hasFrameset, QStringList &report)
@@ -479,7 +486,7 @@ public:
                         openingTag(name);
                     at = stop + 1;
                 } else {
-                    ++at;
+                    at = common::findFirstOf(s, at + 1, end, TagOrDash);
                 }
             }
         }
@@ -638,6 +645,8 @@ private:
 
 // ---- Section 3: tag closure and quotes -----------------------------------------------------
 
+constexpr std::array<char16_t, 3> BracketsAndQuote{u'<', u'"', u'>'};
+
 bool closureSection(QStringView text, const LineIndex &lines, QStringList &report)
 {
     const char16_t *s = text.utf16();
@@ -647,18 +656,7 @@ bool closureSection(QStringView text, const LineIndex &lines, QStringList &repor
     bool anyFinding = false;
     // Before the first '<' a quote in the text still counts; its finding then names the start.
     qsizetype tagStart = 0;
-    for (qsizetype at = 0; at < n; ++at) {
-        char16_t c = s[at];
-        if (c != u'<' && c != u'"' && c != u'>')
-            continue;
-        if (c == u'<' && at < n - 5 && s[at + 1] == u'!' && s[at + 2] == u'-' &&
-            s[at + 3] == u'-') {
-            const qsizetype close = text.indexOf(u"-->", at + 4);
-            at = (close < 0 ? n - 3 : close) + 3;
-            if (at >= n)
-                break;
-            c = s[at];
-        }
+    const auto take = [&](char16_t c, qsizetype at) {
         if (c == u'<') {
             if (inTag) {
                 report.append(finding(lines.locate(tagStart),
@@ -679,7 +677,22 @@ bool closureSection(QStringView text, const LineIndex &lines, QStringList &repor
                 anyFinding = true;
             }
         }
-    }
+    };
+    common::forEachOf(s, 0, n, BracketsAndQuote, [&](qsizetype at) -> qsizetype {
+        char16_t c = s[at];
+        if (c == u'<' && at < n - 5 && s[at + 1] == u'!' && s[at + 2] == u'-' &&
+            s[at + 3] == u'-') {
+            // A comment is passed over; the character after it is taken as it is, whatever
+            // it is (a '<' there is a tag start, not another comment).
+            const qsizetype close = text.indexOf(u"-->", at + 4);
+            at = (close < 0 ? n - 3 : close) + 3;
+            if (at >= n)
+                return n;
+            c = s[at];
+        }
+        take(c, at);
+        return at + 1;
+    });
     if (anyFinding)
         report.append(QString());
     return anyFinding;
@@ -784,9 +797,10 @@ void imageSection(QStringView text, const LineIndex &lines, QStringList &report)
     bool heading = false;
     const char16_t *s = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        if (at + 3 >= n || upperAscii(s[at + 1]) != u'I' || upperAscii(s[at + 2]) != u'M' ||
-            upperAscii(s[at + 3]) != u'G')
+    // Only the tags that begin "<I" are looked at.
+    constexpr std::array<char16_t, 2> ImageInitial{u'I', u'i'};
+    for (qsizetype at = 0; (at = common::findPair(s, at, n, u'<', ImageInitial)) < n; ++at) {
+        if (at + 3 >= n || upperAscii(s[at + 2]) != u'M' || upperAscii(s[at + 3]) != u'G')
             continue;
         const qsizetype end = tagEnds.from(at + 4);
         qsizetype srcValue = -1;

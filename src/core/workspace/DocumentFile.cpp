@@ -87,7 +87,11 @@ LoadedText decodeDocument(const QByteArray &bytes)
     return loaded;
 }
 
-Result<LoadedText> readDocumentFile(const QString &path)
+namespace {
+
+// The bytes of a document file, with the checks every reader makes: not a folder, readable,
+// not too large, no NUL bytes.
+Result<QByteArray> readDocumentBytes(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return Error{QStringLiteral("This is a folder, not a file."), path};
@@ -97,7 +101,7 @@ Result<LoadedText> readDocumentFile(const QString &path)
                      path};
     if (file.size() > MaxDocumentFileBytes)
         return tooLarge(file.size(), path);
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Error{QStringLiteral("The file cannot be read: %1.").arg(file.errorString()), path};
     // The file may have grown between the size check and the reading.
@@ -107,7 +111,27 @@ Result<LoadedText> readDocumentFile(const QString &path)
         return Error{
             QStringLiteral("The file holds NUL bytes: it looks like a binary file, not text."),
             path};
-    return decodeDocument(bytes);
+    return bytes;
+}
+
+} // namespace
+
+Result<LoadedText> readDocumentFile(const QString &path)
+{
+    const Result<QByteArray> bytes = readDocumentBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return decodeDocument(*bytes);
+}
+
+Result<QString> readEngineText(const QString &path)
+{
+    Result<QByteArray> bytes = readDocumentBytes(path);
+    if (!bytes)
+        return bytes.error();
+    QString text = common::decodeText(bytes.value()).text;
+    bytes.value() = QByteArray(); // freed before the text may be copied once more
+    return common::withCrLfBreaksFromAny(std::move(text));
 }
 
 std::optional<QByteArray> encodeDocument(QStringView text, const FileFormat &format)

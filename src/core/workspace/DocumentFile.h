@@ -44,6 +44,11 @@ LoadedText decodeDocument(const QByteArray &bytes);
 // file, which the editor could not show or save back).
 Result<LoadedText> readDocumentFile(const QString &path);
 
+// A document file's text in the engine's form, every line break (CR LF, lone CR, lone LF) as
+// CR LF, with the checks and the decoding of readDocumentFile. A file that has CR LF breaks
+// only is decoded and not copied again.
+Result<QString> readEngineText(const QString &path);
+
 // The bytes of an editor text ('\n' line breaks) in `format`: each '\n' becomes the format's
 // line break and the text is encoded. Nothing when a character cannot be written in the
 // format's encoding (no character is ever dropped).

@@ -41,6 +41,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineBreaks, ::testing::ValuesIn(BreakCases),
                              return caseInfo.param.name;
                          });
 
+TEST(LineBreaks, anyKindOfBreakBecomesCrLf)
+{
+    const struct {
+        const char16_t *text;
+        const char16_t *crLf;
+    } cases[] = {
+        {u"", u""},
+        {u"a\nb\n", u"a\r\nb\r\n"},
+        {u"a\rb\r", u"a\r\nb\r\n"},
+        {u"a\r\nb\nc\rd\r\n", u"a\r\nb\r\nc\r\nd\r\n"},
+        {u"\n\r", u"\r\n\r\n"},
+        {u"\r\r\n\n", u"\r\n\r\n\r\n"},
+        {u"x\r", u"x\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vm::common::withCrLfBreaksFromAny(QString::fromUtf16(c.text)),
+                  QString::fromUtf16(c.crLf))
+            << QString::fromUtf16(c.text).toStdString();
+    // A text in the engine's form already is handed back without a copy.
+    const QString engineForm = QStringLiteral("<P>\r\n</P>\r\n");
+    EXPECT_EQ(vm::common::withCrLfBreaksFromAny(engineForm).constData(), engineForm.constData());
+}
+
 TEST(LineBreaks, loneCarriageReturnsAndLineFeedsInTheEnginesFormStay)
 {
     EXPECT_EQ(withLfBreaks(u"a\rb\r\nc\nd\r"), u"a\rb\nc\nd\r");
