@@ -270,6 +270,33 @@ TEST_F(DocumentFileTest, refusesWhatItCannotOpenAsText)
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().message.toStdString(), r.message.toStdString());
         EXPECT_EQ(loaded.error().file, file);
+        // The engine's reader refuses the same files with the same words.
+        const auto engineText = readEngineText(file);
+        ASSERT_FALSE(engineText.ok());
+        EXPECT_EQ(engineText.error().message.toStdString(), r.message.toStdString());
+        EXPECT_EQ(engineText.error().file, file);
+    }
+}
+
+TEST_F(DocumentFileTest, engineTextHasCrLfBreaksWhateverTheFileHas)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char16_t *text;
+    } cases[] = {
+        {"crLf.htm", "<p>\r\n\xc3\xa9</p>\r\n", u"<p>\r\n\u00e9</p>\r\n"},
+        {"lf.htm", "<p>\n</p>\n", u"<p>\r\n</p>\r\n"},
+        {"cr.htm", "<p>\r</p>", u"<p>\r\n</p>"},
+        {"mixed.htm", "a\r\nb\nc\rd", u"a\r\nb\r\nc\r\nd"},
+        {"windows1252.htm", "caf\xe9\n", u"caf\u00e9\r\n"},
+        {"bom.htm", "\xef\xbb\xbfx\n", u"x\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto text = readEngineText(write(c.name, c.bytes));
+        ASSERT_TRUE(text.ok()) << text.error().message.toStdString();
+        EXPECT_EQ(u16(*text), c.text);
     }
 }
 
