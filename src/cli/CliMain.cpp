@@ -189,8 +189,9 @@ int map(const QStringList &args, QTextStream &out, QTextStream &err)
     const std::optional<QString> text = readPage(files.first(), err);
     if (!text)
         return unreadableFile;
-    for (const tagcheck::MapLine &line : tagcheck::mapTags(*text, level))
-        out << line.text << '\n';
+    // Each line is written as it is made, so that the map of a big page is never held whole.
+    tagcheck::forEachMapLine(*text, level,
+                             [&out](tagcheck::MapLine &&line) { out << line.text << '\n'; });
     return 0;
 }
 

@@ -927,7 +927,7 @@ CheckReport checkTags(QStringView text)
     return result;
 }
 
-QList<MapLine> mapTags(QStringView text, int level)
+void forEachMapLine(QStringView text, int level, const std::function<void(MapLine &&)> &take)
 {
     const int limit = level <= 0 ? MapDepthLimit : std::min(level - 1, MapDepthLimit);
     std::array<QString, MapDepthLimit + 1> indents;
@@ -939,16 +939,12 @@ QList<MapLine> mapTags(QStringView text, int level)
     };
     const TagLists &lists = tagLists();
     const qsizetype n = text.size();
-    QList<MapLine> map;
-    // At every depth nearly every tag has its line: room for them all at once.
-    if (limit == MapDepthLimit)
-        map.reserve(std::count(text.begin(), text.end(), u'<'));
     int depth = 0;
     qsizetype at = 0;
     while ((at = text.indexOf(u'<', at)) >= 0) {
         if (startsWithAt(text, at, u"<!--")) {
             if (depth <= limit)
-                map.append({cat({indent(depth), u"<!-- ... -->"}), int(at)});
+                take({cat({indent(depth), u"<!-- ... -->"}), int(at)});
             const qsizetype close = text.indexOf(u"-->", at + 4);
             if (close < 0)
                 break;
@@ -967,18 +963,27 @@ QList<MapLine> mapTags(QStringView text, int level)
             if (!listItem)
                 depth = std::max(0, depth - 1);
             if (depth <= limit)
-                map.append({mapLine(indent(depth), u"</", name, !listItem, text, -1), int(at)});
+                take({mapLine(indent(depth), u"</", name, !listItem, text, -1), int(at)});
         } else {
             const QStringView name = written.sliced(1);
             const bool nests =
                 !sameUpper(name, u"P") && !sameUpper(name, u"LI") && pairedIndex(lists, name) >= 0;
             if (depth <= limit)
-                map.append({mapLine(indent(depth), u"<", name, nests, text, stop + 1), int(at)});
+                take({mapLine(indent(depth), u"<", name, nests, text, stop + 1), int(at)});
             if (nests)
                 ++depth;
         }
         at = stop;
     }
+}
+
+QList<MapLine> mapTags(QStringView text, int level)
+{
+    QList<MapLine> map;
+    // At every depth nearly every tag has its line: room for them all at once.
+    if (level <= 0)
+        map.reserve(std::count(text.begin(), text.end(), u'<'));
+    forEachMapLine(text, level, [&map](MapLine &&line) { map.append(std::move(line)); });
     return map;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // The tag checker: a line-oriented check of a page's tags (presence and single occurrence of
@@ -42,6 +43,9 @@ struct MapLine {
 // The tag map; `level` is the Level box's value: 0 shows every depth, n shows depths below n.
 // The box's 100 levels are the most there are: depths above 100 are never shown.
 QList<MapLine> mapTags(QStringView text, int level);
+// The same lines handed to `take` one at a time, in order, as they are made: a caller that
+// writes them out keeps none of them.
+void forEachMapLine(QStringView text, int level, const std::function<void(MapLine &&)> &take);
 
 // Where a double-click on a report line leads: the tag it names, from its '<' up to and
 // including the next '>' (or the end of the text), read back from the line's "Line L char C";
