@@ -3,6 +3,9 @@
 // The reporter the benchmarks share for the summaries they print after the runs.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,5 +60,22 @@ private:
     std::map<std::string, Total> m_totals;
     std::map<std::string, double> m_means;
 };
+
+// Runs the benchmarks the command line selects with a TimingReporter (coloured on a terminal),
+// then hands it to `summary`, which prints what the program makes of the times. The program's
+// exit status: 1 for an argument the library does not know.
+template <typename Summary> int runWithSummary(int &argc, char **argv, Summary summary)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
+                                                  : TimingReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout.flush();
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace bench

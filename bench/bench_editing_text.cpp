@@ -191,14 +191,6 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
-                                                  : TimingReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::cout.flush();
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv,
+                                 [&](const TimingReporter &reporter) { printRatios(reporter); });
 }

@@ -7,6 +7,7 @@
 #include "core/imagemap/ImageSize.h"
 
 #include "PeerRun.h"
+#include "PictureFiles.h"
 #include "TimingReporter.h"
 
 #include <QByteArray>
@@ -34,56 +35,16 @@ namespace {
 
 using namespace vm::imagemap;
 
-// ImageMagick's own programs: /usr/local/bin may hold a stand-in of another kind.
-const QString Convert = QStringLiteral("/usr/bin/convert");
-const QString Identify = QStringLiteral("/usr/bin/identify");
+using bench::Convert;
+using bench::Identify;
 
-struct PictureSet {
-    const char *label;
-    const char *fileName; // the picture, copied `copies` times
-    const char *size;     // WIDTHxHEIGHT
-    qint64 width;
-    qint64 height;
-    int copies;
-    QStringList extraOptions; // for convert, before the output file
-};
-
-constexpr qint64 ExifTextBytes = 60000;
+using bench::exifBlock;
+using bench::ExifTextBytes;
+using bench::PictureSet;
+using bench::runConvert;
 
 // The engine's runs: long enough to be timed over many passes.
 constexpr double EngineMinSeconds = 2.0;
-
-// An Exif block as a camera writes one into its APP1 segment, its bulk a picture description.
-QByteArray exifBlock(qint64 textBytes)
-{
-    QByteArray text;
-    while (text.size() < textBytes)
-        text += "A photograph taken in the evening light, with a long description. ";
-    text.truncate(textBytes);
-    text.append('\0');
-    QByteArray block("Exif\0\0II*\0", 10);
-    const auto little = [&block](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            block.append(char(value >> (8 * i)));
-    };
-    little(8, 4); // the first directory
-    little(1, 2); // of one entry: the description, ASCII, its text after the directory
-    little(0x010E, 2);
-    little(2, 2);
-    little(quint32(text.size()), 4);
-    little(26, 4);
-    little(0, 4); // no further directory
-    return block + text;
-}
-
-bool runConvert(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(Convert, arguments);
-    return process.waitForStarted(-1) && process.waitForFinished(-1) &&
-           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 struct Files {
     QStringList paths;
@@ -271,14 +232,6 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
-                                                  : TimingReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::cout.flush();
-    printSummary(reporter, sets, files);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(
+        argc, argv, [&](const TimingReporter &reporter) { printSummary(reporter, sets, files); });
 }

@@ -186,14 +186,6 @@ int main(int argc, char **argv)
         }
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
-                                                  : TimingReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::cout.flush();
-    printSummary(reporter, pages);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(
+        argc, argv, [&](const TimingReporter &reporter) { printSummary(reporter, pages); });
 }
