@@ -2,7 +2,6 @@
 
 #include "core/common/CharSearch.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -47,14 +46,73 @@ struct NameInfo {
     bool headOnly = false;    // "&" NAME "&" occurs in HeadOnlyTags
 };
 
-// The four lists, with every name they hold for looking up views of the page without copying
-// them, and the indexes of the names the rules speak of.
+// The names of the four lists with what the check knows of each, looked up by views of the
+// page without copying them. A small open-addressed table: a few hundred names, short ones,
+// looked up once for every tag of a page, where a general hash table's hashing costs more than
+// the look-up itself.
+class NameTable {
+public:
+    // The entry of `name`, made (with nothing known) when there is none; `name` must outlive
+    // the table.
+    NameInfo &entry(QStringView name)
+    {
+        std::size_t at = slotOf(name);
+        while (m_slots[at].used && !equal(m_slots[at].name, name))
+            at = (at + 1) & (Slots - 1);
+        Slot &slot = m_slots[at];
+        if (!slot.used) {
+            ++m_count;
+            Q_ASSERT(m_count < Slots / 2);
+            slot.used = true;
+            slot.name = name;
+        }
+        return slot.info;
+    }
+
+    NameInfo value(QStringView name) const
+    {
+        for (std::size_t at = slotOf(name); m_slots[at].used; at = (at + 1) & (Slots - 1)) {
+            if (equal(m_slots[at].name, name))
+                return m_slots[at].info;
+        }
+        return {};
+    }
+
+private:
+    static constexpr std::size_t Slots = 1024;
+
+    static bool equal(QStringView a, QStringView b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+    static std::size_t slotOf(QStringView name)
+    {
+        // FNV-1a over the characters and the length.
+        quint32 hash = 2166136261u ^ quint32(name.size());
+        for (const QChar c : name) {
+            hash ^= c.unicode();
+            hash *= 16777619u;
+        }
+        return (hash ^ (hash >> 15)) & (Slots - 1);
+    }
+
+    struct Slot {
+        QStringView name;
+        NameInfo info;
+        bool used = false;
+    };
+    std::array<Slot, Slots> m_slots{};
+    std::size_t m_count = 0;
+};
+
+// The four lists, with every name they hold, and the indexes of the names the rules speak of.
 struct TagLists {
     QStringList paired;
     QStringList optional;
     QStringList headAllowed;
     QStringList headOnly;
-    QHash<QStringView, NameInfo> names;
+    NameTable names;
     int body, frameset, script, head, table, tr, td, th, caption, tbody, thead, p;
 
     TagLists()
@@ -64,13 +122,13 @@ struct TagLists {
           headOnly(QString::fromLatin1(HeadOnlyTags).split(u'&', Qt::SkipEmptyParts))
     {
         for (int i = 0; i < paired.size(); ++i)
-            names[QStringView(paired[i])].paired = i;
+            names.entry(paired[i]).paired = i;
         for (const QString &name : optional)
-            names[QStringView(name)].optionalEnd = true;
+            names.entry(name).optionalEnd = true;
         for (const QString &name : headAllowed)
-            names[QStringView(name)].headAllowed = true;
+            names.entry(name).headAllowed = true;
         for (const QString &name : headOnly)
-            names[QStringView(name)].headOnly = true;
+            names.entry(name).headOnly = true;
         body = index(u"BODY");
         frameset = index(u"FRAMESET");
         script = index(u"SCRIPT");
@@ -110,7 +168,8 @@ bool listedIn(QLatin1StringView list, QStringView name)
 // names, and no name of theirs holds one.
 NameInfo TagLists::lookUp(QStringView name) const
 {
-    if (!name.contains(u'&'))
+    // Names are short: a plain loop, not a general search.
+    if (std::find(name.begin(), name.end(), QChar(u'&')) == name.end())
         return names.value(name);
     NameInfo info;
     info.headAllowed = listedIn(HeadAllowed, name);
@@ -163,18 +222,16 @@ public:
             ++digits;
         return digits;
     }
-    void appendTo(QString &out) const
+    // Writes the piece at `to` (room for size() characters) and returns the end of it.
+    char16_t *writeTo(char16_t *to) const
     {
-        if (m_number < 0) {
-            out += m_text;
-            return;
-        }
-        char16_t digits[24];
-        int count = 0;
-        for (qsizetype rest = m_number; count == 0 || rest > 0; rest /= 10)
-            digits[count++] = char16_t(u'0' + rest % 10);
-        while (count > 0)
-            out += QChar(digits[--count]);
+        if (m_number < 0)
+            return std::copy(m_text.utf16(), m_text.utf16() + m_text.size(), to);
+        const qsizetype digits = size();
+        qsizetype rest = m_number;
+        for (qsizetype i = digits - 1; i >= 0; --i, rest /= 10)
+            to[i] = char16_t(u'0' + rest % 10);
+        return to + digits;
     }
 
 private:
@@ -182,17 +239,27 @@ private:
     qsizetype m_number = -1;
 };
 
+// The pieces of both lists joined, in one allocation written in place.
+QString joined(std::initializer_list<Piece> first, std::initializer_list<Piece> second = {})
+{
+    qsizetype size = 0;
+    for (const Piece &piece : first)
+        size += piece.size();
+    for (const Piece &piece : second)
+        size += piece.size();
+    QString out(size, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (const Piece &piece : first)
+        to = piece.writeTo(to);
+    for (const Piece &piece : second)
+        to = piece.writeTo(to);
+    return out;
+}
+
 // The pieces joined, in one allocation.
 QString cat(std::initializer_list<Piece> pieces)
 {
-    qsizetype size = 0;
-    for (const Piece &piece : pieces)
-        size += piece.size();
-    QString out;
-    out.reserve(size);
-    for (const Piece &piece : pieces)
-        piece.appendTo(out);
-    return out;
+    return joined(pieces);
 }
 
 bool isLineBreak(char16_t c)
@@ -243,19 +310,7 @@ struct Position {
 // "Line L char C" followed by the rest of a finding, in one allocation.
 QString finding(Position at, std::initializer_list<Piece> tail)
 {
-    const std::initializer_list<Piece> prefix{u"Line ", at.line, u" char ", at.column};
-    qsizetype size = 0;
-    for (const Piece &piece : prefix)
-        size += piece.size();
-    for (const Piece &piece : tail)
-        size += piece.size();
-    QString out;
-    out.reserve(size);
-    for (const Piece &piece : prefix)
-        piece.appendTo(out);
-    for (const Piece &piece : tail)
-        piece.appendTo(out);
-    return out;
+    return joined({u"Line ", at.line, u" char ", at.column}, tail);
 }
 
 // The lines of a page: where each begins and where its line break (CR LF, lone CR or lone LF)
