@@ -1,9 +1,11 @@
 // File bytes as text: decoding any bytes and encoding the text again in the encoding that was
 // found must give exactly the bytes that were read, so a file opened and saved unchanged
-// stays the same file.
+// stays the same file. The program's UTF-8 decoder must also take exactly the inputs Qt's
+// strict decoder takes, to the same text.
 #include "core/common/TextCodec.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
     const vm::common::DecodedText decoded = vm::common::decodeText(input);
+    {
+        const bool bom = input.startsWith("\xef\xbb\xbf");
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        const QString qt = utf8.decode(bom ? input.mid(3) : input);
+        if (utf8.hasError() != (decoded.encoding == vm::common::TextEncoding::Windows1252))
+            fail("UTF-8 is decided otherwise than by Qt's decoder");
+        if (!utf8.hasError() && qt != decoded.text)
+            fail("UTF-8 is decoded otherwise than by Qt's decoder");
+    }
     const auto bytes = vm::common::encodeText(decoded.text, decoded.encoding);
     if (!bytes) {
         std::fprintf(stderr, "encoding: %s\n", encodingName(decoded.encoding));

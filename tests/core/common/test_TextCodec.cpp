@@ -1,6 +1,10 @@
 #include "core/common/TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace vm::common;
 
@@ -59,4 +63,71 @@ TEST(TextCodec, aPrefixCutInsideAUtf8Character_staysUtf8)
     const auto latin = decodeTextPrefix(QByteArray("caf\xE9 \xE9t\xE9"));
     EXPECT_EQ(latin.encoding, TextEncoding::Windows1252);
     EXPECT_EQ(latin.text.size(), 8);
+}
+
+namespace {
+
+// What Qt's own strict UTF-8 decoder makes of `bytes`: the text, or nothing when it reports an
+// error. The program's decoder must agree with it on every input, since that decides between
+// UTF-8 and Windows-1252.
+std::optional<QString> qtUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+TEST(TextCodec, utf8IsDecidedAndDecodedAsQtsStrictDecoderDoes)
+{
+    const QByteArray edges[] = {
+        "plain ASCII, longer than sixteen bytes, so the wide path runs",
+        "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 "
+        "\xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1",
+        "\xef\xbf\xbe\xef\xbf\xbf", // the noncharacters U+FFFE and U+FFFF
+        "\xf4\x8f\xbf\xbf",         // U+10FFFF, the last code point
+        "\xf4\x90\x80\x80",         // above it
+        "\xed\x9f\xbf",             // U+D7FF, below the surrogates
+        "\xed\xa0\x80",             // a surrogate
+        "\xee\x80\x80",             // U+E000, above them
+        "\xc0\xaf",
+        "\xc1\xbf", // overlong two-byte forms
+        "\xe0\x80\xaf",
+        "\xe0\x9f\xbf",
+        "\xe0\xa0\x80", // overlong three-byte forms, and the first
+        "\xf0\x80\x80\xaf",
+        "\xf0\x8f\xbf\xbf",
+        "\xf0\x90\x80\x80",
+        "\x80",
+        "\xbf",
+        "a\x80"
+        "b", // lone continuation bytes
+        "\xc3",
+        "\xe2\x82",
+        "\xf0\x9f\x98", // sequences cut at the end
+        "\xc3(",
+        "\xe2(\xac",
+        "\xf0\x9f(\x80", // broken in the middle
+        "\xf5\x80\x80\x80",
+        "\xf8\x88\x80\x80\x80",
+        "\xfe",
+        "\xff",
+        "0123456789abcde\xc3\xa9",
+        "0123456789abcdef\xc3\xa9",  // at the end of a wide block
+        "\xef\xbb\xbf\xef\xbb\xbfx", // a byte-order mark inside the text stays a character
+    };
+    for (const QByteArray &bytes : edges) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const DecodedText decoded = decodeText(bytes);
+        const std::optional<QString> qt =
+            qtUtf8(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
+        EXPECT_EQ(decoded.encoding != TextEncoding::Windows1252, qt.has_value());
+        if (qt) {
+            EXPECT_EQ(decoded.text, *qt);
+        }
+    }
 }
