@@ -7,7 +7,9 @@
 #define VM_TEXT_CODEC_SSE2 0
 #endif
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vm::common {
 
@@ -26,15 +28,15 @@ const QByteArray bom("\xEF\xBB\xBF", 3);
 
 namespace {
 
-// Strict UTF-8 to UTF-16 in one pass: false at the first byte that does not begin or continue
-// a well-formed sequence (an overlong form, a surrogate, a code point above U+10FFFF, a cut
-// sequence), which is where Qt's own decoder reports an error too. Runs of ASCII, the bulk of
-// a page, are widened sixteen bytes at a time.
-bool decodeUtf8(const unsigned char *s, qsizetype n, QString &text)
+// Strict UTF-8 to UTF-16: decodes the well-formed UTF-8 of [s, s + n) to `d`, which
+// advances, and returns how many bytes it took. That is all of them; or fewer when the bytes
+// end inside a sequence, which more bytes may complete; or fewer with `illFormed` set at the
+// first byte that does not begin or continue a well-formed sequence (an overlong form, a
+// surrogate, a code point above U+10FFFF), which is where Qt's own decoder reports an error
+// too. Runs of ASCII, the bulk of a page, are widened sixteen bytes at a time. `d` needs room
+// for n characters: never more UTF-16 units than bytes.
+qsizetype decodeUtf8Part(const unsigned char *s, qsizetype n, char16_t *&d, bool &illFormed)
 {
-    text.resize(n); // never more UTF-16 units than bytes
-    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *d = begin;
     qsizetype i = 0;
     const auto continuation = [s](qsizetype at) { return (s[at] & 0xC0) == 0x80; };
     while (i < n) {
@@ -53,39 +55,80 @@ bool decodeUtf8(const unsigned char *s, qsizetype n, QString &text)
             break;
 #endif
         const unsigned c = s[i];
-        if (c < 0x80) {
+        const qsizetype length = c < 0x80   ? 1
+                                 : c < 0xC2 ? 0
+                                 : c < 0xE0 ? 2
+                                 : c < 0xF0 ? 3
+                                 : c < 0xF5 ? 4
+                                            : 0;
+        if (length == 0) {
+            illFormed = true; // a continuation byte, an overlong lead, or no lead at all
+            return i;
+        }
+        if (i + length > n)
+            return i; // cut: the rest of the sequence may come with more bytes
+        for (qsizetype k = 1; k < length; ++k) {
+            if (!continuation(i + k)) {
+                illFormed = true;
+                return i;
+            }
+        }
+        if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0) ||
+            (c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90)) {
+            illFormed = true; // overlong, a surrogate, or above U+10FFFF
+            return i;
+        }
+        switch (length) {
+        case 1:
             *d++ = char16_t(c);
-            ++i;
-        } else if (c < 0xC2) {
-            return false; // a continuation byte, or the lead of an overlong two-byte form
-        } else if (c < 0xE0) {
-            if (i + 1 >= n || !continuation(i + 1))
-                return false;
+            break;
+        case 2:
             *d++ = char16_t(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
-            i += 2;
-        } else if (c < 0xF0) {
-            if (i + 2 >= n || !continuation(i + 1) || !continuation(i + 2))
-                return false;
-            if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0))
-                return false; // overlong, or a surrogate
+            break;
+        case 3:
             *d++ = char16_t(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
-            i += 3;
-        } else if (c < 0xF5) {
-            if (i + 3 >= n || !continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3))
-                return false;
-            if ((c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90))
-                return false; // overlong, or above U+10FFFF
+            break;
+        default: {
             const char32_t point = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) |
                                    ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
             *d++ = char16_t(0xD800 + ((point - 0x10000) >> 10));
             *d++ = char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
-            i += 4;
-        } else {
-            return false;
+            break;
         }
+        }
+        i += length;
     }
-    text.truncate(d - begin);
-    return true;
+    return i;
+}
+
+// Windows-1252 bytes to `d`, which advances.
+void decodeWindows1252(const unsigned char *s, qsizetype n, char16_t *&d)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned b = s[i];
+        *d++ = b >= 0x80 && b <= 0x9F && cp1252High[b - 0x80] != 0 ? cp1252High[b - 0x80]
+                                                                   : char16_t(b);
+    }
+}
+
+char16_t *unitsOf(QString &text)
+{
+    return reinterpret_cast<char16_t *>(text.data());
+}
+
+// Reads up to `size` bytes, fewer only at the end; -1 on a read error.
+qint64 readFully(QIODevice &device, char *to, qint64 size)
+{
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 part = device.read(to + got, size - got);
+        if (part < 0)
+            return -1;
+        if (part == 0)
+            break;
+        got += part;
+    }
+    return got;
 }
 
 } // namespace
@@ -94,20 +137,111 @@ DecodedText decodeText(const QByteArray &bytes)
 {
     const bool hasBom = bytes.startsWith(bom);
     const qsizetype skip = hasBom ? 3 : 0;
-    QString text;
-    if (decodeUtf8(reinterpret_cast<const unsigned char *>(bytes.constData()) + skip,
-                   bytes.size() - skip, text))
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
+    QString text(bytes.size() - skip, Qt::Uninitialized);
+    char16_t *d = unitsOf(text);
+    bool illFormed = false;
+    if (decodeUtf8Part(s + skip, bytes.size() - skip, d, illFormed) == bytes.size() - skip) {
+        text.truncate(d - unitsOf(text));
         return {text, hasBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8};
-    text.resize(bytes.size());
-    QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && cp1252High[b - 0x80] != 0)
-            c = cp1252High[b - 0x80];
-        out[i] = QChar(c);
     }
+    text.resize(bytes.size());
+    d = unitsOf(text);
+    decodeWindows1252(s, bytes.size(), d);
     return {text, TextEncoding::Windows1252};
+}
+
+StreamedText decodeTextStream(QIODevice &device, qint64 maxBytes, qsizetype chunkBytes)
+{
+    StreamedText result;
+    QString &text = result.decoded.text;
+    const qint64 start = device.pos();
+    const qint64 expected = device.isSequential() ? 0 : std::max<qint64>(0, device.size() - start);
+    // Room for a sequence cut at the end of a chunk before the next one, and for a first chunk
+    // long enough to hold a byte-order mark.
+    QByteArray buffer(std::max<qsizetype>(chunkBytes, 3) + 3, Qt::Uninitialized);
+    auto *const s = reinterpret_cast<unsigned char *>(buffer.data());
+    const auto fail = [&result](StreamProblem problem) {
+        result.problem = problem;
+        result.decoded.text.clear();
+        return result;
+    };
+    // A chunk read, with the checks of every chunk; its size, or -1 after a failure.
+    qint64 total = 0;
+    const auto readChunk = [&](qsizetype at, qsizetype want) -> qint64 {
+        const qint64 got = readFully(device, buffer.data() + at, want);
+        if (got < 0) {
+            result.problem = StreamProblem::ReadError;
+            return -1;
+        }
+        total += got;
+        if (total > maxBytes) {
+            result.problem = StreamProblem::TooLarge;
+            return -1;
+        }
+        if (got > 0 && std::memchr(buffer.data() + at, 0, size_t(got)) != nullptr) {
+            result.problem = StreamProblem::NulByte;
+            return -1;
+        }
+        return got;
+    };
+    // The text grows when the device gives more than it said it held.
+    qsizetype written = 0;
+    const auto roomFor = [&](qsizetype units) {
+        if (written + units > text.size())
+            text.resize(std::max<qsizetype>(written + units, text.size() + text.size() / 2));
+        return unitsOf(text) + written;
+    };
+
+    text.resize(qsizetype(std::min<qint64>(expected, maxBytes)));
+    qsizetype carried = 0; // the start of a sequence cut at the end of the chunk before
+    bool illFormed = false;
+    for (bool first = true;; first = false) {
+        const qsizetype want = first ? std::max<qsizetype>(chunkBytes, 3) : chunkBytes;
+        const qint64 got = readChunk(carried, want);
+        if (got < 0)
+            return fail(result.problem);
+        const qsizetype available = carried + qsizetype(got);
+        qsizetype skip = 0;
+        if (first && available >= 3 && std::memcmp(s, bom.constData(), 3) == 0) {
+            result.decoded.encoding = TextEncoding::Utf8WithBom;
+            skip = 3;
+        }
+        char16_t *d = roomFor(available);
+        const qsizetype used = decodeUtf8Part(s + skip, available - skip, d, illFormed);
+        written = d - unitsOf(text);
+        if (illFormed)
+            break;
+        carried = available - skip - used;
+        std::memmove(s, s + skip + used, size_t(carried));
+        if (got < want) {
+            illFormed = carried > 0; // the bytes end inside a sequence
+            break;
+        }
+    }
+    if (!illFormed) {
+        text.truncate(written);
+        return result;
+    }
+
+    // Not UTF-8: Windows-1252, the bytes read again from the start.
+    result.decoded.encoding = TextEncoding::Windows1252;
+    if (!device.seek(start))
+        return fail(StreamProblem::ReadError);
+    total = 0;
+    written = 0;
+    for (;;) {
+        const qint64 got = readChunk(0, chunkBytes);
+        if (got < 0)
+            return fail(result.problem);
+        char16_t *d = roomFor(qsizetype(got));
+        decodeWindows1252(s, qsizetype(got), d);
+        written += qsizetype(got);
+        if (got < chunkBytes)
+            break;
+    }
+    text.truncate(written);
+    return result;
 }
 
 DecodedText decodeTextPrefix(const QByteArray &bytes)

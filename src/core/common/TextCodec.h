@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,21 @@ struct DecodedText {
 // File bytes as text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is noted and
 // not part of the text), otherwise Windows-1252. Line ends are left as they are.
 DecodedText decodeText(const QByteArray &bytes);
+// Why decodeTextStream stopped without a text.
+enum class StreamProblem { None, ReadError, TooLarge, NulByte };
+
+struct StreamedText {
+    DecodedText decoded;
+    StreamProblem problem = StreamProblem::None;
+};
+
+// The bytes of `device` from where it stands to its end, decoded as decodeText decodes them,
+// read `chunkBytes` at a time so that they are never held all at once (a UTF-8 character cut
+// between two chunks is carried over; bytes that are not UTF-8 are read again from the start
+// as Windows-1252, so the device must be able to seek back). Stops with a problem, and no
+// text, at a read error, after more than `maxBytes` bytes, or at a NUL byte.
+StreamedText decodeTextStream(QIODevice &device, qint64 maxBytes, qsizetype chunkBytes = 1 << 20);
+
 // The first bytes of a file as text, as decodeText gives them, except that a UTF-8 character
 // cut at the end (by reading only so many bytes) is left out instead of making the whole text
 // Windows-1252.

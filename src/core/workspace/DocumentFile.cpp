@@ -126,12 +126,29 @@ Result<LoadedText> readDocumentFile(const QString &path)
 
 Result<QString> readEngineText(const QString &path)
 {
-    Result<QByteArray> bytes = readDocumentBytes(path);
-    if (!bytes)
-        return bytes.error();
-    QString text = common::decodeText(bytes.value()).text;
-    bytes.value() = QByteArray(); // freed before the text may be copied once more
-    return common::withCrLfBreaksFromAny(std::move(text));
+    if (QFileInfo(path).isDir())
+        return Error{QStringLiteral("This is a folder, not a file."), path};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()),
+                     path};
+    if (file.size() > MaxDocumentFileBytes)
+        return tooLarge(file.size(), path);
+    // Read and decoded a chunk at a time: the bytes of a big page are never held whole.
+    common::StreamedText streamed = common::decodeTextStream(file, MaxDocumentFileBytes);
+    switch (streamed.problem) {
+    case common::StreamProblem::None:
+        break;
+    case common::StreamProblem::ReadError:
+        return Error{QStringLiteral("The file cannot be read: %1.").arg(file.errorString()), path};
+    case common::StreamProblem::TooLarge:
+        return tooLarge(file.size(), path);
+    case common::StreamProblem::NulByte:
+        return Error{
+            QStringLiteral("The file holds NUL bytes: it looks like a binary file, not text."),
+            path};
+    }
+    return common::withCrLfBreaksFromAny(std::move(streamed.decoded.text));
 }
 
 std::optional<QByteArray> encodeDocument(QStringView text, const FileFormat &format)

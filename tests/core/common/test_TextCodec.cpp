@@ -1,10 +1,12 @@
 #include "core/common/TextCodec.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 using namespace vm::common;
 
@@ -129,5 +131,47 @@ TEST(TextCodec, utf8IsDecidedAndDecodedAsQtsStrictDecoderDoes)
         if (qt) {
             EXPECT_EQ(decoded.text, *qt);
         }
+    }
+}
+
+// Reading a device a chunk at a time gives what decoding all its bytes at once gives, wherever
+// the chunks cut the characters, and stops at a NUL byte or past the largest size.
+TEST(TextCodec, aStreamDecodesAsTheWholeBytesDoWhereverTheChunksEnd)
+{
+    const QByteArray inputs[] = {
+        "",
+        "ab",
+        "\xef\xbb",
+        "\xef\xbb\xbf",
+        "\xef\xbb\xbf<p>\xc3\xa9t\xc3\xa9</p>\r\n",
+        "\xe2\x82\xac\xf0\x9f\x98\x80\xce\x95\xe2\x82\xac\xf0\x9f\x98\x80 and some ASCII after it",
+        "caf\xe9 cr\xe8me \x80 Windows-1252 all along",
+        "valid \xc3\xa9 first, then \xe2\x82",
+        "ASCII for more than sixteen bytes, then \xed\xa0\x80 a surrogate",
+    };
+    for (const QByteArray &bytes : inputs) {
+        const DecodedText whole = decodeText(bytes);
+        for (const qsizetype chunk : {1, 2, 3, 4, 5, 7, 16, 1 << 20}) {
+            SCOPED_TRACE(bytes.toHex().toStdString() + " in chunks of " + std::to_string(chunk));
+            QBuffer device;
+            device.setData(bytes);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            const StreamedText streamed = decodeTextStream(device, 1000, chunk);
+            EXPECT_EQ(streamed.problem, StreamProblem::None);
+            EXPECT_EQ(streamed.decoded.encoding, whole.encoding);
+            EXPECT_EQ(streamed.decoded.text, whole.text);
+        }
+    }
+    for (const qsizetype chunk : {1, 4, 1 << 20}) {
+        QBuffer nul;
+        nul.setData(QByteArray("<p>\0</p>", 8));
+        ASSERT_TRUE(nul.open(QIODevice::ReadOnly));
+        EXPECT_EQ(decodeTextStream(nul, 1000, chunk).problem, StreamProblem::NulByte);
+        QBuffer big;
+        big.setData(QByteArray(11, 'x'));
+        ASSERT_TRUE(big.open(QIODevice::ReadOnly));
+        EXPECT_EQ(decodeTextStream(big, 10, chunk).problem, StreamProblem::TooLarge);
+        big.seek(0);
+        EXPECT_EQ(decodeTextStream(big, 11, chunk).decoded.text, QString(11, u'x'));
     }
 }
