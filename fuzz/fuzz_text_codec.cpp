@@ -4,6 +4,7 @@
 // strict decoder takes, to the same text.
 #include "core/common/TextCodec.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QStringDecoder>
 
@@ -60,6 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      encodingName(decoded.encoding), static_cast<long long>(input.size()),
                      static_cast<long long>(bytes->size()));
         fail("decoding and encoding again changes the bytes");
+    }
+
+    // Read a few bytes at a time, the same bytes give the same text (the chunk size from the
+    // first byte, so that cuts fall everywhere).
+    {
+        QBuffer device;
+        device.setData(input);
+        device.open(QIODevice::ReadOnly);
+        const qsizetype chunk = size > 0 ? 1 + data[0] % 17 : 1;
+        const vm::common::StreamedText streamed =
+            vm::common::decodeTextStream(device, qint64(size) + 1, chunk);
+        const bool nul = input.contains('\0');
+        if ((streamed.problem == vm::common::StreamProblem::NulByte) != nul)
+            fail("a NUL byte is told otherwise when read in chunks");
+        if (!nul && (streamed.decoded.encoding != decoded.encoding ||
+                     streamed.decoded.text != decoded.text))
+            fail("read in chunks, the bytes decode otherwise");
     }
 
     // The bytes written are read back the same way.
