@@ -3,6 +3,7 @@
 #include "core/common/CharSearch.h"
 
 #include <cstring>
+#include <vector>
 
 namespace vm::common {
 
@@ -39,31 +40,45 @@ QString withCrLfBreaks(QStringView text)
 
 QString withCrLfBreaksFromAny(QString text)
 {
-    const QStringView view(text);
-    const char16_t *s = view.utf16();
-    const qsizetype n = view.size();
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
     constexpr std::array<char16_t, 2> Breaks{u'\r', u'\n'};
-    // One pass over the breaks: while each is a CR LF pair, the text is in the engine's form.
-    bool pairsOnly = true;
-    for (qsizetype i = 0; pairsOnly && (i = findFirstOf(s, i, n, Breaks)) < n; i += 2)
-        pairsOnly = s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n';
-    if (pairsOnly)
-        return text;
-    if (!view.contains(u'\r'))
-        return withCrLfBreaks(view);
-
-    QString out;
-    out.reserve(n + n / 32 + 16);
-    qsizetype from = 0;
+    // One pass over the breaks finds those that are not a CR LF pair.
+    std::vector<qsizetype> lone;
     for (qsizetype i = 0; (i = findFirstOf(s, i, n, Breaks)) < n; ++i) {
-        const char16_t c = s[i];
-        out.append(view.sliced(from, i - from));
-        out.append(u"\r\n");
-        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+        if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
             ++i;
-        from = i + 1;
+        else
+            lone.push_back(i);
     }
-    out.append(view.sliced(from));
+    if (lone.empty())
+        return text;
+    const auto extra = qsizetype(lone.size());
+    if (text.isDetached() && text.capacity() >= n + extra) {
+        // In place, from the end: each stretch after a lone break moves up by the number of
+        // lone breaks up to it, and the break becomes CR LF.
+        text.resize(n + extra);
+        char16_t *d = reinterpret_cast<char16_t *>(text.data());
+        qsizetype end = n;
+        for (qsizetype k = extra - 1; k >= 0; --k) {
+            const qsizetype at = lone[std::size_t(k)];
+            std::memmove(d + at + 1 + k + 1, d + at + 1, size_t(end - at - 1) * sizeof(char16_t));
+            d[at + k] = u'\r';
+            d[at + k + 1] = u'\n';
+            end = at;
+        }
+        return text;
+    }
+    QString out(n + extra, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    qsizetype from = 0;
+    for (const qsizetype at : lone) {
+        d = copied(d, s + from, at - from);
+        *d++ = u'\r';
+        *d++ = u'\n';
+        from = at + 1;
+    }
+    copied(d, s + from, n - from);
     return out;
 }
 

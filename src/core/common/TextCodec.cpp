@@ -193,7 +193,10 @@ StreamedText decodeTextStream(QIODevice &device, qint64 maxBytes, qsizetype chun
         return unitsOf(text) + written;
     };
 
-    text.resize(qsizetype(std::min<qint64>(expected, maxBytes)));
+    // Some room to spare, so that a text with LF breaks can take its CR LF breaks in place.
+    const auto units = qsizetype(std::min<qint64>(expected, maxBytes));
+    text.reserve(units + units / 32 + 16);
+    text.resize(units);
     qsizetype carried = 0; // the start of a sequence cut at the end of the chunk before
     bool illFormed = false;
     for (bool first = true;; first = false) {

@@ -64,6 +64,58 @@ TEST(LineBreaks, anyKindOfBreakBecomesCrLf)
     EXPECT_EQ(vm::common::withCrLfBreaksFromAny(engineForm).constData(), engineForm.constData());
 }
 
+TEST(LineBreaks, aTextWithRoomToSpareTakesItsCrLfBreaksInPlace)
+{
+    const struct {
+        const char16_t *text;
+        const char16_t *crLf;
+    } cases[] = {
+        {u"a\nb\n", u"a\r\nb\r\n"},
+        {u"\na\r\nb\rc\n\n", u"\r\na\r\nb\r\nc\r\n\r\n"},
+        {u"\r\r\n\n\r", u"\r\n\r\n\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        QString text = QString::fromUtf16(c.text);
+        text.reserve(text.size() * 2);
+        const QChar *before = text.constData();
+        const QString converted = vm::common::withCrLfBreaksFromAny(std::move(text));
+        EXPECT_EQ(converted, QString::fromUtf16(c.crLf));
+        EXPECT_EQ(converted.constData(), before);
+    }
+}
+
+// Both ways of writing the breaks, in place and into a new text, against a character-by-character
+// conversion of many short texts of breaks and letters.
+TEST(LineBreaks, everyMixOfBreaksIsWrittenAsACharacterByCharacterConversionWritesIt)
+{
+    const char16_t alphabet[] = {u'\r', u'\n', u'a', u'\u00e9'};
+    unsigned seed = 1;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 24;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += QChar(alphabet[(seed >> 16) % 4]);
+        }
+        QString expected;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                expected += u"\r\n";
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+            } else {
+                expected += text[i];
+            }
+        }
+        QString roomy = text;
+        roomy.reserve(text.size() * 2 + 1);
+        ASSERT_EQ(vm::common::withCrLfBreaksFromAny(text), expected) << text.toStdString();
+        ASSERT_EQ(vm::common::withCrLfBreaksFromAny(std::move(roomy)), expected)
+            << text.toStdString();
+    }
+}
+
 TEST(LineBreaks, loneCarriageReturnsAndLineFeedsInTheEnginesFormStay)
 {
     EXPECT_EQ(withLfBreaks(u"a\rb\r\nc\nd\r"), u"a\rb\nc\nd\r");
