@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -321,6 +322,7 @@ public:
     {
         const char16_t *s = text.utf16();
         const qsizetype n = text.size();
+        Q_ASSERT(n < qsizetype(std::numeric_limits<Offset>::max()));
         m_starts.reserve(std::size_t(n / 48 + 1));
         m_ends.reserve(std::size_t(n / 48 + 1));
         m_starts.push_back(0);
@@ -328,12 +330,12 @@ public:
             const char16_t c = s[i];
             if (!isLineBreak(c))
                 continue;
-            m_ends.push_back(i);
+            m_ends.push_back(Offset(i));
             if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
                 ++i;
-            m_starts.push_back(i + 1);
+            m_starts.push_back(Offset(i + 1));
         }
-        m_ends.push_back(n);
+        m_ends.push_back(Offset(n));
     }
 
     qsizetype count() const { return qsizetype(m_starts.size()); }
@@ -343,19 +345,22 @@ public:
     // The 0-based line of the character at `position`.
     qsizetype lineOf(qsizetype position) const
     {
-        const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+        const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), Offset(position));
         return qsizetype(after - m_starts.begin()) - 1;
     }
     // The 1-based line and column of the character at `position`.
     Position locate(qsizetype position) const
     {
         const qsizetype line = lineOf(position);
-        return {line + 1, position - m_starts[std::size_t(line)] + 1};
+        return {line + 1, position - qsizetype(m_starts[std::size_t(line)]) + 1};
     }
 
 private:
-    std::vector<qsizetype> m_starts;
-    std::vector<qsizetype> m_ends;
+    // A page is at most MaxDocumentFileBytes long, so its offsets fit 32 bits: half the memory
+    // of two entries a line.
+    using Offset = quint32;
+    std::vector<Offset> m_starts;
+    std::vector<Offset> m_ends;
 };
 
 bool startsWithAt(QStringView text, qsizetype at, QStringView what)
