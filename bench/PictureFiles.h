@@ -3,9 +3,15 @@
 // What the benchmarks that read pictures share: ImageMagick's programs, a set of pictures to
 // write with them, and the Exif block a camera's JPEG carries.
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <optional>
 
 namespace bench {
 
@@ -56,6 +62,35 @@ inline bool runConvert(const QStringList &arguments)
     process.start(Convert, arguments);
     return process.waitForStarted(-1) && process.waitForFinished(-1) &&
            process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Writes the set's picture into `folder` with ImageMagick and copies it `set.copies` times; the
+// copies' paths, or none, with a message, on failure.
+inline std::optional<QStringList> writePictureSet(const QTemporaryDir &folder,
+                                                  const PictureSet &set)
+{
+    const QString original = folder.filePath(QString::fromLatin1(set.fileName));
+    QStringList arguments{QStringLiteral("-size"), QString::fromLatin1(set.size),
+                          QStringLiteral("gradient:red-blue")};
+    arguments << set.extraOptions << original;
+    if (!runConvert(arguments)) {
+        std::fprintf(stderr, "convert could not write %s\n", qPrintable(original));
+        return std::nullopt;
+    }
+    const QFileInfo info(original);
+    QStringList copies;
+    for (int i = 0; i < set.copies; ++i) {
+        const QString copy = folder.filePath(QStringLiteral("%1-%2.%3")
+                                                 .arg(QLatin1String(set.label))
+                                                 .arg(i, 3, 10, QLatin1Char('0'))
+                                                 .arg(info.suffix()));
+        if (!QFile::copy(original, copy)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(original));
+            return std::nullopt;
+        }
+        copies.append(copy);
+    }
+    return copies;
 }
 
 } // namespace bench

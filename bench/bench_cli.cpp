@@ -124,32 +124,16 @@ std::optional<Pictures> writePictures(const QTemporaryDir &folder, const Sets &s
 {
     Pictures pictures;
     for (const PictureSet &set : sets) {
-        const QString original = folder.filePath(QString::fromLatin1(set.fileName));
-        QStringList arguments{QStringLiteral("-size"), QString::fromLatin1(set.size),
-                              QStringLiteral("gradient:red-blue")};
-        arguments << set.extraOptions << original;
-        if (!runConvert(arguments)) {
-            std::fprintf(stderr, "convert could not write %s\n", qPrintable(original));
+        const std::optional<QStringList> copies = bench::writePictureSet(folder, set);
+        if (!copies)
             return std::nullopt;
-        }
-        const QFileInfo info(original);
-        for (int i = 0; i < set.copies; ++i) {
-            const QString copy = folder.filePath(QStringLiteral("%1-%2.%3")
-                                                     .arg(QLatin1String(set.label))
-                                                     .arg(i, 3, 10, QLatin1Char('0'))
-                                                     .arg(info.suffix()));
-            if (!QFile::copy(original, copy)) {
-                std::fprintf(stderr, "cannot copy %s\n", qPrintable(original));
-                return std::nullopt;
-            }
-            pictures.paths.append(copy);
-        }
+        pictures.paths += *copies;
         const QByteArray width = QByteArray::number(set.width);
         const QByteArray height = QByteArray::number(set.height);
         pictures.cliLines.emplace_back('\t' + width + 'x' + height + '\n', set.copies);
         pictures.identifyLines.emplace_back(width + ' ' + height + '\n', set.copies);
         std::printf("%-9s %3d copies of a %s picture of %lld bytes\n", set.label, set.copies,
-                    set.size, info.size());
+                    set.size, copies->isEmpty() ? 0LL : QFileInfo(copies->first()).size());
     }
     return pictures;
 }

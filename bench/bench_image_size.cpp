@@ -56,30 +56,14 @@ struct Files {
 // Writes the set's picture with ImageMagick and copies it; none, with a message, on failure.
 std::optional<Files> writeFiles(const QTemporaryDir &folder, const PictureSet &set)
 {
-    const QString original = folder.filePath(QString::fromLatin1(set.fileName));
-    QStringList arguments{QStringLiteral("-size"), QString::fromLatin1(set.size),
-                          QStringLiteral("gradient:red-blue")};
-    arguments << set.extraOptions << original;
-    if (!runConvert(arguments)) {
-        std::fprintf(stderr, "convert could not write %s\n", qPrintable(original));
+    const std::optional<QStringList> copies = bench::writePictureSet(folder, set);
+    if (!copies)
         return std::nullopt;
-    }
     Files files;
     files.width = set.width;
     files.height = set.height;
-    files.bytes = QFileInfo(original).size();
-    const QFileInfo info(original);
-    for (int i = 0; i < set.copies; ++i) {
-        const QString copy = folder.filePath(QStringLiteral("%1-%2.%3")
-                                                 .arg(QLatin1String(set.label))
-                                                 .arg(i, 3, 10, QLatin1Char('0'))
-                                                 .arg(info.suffix()));
-        if (!QFile::copy(original, copy)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(original));
-            return std::nullopt;
-        }
-        files.paths.append(copy);
-    }
+    files.bytes = copies->isEmpty() ? 0 : QFileInfo(copies->first()).size();
+    files.paths = *copies;
     return files;
 }
 

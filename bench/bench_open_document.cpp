@@ -284,6 +284,7 @@ int main(int argc, char **argv)
 
     vm::app::AutoAnswerInteraction ui;
     vm::app::setUserInteraction(&ui);
+    int status = 0;
     {
         vm::app::TQuillsetMainForm form;
         showWindow(form);
@@ -297,17 +298,11 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond);
         }
 
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        TimingReporter reporter(isatty(STDOUT_FILENO) ? TimingReporter::OO_ColorTabular
-                                                      : TimingReporter::OO_Tabular);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::cout.flush();
-        printRatios(reporter);
+        status = bench::runWithSummary(
+            argc, argv, [](const TimingReporter &reporter) { printRatios(reporter); });
     }
     vm::app::setUserInteraction(nullptr);
-    reportPeakMemory(pages);
-    benchmark::Shutdown();
-    return 0;
+    if (status == 0)
+        reportPeakMemory(pages);
+    return status;
 }

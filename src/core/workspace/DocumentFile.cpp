@@ -89,28 +89,47 @@ LoadedText decodeDocument(const QByteArray &bytes)
 
 namespace {
 
-// The bytes of a document file, with the checks every reader makes: not a folder, readable,
-// not too large, no NUL bytes.
-Result<QByteArray> readDocumentBytes(const QString &path)
+Error binaryFile(const QString &path)
+{
+    return Error{QStringLiteral("The file holds NUL bytes: it looks like a binary file, not text."),
+                 path};
+}
+
+Error unreadable(const QFile &file, const QString &path)
+{
+    return Error{QStringLiteral("The file cannot be read: %1.").arg(file.errorString()), path};
+}
+
+// Opens a document file for reading, with the checks made before any byte is read: not a
+// folder, can be opened, not too large.
+Status openDocumentFile(QFile &file, const QString &path)
 {
     if (QFileInfo(path).isDir())
         return Error{QStringLiteral("This is a folder, not a file."), path};
-    QFile file(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()),
                      path};
     if (file.size() > MaxDocumentFileBytes)
         return tooLarge(file.size(), path);
+    return {};
+}
+
+// The bytes of a document file, with the checks every reader makes: those of opening, and no
+// NUL bytes.
+Result<QByteArray> readDocumentBytes(const QString &path)
+{
+    QFile file;
+    if (const Status opened = openDocumentFile(file, path); !opened)
+        return opened.error();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("The file cannot be read: %1.").arg(file.errorString()), path};
+        return unreadable(file, path);
     // The file may have grown between the size check and the reading.
     if (bytes.size() > MaxDocumentFileBytes)
         return tooLarge(bytes.size(), path);
     if (std::memchr(bytes.constData(), 0, size_t(bytes.size())) != nullptr)
-        return Error{
-            QStringLiteral("The file holds NUL bytes: it looks like a binary file, not text."),
-            path};
+        return binaryFile(path);
     return bytes;
 }
 
@@ -126,27 +145,20 @@ Result<LoadedText> readDocumentFile(const QString &path)
 
 Result<QString> readEngineText(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return Error{QStringLiteral("This is a folder, not a file."), path};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()),
-                     path};
-    if (file.size() > MaxDocumentFileBytes)
-        return tooLarge(file.size(), path);
+    QFile file;
+    if (const Status opened = openDocumentFile(file, path); !opened)
+        return opened.error();
     // Read and decoded a chunk at a time: the bytes of a big page are never held whole.
     common::StreamedText streamed = common::decodeTextStream(file, MaxDocumentFileBytes);
     switch (streamed.problem) {
     case common::StreamProblem::None:
         break;
     case common::StreamProblem::ReadError:
-        return Error{QStringLiteral("The file cannot be read: %1.").arg(file.errorString()), path};
+        return unreadable(file, path);
     case common::StreamProblem::TooLarge:
         return tooLarge(file.size(), path);
     case common::StreamProblem::NulByte:
-        return Error{
-            QStringLiteral("The file holds NUL bytes: it looks like a binary file, not text."),
-            path};
+        return binaryFile(path);
     }
     return common::withCrLfBreaksFromAny(std::move(streamed.decoded.text));
 }
