@@ -89,10 +89,15 @@ class TestAttForm : public QObject {
     QTemporaryDir m_dir;
     vm::tags::AttributeTable m_table;
 
+    // Shown and made the active window, as a window manager would make it, so that focus
+    // tests also hold under a bare X server.
     bool showForm(TAttForm &form)
     {
         form.show();
-        return QTest::qWaitForWindowExposed(&form);
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
     }
 
 private Q_SLOTS:

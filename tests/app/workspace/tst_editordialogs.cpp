@@ -254,6 +254,7 @@ void TestEditorDialogs::font_pickingAnotherFamilyReplacesTheName()
         QSKIP("no installed font family");
     TFontForm form(FontChoice{missingFamily, 10, false, false, false, 0});
     form.show();
+    form.activateWindow(); // as a window manager would, also under a bare X server
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.FontCombo->currentText(), missingFamily);
     form.SizeCombo->setCurrentText(QStringLiteral("14"));
