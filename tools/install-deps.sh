@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian 12 packages Vellumark needs to build, run and test.
+# Installs, with apt-get, the Debian 12 packages Vellumark needs to build, run and test; with
+# --bench also Google Benchmark and the peer programs the benchmarks run beside.
 # Only what is missing is installed; needs root or sudo when something is.
 set -euo pipefail
 
@@ -11,6 +12,9 @@ packages=(
     xvfb xauth fonts-dejavu-core tzdata
     imagemagick
 )
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
