@@ -170,6 +170,7 @@ int runVellumark(int argc, char *argv[])
     // Listening from now on: what later starts hand over waits for the main window.
     LaterStarts laterStarts(instance);
 
+    int status = 0;
     try {
         setApplicationTitle(version::productName());
         QPointer<TSplash> splash = createSplash();
@@ -179,14 +180,14 @@ int runVellumark(int argc, char *argv[])
         // The windows that live for the whole run are made here, after the main window.
         showMainWindow(form, files);
         laterStarts.setMainWindow(&form);
-        app.exec();
+        status = app.exec(); // the program's exit status is the event loop's
         delete splash.data();
     } catch (const std::exception &e) {
         reportException(e.what());
     } catch (...) {
         reportException(nullptr);
     }
-    return 0;
+    return status;
 }
 
 } // namespace vm::app

@@ -15,7 +15,7 @@ struct Error {
 };
 
 // The outcome of an operation that can fail: a value, or an Error.
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Error error) : m_error(std::move(error)) {}
@@ -34,7 +34,7 @@ private:
 };
 
 // The outcome of an operation that returns nothing but can fail.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error error) : m_failed(true), m_error(std::move(error)) {}
