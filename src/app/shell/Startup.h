@@ -64,7 +64,8 @@ TSplash *createSplash();
 // The program: migrates the earlier product's settings, refuses a second copy (which hands its
 // files to the running one and tells it to come to the front), shows the splash, creates the
 // main window, opens the command line's files and runs until it closes. Returns the process
-// exit code, 0 in every case.
+// exit code: the event loop's; 0 for a second copy, and after an exception at start-up, which
+// has been shown.
 int runVellumark(int argc, char *argv[]);
 
 } // namespace vm::app
