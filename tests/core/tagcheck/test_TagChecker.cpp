@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -995,28 +997,54 @@ std::string fileText(const QString &path)
     return file.readAll().toStdString();
 }
 
+QDir goldenFolder()
+{
+    return QDir(QStringLiteral(VELLUMARK_SOURCE_DIR "/tests/core/tagcheck/golden"));
+}
+
+// The pages under golden/, one test row each, named after the page.
+std::vector<std::string> goldenPages()
+{
+    std::vector<std::string> pages;
+    for (const QString &page :
+         goldenFolder().entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
+        pages.push_back(page.toStdString());
+    return pages;
+}
+
+class TagCheckGolden : public ::testing::TestWithParam<std::string> {};
+
 } // namespace
 
 // Each page under golden/ beside its report (.report) and its map at every depth (.map), as
 // `vellumark-cli check` and `map` write them. After a reviewed change of the output,
 // tools/regenerate-golden.sh writes the expected files again.
-TEST(TagCheckGolden, pagesGiveTheirStoredReportAndMap)
+TEST_P(TagCheckGolden, pageGivesItsStoredReportAndMap)
 {
-    const QDir folder(QStringLiteral(VELLUMARK_SOURCE_DIR "/tests/core/tagcheck/golden"));
-    const QStringList pages = folder.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(pages.isEmpty()) << folder.path().toStdString();
-    for (const QString &page : pages) {
-        SCOPED_TRACE(page.toStdString());
-        const auto loaded = vm::workspace::readDocumentFile(folder.filePath(page));
-        ASSERT_TRUE(loaded.ok()) << loaded.error().message.toStdString();
-        QString text = loaded->text;
-        text.replace(u'\n', u"\r\n"_s);
-        const QString base = folder.filePath(page.chopped(4));
+    const QDir folder = goldenFolder();
+    const QString page = QString::fromStdString(GetParam());
+    const auto text = vm::workspace::readEngineText(folder.filePath(page));
+    ASSERT_TRUE(text.ok()) << text.error().message.toStdString();
+    const QString base = folder.filePath(page.chopped(4));
 
-        EXPECT_EQ(printed(checkTags(text).lines), fileText(base + u".report"_s));
-        QStringList map;
-        for (const MapLine &line : mapTags(text, 0))
-            map.append(line.text);
-        EXPECT_EQ(printed(map), fileText(base + u".map"_s));
-    }
+    EXPECT_EQ(printed(checkTags(*text).lines), fileText(base + u".report"_s));
+    QStringList map;
+    for (const MapLine &line : mapTags(*text, 0))
+        map.append(line.text);
+    EXPECT_EQ(printed(map), fileText(base + u".map"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TagCheckGolden, ::testing::ValuesIn(goldenPages()),
+                         [](const ::testing::TestParamInfo<std::string> &caseInfo) {
+                             std::string name = caseInfo.param.substr(0, caseInfo.param.size() - 4);
+                             for (char &c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(TagCheckGoldenPages, thereArePages)
+{
+    EXPECT_FALSE(goldenPages().empty()) << goldenFolder().path().toStdString();
 }
