@@ -927,15 +927,6 @@ void DocumentCommands::recoverAutosavedDocuments()
     refreshStatusBar();
 }
 
-void DocumentCommands::openCommandLineFile(const QString &commandLine)
-{
-    if (commandLine.isEmpty())
-        return;
-    const QFileInfo file(commandLine);
-    if (file.isFile())
-        OpenDocument(file.absoluteFilePath(), false, false, true);
-}
-
 void DocumentCommands::recoverLeftovers()
 {
     const QDir here(currentFolder());

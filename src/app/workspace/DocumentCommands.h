@@ -74,9 +74,8 @@ public:
     // The save prompts of File > Exit, then the autosave files are deleted. Sets the close-
     // refused flag when the exit ends.
     void runExitPrompts();
-    // The recovery offers and the command-line file of the first show.
+    // The recovery offers of the first show.
     void recoverAutosavedDocuments();
-    void openCommandLineFile(const QString &commandLine);
     void recoverLeftovers();
 
     // One autosave tick (the timer calls it); false when a copy or the index could not be

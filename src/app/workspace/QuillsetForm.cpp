@@ -68,8 +68,7 @@ settings::SettingsBackend &store()
 
 } // namespace
 
-TQuillsetMainForm::TQuillsetMainForm(TSplash *splash, QString commandLine)
-    : m_splash(splash), m_commandLine(std::move(commandLine))
+TQuillsetMainForm::TQuillsetMainForm(TSplash *splash) : m_splash(splash)
 {
     setObjectName(QStringLiteral("QuillsetMainForm"));
     FormCreate();
@@ -429,7 +428,6 @@ void TQuillsetMainForm::firstShowTasks()
 {
     setAcceptDrops(true);
     m_documents->recoverAutosavedDocuments();
-    m_documents->openCommandLineFile(m_commandLine);
     m_documents->recoverLeftovers();
 }
 

@@ -37,7 +37,7 @@ class TQuillsetMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Runs the creation steps, reporting progress on `splash` when there is one.
-    explicit TQuillsetMainForm(TSplash *splash = nullptr, QString commandLine = {});
+    explicit TQuillsetMainForm(TSplash *splash = nullptr);
     ~TQuillsetMainForm() override;
 
     // Shows the window in the restored state: maximised or at the restored frame.
@@ -62,7 +62,6 @@ public:
     ToolbarDocks &toolbars() const { return *m_toolbars; }
     const QDateTime &sessionStartTime() const { return m_sessionStart; }
     bool closeRefused() const { return CloseRefused; }
-    const QString &commandLineText() const { return m_commandLine; }
 
     // Regions, named as their subsystems know them.
     QWidget *TopPanel = nullptr;
@@ -180,7 +179,6 @@ private:
     };
     QList<DropDownList> m_dropDownLists;
     QPointer<TSplash> m_splash;
-    QString m_commandLine;
     QDateTime m_sessionStart;
     bool m_firstShow = false;
     bool m_closing = false;

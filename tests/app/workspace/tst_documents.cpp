@@ -3,6 +3,7 @@
 #include "support/FileSizeLimit.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/shell/Startup.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/HTMLTextFilesForm.h"
 #include "app/workspace/QuillsetForm.h"
@@ -625,20 +626,19 @@ void TestDocuments::commandLine_opensANamedDocument()
     Pages pages;
     ScriptedInteraction ui;
     const QString page = pages.write(u"my page.html"_s, "<P>");
-    {
-        TQuillsetMainForm form(nullptr, page);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.documents().documentSlots().caption(0), u"my page.html"_s);
-        QCOMPARE(form.documents().documentSlots().filePath(0), page);
-    }
-    {
-        TQuillsetMainForm form(nullptr, pages.dir + u"/no such page.html"_s);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.documents().documentSlots().openCount(), 0);
-    }
+    TQuillsetMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    openCommandLineFiles(form, {page});
+    QCOMPARE(form.documents().documentSlots().caption(0), u"my page.html"_s);
+    QCOMPARE(form.documents().documentSlots().filePath(0), page);
     QVERIFY(ui.messages.isEmpty());
+    // A page that is not there opens nothing and is named in one message.
+    const QString missing = pages.dir + u"/no such page.html"_s;
+    openCommandLineFiles(form, {missing});
+    QCOMPARE(form.documents().documentSlots().openCount(), 1);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.texts().first().contains(missing));
 }
 
 void TestDocuments::drops_openTextFilesAndRefuseOthers()
