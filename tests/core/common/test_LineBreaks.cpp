@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using vm::common::withCrLfBreaks;
 using vm::common::withLfBreaks;
 
@@ -89,15 +91,12 @@ TEST(LineBreaks, aTextWithRoomToSpareTakesItsCrLfBreaksInPlace)
 TEST(LineBreaks, everyMixOfBreaksIsWrittenAsACharacterByCharacterConversionWritesIt)
 {
     const char16_t alphabet[] = {u'\r', u'\n', u'a', u'\u00e9'};
-    unsigned seed = 1;
+    std::mt19937 random(1); // the same texts on every run
     for (int round = 0; round < 3000; ++round) {
         QString text;
-        seed = seed * 1103515245u + 12345u;
-        const int length = int(seed >> 16) % 24;
-        for (int i = 0; i < length; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            text += QChar(alphabet[(seed >> 16) % 4]);
-        }
+        const int length = int(random() % 24);
+        for (int i = 0; i < length; ++i)
+            text += QChar(alphabet[random() % 4]);
         QString expected;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] == u'\r' || text[i] == u'\n') {
