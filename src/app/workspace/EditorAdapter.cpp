@@ -88,7 +88,8 @@ QString editorText(const QTextDocument &document)
 
 QString designText(const QTextDocument &document)
 {
-    return toDesignForm(document.toRawText());
+    // The separators become line feeds in the fresh raw text itself; one copy makes them CR LF.
+    return common::withCrLfBreaks(editorText(document));
 }
 
 DesignSelection selection(const QPlainTextEdit &editor)
