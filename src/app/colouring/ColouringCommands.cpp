@@ -3,6 +3,7 @@
 #include "app/colouring/HTMLWaitForm.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
+#include "app/common/SuspendedUpdates.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DocumentSlots.h"
@@ -195,11 +196,12 @@ void ColouringCommands::ColourDocumentTags(bool force)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScrollPlace place(*editor);
     const bool modified = editor->isModified();
-    // The editor paints once, when the colours are all there.
-    editor->viewport()->setUpdatesEnabled(false);
-    resetFormatting(slot);
-    layer(slot).colourDocument();
-    editor->viewport()->setUpdatesEnabled(true);
+    {
+        // The editor paints once, when the colours are all there.
+        const SuspendedUpdates held(editor->viewport());
+        resetFormatting(slot);
+        layer(slot).colourDocument();
+    }
     place.restore(*editor);
     editor->setModified(modified);
     editor->setFocus();

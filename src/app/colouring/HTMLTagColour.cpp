@@ -1,5 +1,6 @@
 #include "app/colouring/HTMLTagColour.h"
 
+#include "app/common/SuspendedUpdates.h"
 #include "app/common/WindowPlacement.h"
 
 #include <QApplication>
@@ -501,22 +502,23 @@ void TTagColourForm::colourSample()
         return classFormat(m_textColour, nullptr);
     };
 
-    // Painted in one go behind closed doors, then shown.
-    ExampleEdit->setUpdatesEnabled(false);
-    QTextDocument *document = ExampleEdit->document();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(formatOf(ColourClass::Text));
-    for (const ClassRun &run : sampleClasses(document->toPlainText())) {
-        if (run.cls == ColourClass::Text)
-            continue;
-        cursor.setPosition(run.start);
-        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formatOf(run.cls));
+    {
+        // Painted in one go behind closed doors, then shown.
+        const SuspendedUpdates held(ExampleEdit);
+        QTextDocument *document = ExampleEdit->document();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.setCharFormat(formatOf(ColourClass::Text));
+        for (const ClassRun &run : sampleClasses(document->toPlainText())) {
+            if (run.cls == ColourClass::Text)
+                continue;
+            cursor.setPosition(run.start);
+            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(formatOf(run.cls));
+        }
+        cursor.endEditBlock();
     }
-    cursor.endEditBlock();
-    ExampleEdit->setUpdatesEnabled(true);
     ExampleEdit->viewport()->update();
 }
 

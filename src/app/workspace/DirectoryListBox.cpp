@@ -1,6 +1,6 @@
 #include "app/workspace/DirectoryListBox.h"
 
-#include "app/workspace/FileListBox.h"
+#include "app/common/SuspendedUpdates.h"
 
 #include <QApplication>
 #include <QDir>

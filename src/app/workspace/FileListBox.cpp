@@ -1,5 +1,7 @@
 #include "app/workspace/FileListBox.h"
 
+#include "app/common/SuspendedUpdates.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -2,6 +2,7 @@
 
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
+#include "app/common/SuspendedUpdates.h"
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/imagemap/GetImageSize.h"
