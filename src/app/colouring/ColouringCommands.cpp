@@ -1,6 +1,8 @@
 #include "app/colouring/ColouringCommands.h"
 
+#include "app/colouring/ColouringCommandIds.h"
 #include "app/colouring/HTMLWaitForm.h"
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/SuspendedUpdates.h"
@@ -26,6 +28,7 @@
 
 namespace vm::app {
 
+using namespace Qt::StringLiterals;
 using colouring::ColourClass;
 using workspace::SlotCount;
 
@@ -85,45 +88,29 @@ ColouringCommands::ColouringCommands(QWidget *window, CommandRegistry &commands,
 void ColouringCommands::buildCommands()
 {
     CommandRegistry &c = m_commands;
-    c.add({QStringLiteral("Edit.ColourTags"),
-           QStringLiteral("Colo&ur Tags"),
-           {},
-           0,
-           [this] { ColourTags1Click(); },
-           false,
-           true});
-    c.add({QStringLiteral("Edit.RemoveTextFormatting"),
-           QStringLiteral("&Remove Text Formatting"),
-           {},
-           0,
-           [this] { RemoveTextFormatting1Click(); },
-           false,
-           true});
-    c.add({QStringLiteral("Preferences.UseTagColouring"),
-           QStringLiteral("&Use Tag Colouring"),
-           {},
-           0,
-           [this] { UseTagColouring1Click(); },
-           true});
-    c.add({QStringLiteral("Preferences.SetTagColours"),
-           QStringLiteral("Set Ta&g Colours..."),
-           {},
-           0,
-           [this] { SetTagColours1Click(); }});
-}
+    c.add({.id = ids::EditColourTags,
+           .text = u"Colo&ur Tags"_s,
+           .handler = [this] { ColourTags1Click(); },
+           .needsDocument = true});
+    c.addEditorCommand({.id = ids::EditRemoveTextFormatting,
+                        .text = u"&Remove Text Formatting"_s,
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { RemoveTextFormatting1Click(editor); });
+    c.add({.id = ids::PreferencesUseTagColouring,
+           .text = u"&Use Tag Colouring"_s,
+           .handler = [this] { UseTagColouring1Click(); },
+           .checkable = true});
+    c.add({.id = ids::PreferencesSetTagColours,
+           .text = u"Set Ta&g Colours..."_s,
+           .handler = [this] { SetTagColours1Click(); }});
 
-void ColouringCommands::placeEditCommands(QMenu *edit)
-{
-    edit->addSeparator();
-    m_commands.place(
-        edit, {QStringLiteral("Edit.ColourTags"), QStringLiteral("Edit.RemoveTextFormatting")});
-}
-
-void ColouringCommands::placePreferenceCommands(QMenu *preferences)
-{
-    preferences->addSeparator();
-    m_commands.place(preferences, {QStringLiteral("Preferences.UseTagColouring"),
-                                   QStringLiteral("Preferences.SetTagColours")});
+    c.menu(SharedMenu::Edit)
+        .add(MenuGroup::EditColouring, {ids::EditColourTags, ids::EditRemoveTextFormatting});
+    c.menu(SharedMenu::Preferences)
+        .add(MenuGroup::PreferencesColouring,
+             {ids::PreferencesUseTagColouring, ids::PreferencesSetTagColours});
+    c.menu(SharedMenu::EditorPopup)
+        .add(MenuGroup::PopupFormatting, {ids::EditRemoveTextFormatting});
 }
 
 void ColouringCommands::readSettings()
@@ -139,7 +126,7 @@ void ColouringCommands::readSettings()
     m_settings.commentStyle = {settings::read(keys::CommentBold),
                                settings::read(keys::CommentItalic),
                                settings::read(keys::CommentUnderline)};
-    m_commands.action(QStringLiteral("Preferences.UseTagColouring"))->setChecked(m_useTagColouring);
+    m_commands.action(ids::PreferencesUseTagColouring)->setChecked(m_useTagColouring);
     applyFormats();
 }
 
@@ -231,7 +218,7 @@ void ColouringCommands::ColourTagRange(int start, int length)
 
 void ColouringCommands::UseTagColouring1Click()
 {
-    QAction *item = m_commands.action(QStringLiteral("Preferences.UseTagColouring"));
+    QAction *item = m_commands.action(ids::PreferencesUseTagColouring);
     if (!m_useTagColouring) {
         m_useTagColouring = true;
         item->setChecked(true);
@@ -281,12 +268,9 @@ void ColouringCommands::resetFormatting(int slot)
     editor->setParagraphSettings(settings);
 }
 
-void ColouringCommands::RemoveTextFormatting1Click()
+void ColouringCommands::RemoveTextFormatting1Click(TDocumentEditor *editor)
 {
     const int slot = m_slots.activeSlot();
-    TDocumentEditor *editor = m_slots.GetEditor();
-    if (!editor)
-        return;
     const bool modified = editor->isModified();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_busy = true;

@@ -8,8 +8,6 @@
 
 #include <array>
 
-class QMenu;
-
 namespace vm::app {
 
 class CommandRegistry;
@@ -27,9 +25,6 @@ public:
     ColouringCommands(QWidget *window, CommandRegistry &commands, DocumentCommands &documents,
                       EditorCommands &editing);
 
-    void placeEditCommands(QMenu *edit);
-    void placePreferenceCommands(QMenu *preferences);
-
     // Colours the active document; with `force` false only while colouring is on.
     void ColourDocumentTags(bool force);
     // Colours `length` characters of the active document from `start` (design positions) and
@@ -40,7 +35,7 @@ public:
     void ColourTags1Click();
     void UseTagColouring1Click();
     void SetTagColours1Click();
-    void RemoveTextFormatting1Click();
+    void RemoveTextFormatting1Click(TDocumentEditor *editor);
 
     bool UseTagColouring() const { return m_useTagColouring; }
     bool ColouringBusy() const { return m_busy; }

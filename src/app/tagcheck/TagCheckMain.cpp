@@ -1,9 +1,11 @@
 #include "app/tagcheck/TagCheckMain.h"
 
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
+#include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/workspace/DocumentCommands.h"
 #include "app/workspace/DocumentSlots.h"
 #include "app/workspace/EditorAdapter.h"
@@ -39,6 +41,7 @@
 namespace vm::app {
 
 using namespace workspace;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -509,24 +512,18 @@ TagCheckCommands::TagCheckCommands(QWidget *window, CommandRegistry &commands,
                                    DocumentCommands &documents)
     : QObject(window), m_window(window), m_commands(commands), m_documents(documents)
 {
-    auto add = [this](const char *id, const char *text) {
-        m_commands.add({QString::fromLatin1(id),
-                        QString::fromLatin1(text),
-                        {},
-                        0,
-                        [this] { Validate1Click(); },
-                        false,
-                        true});
-    };
-    add("Tools.CheckTags", "Chec&k Tags (current file)");
+    m_commands.add({.id = ids::ToolsCheckTags,
+                    .text = u"Chec&k Tags (current file)"_s,
+                    .handler = [this] { Validate1Click(); },
+                    .needsDocument = true});
     // The editor's pop-up menu names it differently.
-    add("Popup.CheckTags", "Chec&k Tags...");
+    m_commands.add({.id = ids::PopupCheckTags,
+                    .text = u"Chec&k Tags..."_s,
+                    .handler = [this] { Validate1Click(); },
+                    .needsDocument = true});
+    m_commands.menu(SharedMenu::Tools).add(MenuGroup::ToolsTagCheck, {ids::ToolsCheckTags});
+    m_commands.menu(SharedMenu::EditorPopup).add(MenuGroup::PopupTagCheck, {ids::PopupCheckTags});
     m_documents.updateCommandStates();
-}
-
-void TagCheckCommands::placeToolsCommands(QMenu *tools)
-{
-    m_commands.place(tools, {QStringLiteral("Tools.CheckTags")});
 }
 
 void TagCheckCommands::Validate1Click()

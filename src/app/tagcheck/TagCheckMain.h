@@ -118,9 +118,6 @@ class TagCheckCommands : public QObject {
 public:
     TagCheckCommands(QWidget *window, CommandRegistry &commands, DocumentCommands &documents);
 
-    // Places the commands into the Tools menu.
-    void placeToolsCommands(QMenu *tools);
-
     // Checks the active document's file in the tag checker. A modified document is offered to
     // be saved first (Cancel checks nothing). When the checker saved the file, the document is
     // reloaded from it; a document with unsaved edits only when the user agrees.

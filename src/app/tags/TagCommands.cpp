@@ -1,10 +1,12 @@
 #include "app/tags/TagCommands.h"
 
 #include "app/colouring/ColouringCommands.h"
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
 #include "app/tags/HTMLAttForm.h"
+#include "app/tags/TagCommandIds.h"
 #include "app/tags/UserDefForm.h"
 #include "app/workspace/ButtonPage.h"
 #include "app/workspace/DocumentCommands.h"
@@ -36,6 +38,8 @@
 #include <QToolButton>
 
 namespace vm::app {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -217,72 +221,81 @@ void TagCommands::InsertTag(const QString &startText, const QString &endText, in
 void TagCommands::buildCommands()
 {
     CommandRegistry &c = m_commands;
-    auto add = [&c](const QString &id, const QString &text, std::function<void()> handler,
-                    const QList<QKeySequence> &shortcuts = {}) {
-        QAction *a = c.add({id, text, shortcuts.value(0), 0, std::move(handler)});
-        if (shortcuts.size() > 1)
-            a->setShortcuts(shortcuts);
-        return a;
-    };
     for (const tags::TagPair &pair : tags::fixedTagPairs()) {
         const QString handler = QString::fromLatin1(pair.command);
-        add(
-            u"Tags."_qs + handler, handler,
-            [this, pair] { InsertTag(pair.start, pair.end, pair.lineBreaks); },
-            shortcutsOf(handler));
+        c.add({.id = ids::tagCommandId(handler),
+               .text = handler,
+               .shortcuts = shortcutsOf(handler),
+               .handler = [this, pair] { InsertTag(pair.start, pair.end, pair.lineBreaks); }});
     }
     for (const tags::CharacterEntity &entity : tags::characterEntities()) {
         const QString handler = QString::fromLatin1(entity.command);
         const QString text = entity.entity;
-        add(
-            u"Tags."_qs + handler, handler, [this, text] { InsertTag(text, QString(), 0); },
-            shortcutsOf(handler));
+        c.add({.id = ids::tagCommandId(handler),
+               .text = handler,
+               .shortcuts = shortcutsOf(handler),
+               .handler = [this, text] { InsertTag(text, QString(), 0); }});
     }
-    add(QStringLiteral("Tags.ParaButtonClick"), QStringLiteral("Paragraph"),
-        [this] { ParaButtonClick(false); },
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    add(QStringLiteral("Tags.ParaButton"), QStringLiteral("Paragraph"),
-        [this] { ParaButtonClick(true); });
-    c.add({QStringLiteral("Preferences.DoubleParaTags"),
-           QStringLiteral("&Use <P>...</P>"),
-           {},
-           0,
-           [this] { ParaPrefsClick(); },
-           true});
-    m_commands.action(QStringLiteral("Preferences.DoubleParaTags"))->setChecked(DoubleParaTags);
-    add(QStringLiteral("Tags.HeadingsButtonClick"), QStringLiteral("Heading"),
-        [this] { HeadingsButtonClick(); });
-    add(QStringLiteral("Tags.OtherFontButtonClick"), QStringLiteral("Other styles"),
-        [this] { OtherFontButtonClick(); });
-    add(QStringLiteral("Tags.DoctypeButtonClick"), QStringLiteral("Document type"),
-        [this] { DoctypeButtonClick(); });
-    add(QStringLiteral("Tags.ScriptButtonClick"), QStringLiteral("Script"),
-        [this] { ScriptButtonClick(); });
-    add(QStringLiteral("Tags.SSIButtonClick"), QStringLiteral("Server-side include"),
-        [this] { SSIButtonClick(); });
-    add(QStringLiteral("Tags.OtherCharButtonClick"), QStringLiteral("Special characters"),
-        [this] { OtherCharButtonClick(); });
-    add(QStringLiteral("Tags.CharMapButtonClick"), QStringLiteral("Character map"),
-        [this] { CharMapButtonClick(); });
-    add(QStringLiteral("Tags.ColourButtonClick"), QStringLiteral("Colour value"),
-        [this] { ColourButtonClick(); });
-    add(QStringLiteral("Tags.FieldsetButtonClick"), QStringLiteral("Fieldset"),
-        [this] { FieldsetButtonClick(); });
-    add(QStringLiteral("Edit.RepeatLastTag"), QStringLiteral("Re&peat Last Tag"),
-        [this] { RepeatLastTag1Click(); });
-    c.add({QStringLiteral("Popup.Attributes"),
-           QStringLiteral("Attributes..."),
-           {},
-           0,
-           [this] { Attributes1Click(); },
-           false,
-           true});
-    add(QStringLiteral("Tags.NonBreakingSpace"), QStringLiteral("Non-breaking space"),
-        [this] { nbspButtonClick(); }, {QKeySequence(Qt::CTRL | Qt::Key_Space)});
+    c.add({.id = ids::TagsParaButtonClick,
+           .text = u"Paragraph"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_Return),
+                         QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+           .handler = [this] { ParaButtonClick(false); }});
+    c.add({.id = ids::TagsParaButton, .text = u"Paragraph"_s, .handler = [this] {
+               ParaButtonClick(true);
+           }});
+    c.add({.id = ids::PreferencesDoubleParaTags,
+           .text = u"&Use <P>...</P>"_s,
+           .handler = [this] { ParaPrefsClick(); },
+           .checkable = true})
+        ->setChecked(DoubleParaTags);
+    c.add({.id = ids::TagsHeadingsButtonClick, .text = u"Heading"_s, .handler = [this] {
+               HeadingsButtonClick();
+           }});
+    c.add({.id = ids::TagsOtherFontButtonClick, .text = u"Other styles"_s, .handler = [this] {
+               OtherFontButtonClick();
+           }});
+    c.add({.id = ids::TagsDoctypeButtonClick, .text = u"Document type"_s, .handler = [this] {
+               DoctypeButtonClick();
+           }});
+    c.add({.id = ids::TagsScriptButtonClick, .text = u"Script"_s, .handler = [this] {
+               ScriptButtonClick();
+           }});
+    c.add({.id = ids::TagsSSIButtonClick, .text = u"Server-side include"_s, .handler = [this] {
+               SSIButtonClick();
+           }});
+    c.add({.id = ids::TagsOtherCharButtonClick, .text = u"Special characters"_s, .handler = [this] {
+               OtherCharButtonClick();
+           }});
+    c.add({.id = ids::TagsCharMapButtonClick, .text = u"Character map"_s, .handler = [this] {
+               CharMapButtonClick();
+           }});
+    c.add({.id = ids::TagsColourButtonClick, .text = u"Colour value"_s, .handler = [this] {
+               ColourButtonClick();
+           }});
+    c.add({.id = ids::TagsFieldsetButtonClick, .text = u"Fieldset"_s, .handler = [this] {
+               FieldsetButtonClick();
+           }});
+    c.add({.id = ids::EditRepeatLastTag, .text = u"Re&peat Last Tag"_s, .handler = [this] {
+               RepeatLastTag1Click();
+           }});
+    c.addEditorCommand(
+        {.id = ids::PopupAttributes, .text = u"Attributes..."_s, .needsDocument = true},
+        [this](TDocumentEditor *editor) { Attributes1Click(editor); });
+    c.add({.id = ids::TagsNonBreakingSpace,
+           .text = u"Non-breaking space"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_Space)},
+           .handler = [this] { nbspButtonClick(); }});
     for (int n = 1; n <= 16; ++n)
-        add(
-            QStringLiteral("Tags.User%1").arg(n), QStringLiteral("User %1").arg(n),
-            [this, n] { User1ButtonClick(n); }, userShortcuts(n));
+        c.add({.id = ids::userButtonCommandId(n),
+               .text = QStringLiteral("User %1").arg(n),
+               .shortcuts = userShortcuts(n),
+               .handler = [this, n] { User1ButtonClick(n); }});
+
+    c.menu(SharedMenu::Edit).add(MenuGroup::EditTags, {ids::EditRepeatLastTag});
+    c.menu(SharedMenu::Preferences)
+        .add(MenuGroup::PreferencesTags, {ids::PreferencesDoubleParaTags});
+    c.menu(SharedMenu::EditorPopup).add(MenuGroup::PopupAttributes, {ids::PopupAttributes});
 }
 
 QToolButton *TagCommands::addButton(int page, const QString &commandId, const QString &caption,
@@ -311,8 +324,8 @@ QToolButton *TagCommands::addButton(int page, const QString &commandId, const QS
 void TagCommands::placeButtons()
 {
     for (const PairButton &p : pairButtons) {
-        QToolButton *b = addButton(p.page, u"Tags."_qs + QString::fromLatin1(p.handler),
-                                   QString::fromUtf8(p.caption), true);
+        QToolButton *b =
+            addButton(p.page, ids::tagCommandId(p.handler), QString::fromUtf8(p.caption), true);
         if (!b)
             continue;
         b->setToolTip(QString::fromLatin1(p.hint));
@@ -325,9 +338,9 @@ void TagCommands::placeButtons()
         b->setFont(f);
     }
     // Buttons that open a list or a dialog first clear the recorded modifiers.
-    addButton(Common, QStringLiteral("Tags.ParaButton"), QStringLiteral("P"), false)
+    addButton(Common, ids::TagsParaButton, QStringLiteral("P"), false)
         ->setToolTip(QStringLiteral("Paragraph"));
-    addButton(Common, QStringLiteral("Tags.HeadingsButtonClick"), QStringLiteral("H"), false)
+    addButton(Common, ids::TagsHeadingsButtonClick, QStringLiteral("H"), false)
         ->setToolTip(QStringLiteral("Heading"));
     HeadingLevel = new QSpinBox;
     HeadingLevel->setObjectName(QStringLiteral("HeadingLevel"));
@@ -335,20 +348,20 @@ void TagCommands::placeButtons()
     HeadingLevel->setValue(1);
     HeadingLevel->setToolTip(QStringLiteral("Heading level"));
     m_window.buttonPage(Common)->addControl(HeadingLevel);
-    addButton(Common, QStringLiteral("Tags.ColourButtonClick"), QStringLiteral("#"), false)
+    addButton(Common, ids::TagsColourButtonClick, QStringLiteral("#"), false)
         ->setToolTip(QStringLiteral("Colour value"));
-    addButton(Fonts, QStringLiteral("Tags.OtherFontButtonClick"), QStringLiteral("Other"), true)
+    addButton(Fonts, ids::TagsOtherFontButtonClick, QStringLiteral("Other"), true)
         ->setToolTip(QStringLiteral("Other text styles"));
-    addButton(Layout, QStringLiteral("Tags.DoctypeButtonClick"), QStringLiteral("DOCTYPE"), false)
+    addButton(Layout, ids::TagsDoctypeButtonClick, QStringLiteral("DOCTYPE"), false)
         ->setToolTip(QStringLiteral("Document type"));
-    addButton(Forms, QStringLiteral("Tags.FieldsetButtonClick"), QStringLiteral("FIELDSET"), true)
+    addButton(Forms, ids::TagsFieldsetButtonClick, QStringLiteral("FIELDSET"), true)
         ->setToolTip(QStringLiteral("Fieldset"));
-    addButton(Scripts, QStringLiteral("Tags.ScriptButtonClick"), QStringLiteral("SCRIPT"), true)
+    addButton(Scripts, ids::TagsScriptButtonClick, QStringLiteral("SCRIPT"), true)
         ->setToolTip(QStringLiteral("Script"));
-    addButton(Scripts, QStringLiteral("Tags.SSIButtonClick"), QStringLiteral("SSI"), true)
+    addButton(Scripts, ids::TagsSSIButtonClick, QStringLiteral("SSI"), true)
         ->setToolTip(QStringLiteral("Server-side include"));
     for (const EntityButton &e : entityButtons) {
-        const QString id = u"Tags."_qs + QString::fromLatin1(e.handler);
+        const QString id = ids::tagCommandId(e.handler);
         if (QToolButton *b = addButton(Chars, id, QString::fromUtf8(e.caption), false)) {
             for (const tags::CharacterEntity &entity : tags::characterEntities()) {
                 if (QLatin1String(entity.command) == QLatin1String(e.handler))
@@ -356,44 +369,31 @@ void TagCommands::placeButtons()
             }
         }
     }
-    addButton(Chars, QStringLiteral("Tags.OtherCharButtonClick"), QStringLiteral("Chars"), false)
+    addButton(Chars, ids::TagsOtherCharButtonClick, QStringLiteral("Chars"), false)
         ->setToolTip(QStringLiteral("Special characters"));
-    addButton(Chars, QStringLiteral("Tags.CharMapButtonClick"), QStringLiteral("Map"), false)
+    addButton(Chars, ids::TagsCharMapButtonClick, QStringLiteral("Map"), false)
         ->setToolTip(QStringLiteral("Character map"));
     constexpr int userPage = 12;
     for (int n = 1; n <= 16; ++n)
         m_userButtons.append(
-            addButton(userPage, QStringLiteral("Tags.User%1").arg(n), QString::number(n), true));
+            addButton(userPage, ids::userButtonCommandId(n), QString::number(n), true));
     readUserButtons();
 
     using Place = TQuillsetMainForm::DropDownPlace;
-    m_window.addDropDownList(AlignListBox, button(QStringLiteral("Tags.ParaButton")),
-                             Place::UnderButton, true, true);
-    m_window.addDropDownList(OtherStyleDropList,
-                             button(QStringLiteral("Tags.OtherFontButtonClick")),
+    m_window.addDropDownList(AlignListBox, button(ids::TagsParaButton), Place::UnderButton, true,
+                             true);
+    m_window.addDropDownList(OtherStyleDropList, button(ids::TagsOtherFontButtonClick),
                              Place::UnderButton, true);
-    m_window.addDropDownList(DoctypeList, button(QStringLiteral("Tags.DoctypeButtonClick")),
-                             Place::UnderButton, true);
-    m_window.addDropDownList(ScriptTypeList, button(QStringLiteral("Tags.ScriptButtonClick")),
+    m_window.addDropDownList(DoctypeList, button(ids::TagsDoctypeButtonClick), Place::UnderButton,
+                             true);
+    m_window.addDropDownList(ScriptTypeList, button(ids::TagsScriptButtonClick),
                              Place::UnderButton);
-    m_window.addDropDownList(SSIList, button(QStringLiteral("Tags.SSIButtonClick")),
-                             Place::UnderButton);
-    m_window.addDropDownList(SSIEchoList, button(QStringLiteral("Tags.SSIButtonClick")),
-                             Place::BesideButton);
-    m_window.addDropDownList(CharListBox, button(QStringLiteral("Tags.OtherCharButtonClick")),
-                             Place::UnderButton, true);
-    m_window.addDropDownList(CharGrid, button(QStringLiteral("Tags.CharMapButtonClick")),
-                             Place::UnderButton, true);
-}
-
-void TagCommands::placeEditCommands(QMenu *edit)
-{
-    m_commands.place(edit, {QStringLiteral("-"), QStringLiteral("Edit.RepeatLastTag")});
-}
-
-void TagCommands::placePreferenceCommands(QMenu *preferences)
-{
-    m_commands.place(preferences, {QStringLiteral("Preferences.DoubleParaTags")});
+    m_window.addDropDownList(SSIList, button(ids::TagsSSIButtonClick), Place::UnderButton);
+    m_window.addDropDownList(SSIEchoList, button(ids::TagsSSIButtonClick), Place::BesideButton);
+    m_window.addDropDownList(CharListBox, button(ids::TagsOtherCharButtonClick), Place::UnderButton,
+                             true);
+    m_window.addDropDownList(CharGrid, button(ids::TagsCharMapButtonClick), Place::UnderButton,
+                             true);
 }
 
 QToolButton *TagCommands::userButton(int number) const
@@ -518,7 +518,7 @@ void TagCommands::ParaButtonClick(bool fromButton)
 {
     if (DoubleParaTags && fromButton) {
         AlignStem = QStringLiteral("<P");
-        toggleList(AlignListBox, button(QStringLiteral("Tags.ParaButton")));
+        toggleList(AlignListBox, button(ids::TagsParaButton));
         return;
     }
     const tags::TagPair pair = tags::paragraphTag(DoubleParaTags);
@@ -528,7 +528,7 @@ void TagCommands::ParaButtonClick(bool fromButton)
 void TagCommands::ParaPrefsClick()
 {
     DoubleParaTags = !DoubleParaTags;
-    m_commands.action(QStringLiteral("Preferences.DoubleParaTags"))->setChecked(DoubleParaTags);
+    m_commands.action(ids::PreferencesDoubleParaTags)->setChecked(DoubleParaTags);
     settings::write(keys::DoubleParaTags, DoubleParaTags);
 }
 
@@ -547,33 +547,33 @@ void TagCommands::HeadingsButtonClick()
 
 void TagCommands::OtherFontButtonClick()
 {
-    toggleList(OtherStyleDropList, button(QStringLiteral("Tags.OtherFontButtonClick")));
+    toggleList(OtherStyleDropList, button(ids::TagsOtherFontButtonClick));
 }
 
 void TagCommands::DoctypeButtonClick()
 {
-    toggleList(DoctypeList, button(QStringLiteral("Tags.DoctypeButtonClick")));
+    toggleList(DoctypeList, button(ids::TagsDoctypeButtonClick));
 }
 
 void TagCommands::ScriptButtonClick()
 {
-    toggleList(ScriptTypeList, button(QStringLiteral("Tags.ScriptButtonClick")));
+    toggleList(ScriptTypeList, button(ids::TagsScriptButtonClick));
 }
 
 void TagCommands::SSIButtonClick()
 {
     SSIEchoList->hide();
-    toggleList(SSIList, button(QStringLiteral("Tags.SSIButtonClick")));
+    toggleList(SSIList, button(ids::TagsSSIButtonClick));
 }
 
 void TagCommands::OtherCharButtonClick()
 {
-    toggleList(CharListBox, button(QStringLiteral("Tags.OtherCharButtonClick")));
+    toggleList(CharListBox, button(ids::TagsOtherCharButtonClick));
 }
 
 void TagCommands::CharMapButtonClick()
 {
-    toggleList(CharGrid, button(QStringLiteral("Tags.CharMapButtonClick")));
+    toggleList(CharGrid, button(ids::TagsCharMapButtonClick));
 }
 
 void TagCommands::CharGridDblClick(int row, int column)
@@ -623,11 +623,8 @@ void TagCommands::nbspButtonClick()
 
 // ---- Insert Attribute ----------------------------------------------------------------------
 
-void TagCommands::Attributes1Click()
+void TagCommands::Attributes1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = m_slots.GetEditor();
-    if (!editor)
-        return;
     const QString text = designText(*editor->document());
     const auto context = tags::attributeContext(text, selection(*editor).start);
     if (!context)

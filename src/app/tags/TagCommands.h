@@ -9,7 +9,6 @@
 #include <QString>
 
 class QListWidget;
-class QMenu;
 class QSpinBox;
 class QTableWidget;
 class QToolButton;
@@ -20,6 +19,7 @@ class ColouringCommands;
 class CommandRegistry;
 class DocumentCommands;
 class DocumentSlots;
+class TDocumentEditor;
 class TQuillsetMainForm;
 
 // The tag commands: InsertTag, through which nearly every piece of markup reaches a document,
@@ -49,10 +49,8 @@ public:
     QString AlignStem = QStringLiteral("<P");
     bool DoubleParaTags = false;
 
-    // Places the buttons on the pages and the commands into the menus.
+    // Places the buttons on the pages.
     void placeButtons();
-    void placeEditCommands(QMenu *edit);
-    void placePreferenceCommands(QMenu *preferences);
 
     // Handlers.
     void ParaButtonClick(bool fromButton);
@@ -71,7 +69,7 @@ public:
     void RepeatLastTag1Click();
     void User1ButtonClick(int number);
     void nbspButtonClick();
-    void Attributes1Click();
+    void Attributes1Click(TDocumentEditor *editor);
 
     // The lists and boxes of the pages, for the window and tests.
     QSpinBox *HeadingLevel = nullptr;

@@ -1,8 +1,10 @@
 #include "app/workspace/DocumentCommands.h"
 
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
+#include "app/workspace/DocumentCommandIds.h"
 #include "app/workspace/HTMLTextFilesForm.h"
 #include "core/common/AppPaths.h"
 #include "core/common/AtomicWrite.h"
@@ -32,6 +34,7 @@
 namespace vm::app {
 
 using namespace workspace;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,9 +54,9 @@ struct AutosaveItem {
     int minutes;
 };
 constexpr AutosaveItem autosaveItems[] = {
-    {"Preferences.AutosaveOff", "&Off", 0},     {"Preferences.Autosave2", "&2 mins", 2},
-    {"Preferences.Autosave5", "&5 mins", 5},    {"Preferences.Autosave10", "&10 mins", 10},
-    {"Preferences.Autosave15", "15 &mins", 15},
+    {ids::PreferencesAutosaveOff, "&Off", 0},     {ids::PreferencesAutosave2, "&2 mins", 2},
+    {ids::PreferencesAutosave5, "&5 mins", 5},    {ids::PreferencesAutosave10, "&10 mins", 10},
+    {ids::PreferencesAutosave15, "15 &mins", 15},
 };
 
 QString errorText(const Error &error)
@@ -117,6 +120,7 @@ DocumentCommands::DocumentCommands(QWidget *window, CommandRegistry &commands,
     });
     connect(m_slots, &DocumentSlots::documentStateChanged, this, [this] { refreshStatusBar(); });
     buildCommands();
+    addMenuEntries();
     readPreferences();
     const EditorSettings settings = readEditorSettings();
     for (int i = 0; i < SlotCount; ++i) {
@@ -141,8 +145,7 @@ void DocumentCommands::readPreferences()
         known = known || (item.minutes == minutes && minutes != 0);
     m_autosaveMinutes = known ? minutes : 0;
     for (const AutosaveItem &item : autosaveItems)
-        m_commands.action(QString::fromLatin1(item.id))
-            ->setChecked(item.minutes == m_autosaveMinutes);
+        m_commands.action(item.id)->setChecked(item.minutes == m_autosaveMinutes);
     if (m_autosaveMinutes > 0)
         m_autosaveTimer.start(m_autosaveMinutes * 60000);
 }
@@ -150,97 +153,109 @@ void DocumentCommands::readPreferences()
 void DocumentCommands::buildCommands()
 {
     CommandRegistry &c = m_commands;
-    auto add = [&c](const char *id, const char *text, std::function<void()> handler,
-                    QKeySequence shortcut = {}, bool needsDocument = false) {
-        c.add({QString::fromLatin1(id), QString::fromLatin1(text), shortcut, 0, std::move(handler),
-               false, needsDocument});
-    };
-    add("File.NewBlank", "&Blank Document", [this] { FileNewButtonClick(); });
-    add("File.NewFramework", "&Framework Document", [this] { BasicButtonClick(); });
-    add("File.NewFromTemplate", "From &Template...", [this] { Template1Click(); });
-    add(
-        "File.OpenFile", "&File...", [this] { FileOpenClick(); },
-        QKeySequence(QStringLiteral("Ctrl+O")));
-    add("File.OpenTemplate", "&Template...", [this] { OpenTemplateClick(); });
-    add(
-        "File.Save", "&Save", [this] { Save1Click(); }, QKeySequence(QStringLiteral("Ctrl+S")),
-        true);
-    add(
-        "File.SaveAs", "Save &As...", [this] { SaveAs1Click(); }, {}, true);
-    add(
-        "File.SaveAsTemplate", "Save As &Template...", [this] { SaveAsTemplateClick(); }, {}, true);
-    add(
-        "File.SaveAsFramework", "Save As Frame&work Document",
-        [this] { SaveAsFrameworkDocument1Click(); }, {}, true);
-    add(
-        "File.Close", "&Close", [this] { Close1Click(); }, QKeySequence(QStringLiteral("Ctrl+F4")),
-        true);
-    add(
-        "File.CloseAll", "C&lose All", [this] { CloseAll1Click(); },
-        QKeySequence(QStringLiteral("Ctrl+Shift+F4")), true);
+    c.setCurrentEditor([this] { return m_slots->GetEditor(); });
+    c.add({.id = ids::FileNewBlank, .text = u"&Blank Document"_s, .handler = [this] {
+               FileNewButtonClick();
+           }});
+    c.add({.id = ids::FileNewFramework, .text = u"&Framework Document"_s, .handler = [this] {
+               BasicButtonClick();
+           }});
+    c.add({.id = ids::FileNewFromTemplate, .text = u"From &Template..."_s, .handler = [this] {
+               Template1Click();
+           }});
+    c.add({.id = ids::FileOpenFile,
+           .text = u"&File..."_s,
+           .shortcuts = {QKeySequence(u"Ctrl+O"_s)},
+           .handler = [this] { FileOpenClick(); }});
+    c.add({.id = ids::FileOpenTemplate, .text = u"&Template..."_s, .handler = [this] {
+               OpenTemplateClick();
+           }});
+    c.add({.id = ids::FileSave,
+           .text = u"&Save"_s,
+           .shortcuts = {QKeySequence(u"Ctrl+S"_s)},
+           .handler = [this] { Save1Click(); },
+           .needsDocument = true});
+    c.add({.id = ids::FileSaveAs,
+           .text = u"Save &As..."_s,
+           .handler = [this] { SaveAs1Click(); },
+           .needsDocument = true});
+    c.add({.id = ids::FileSaveAsTemplate,
+           .text = u"Save As &Template..."_s,
+           .handler = [this] { SaveAsTemplateClick(); },
+           .needsDocument = true});
+    c.addEditorCommand({.id = ids::FileSaveAsFramework,
+                        .text = u"Save As Frame&work Document"_s,
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { SaveAsFrameworkDocument1Click(editor); });
+    c.add({.id = ids::FileClose,
+           .text = u"&Close"_s,
+           .shortcuts = {QKeySequence(u"Ctrl+F4"_s)},
+           .handler = [this] { Close1Click(); },
+           .needsDocument = true});
+    c.add({.id = ids::FileCloseAll,
+           .text = u"C&lose All"_s,
+           .shortcuts = {QKeySequence(u"Ctrl+Shift+F4"_s)},
+           .handler = [this] { CloseAll1Click(); },
+           .needsDocument = true});
 
     auto *group = new QActionGroup(this);
     for (const AutosaveItem &item : autosaveItems) {
         const int minutes = item.minutes;
-        QAction *a = c.add({QString::fromLatin1(item.id),
-                            QString::fromLatin1(item.text),
-                            {},
-                            0,
-                            [this, minutes] { setAutosaveMinutes(minutes); },
-                            true});
-        group->addAction(a);
+        group->addAction(c.add({.id = QString::fromLatin1(item.id),
+                                .text = QString::fromLatin1(item.text),
+                                .handler = [this, minutes] { setAutosaveMinutes(minutes); },
+                                .checkable = true}));
     }
-    add("Preferences.MaxPageSize", "&Max. Page Size", [this] { MaxPageSize1Click(); });
-    add("Preferences.DefaultExtension", "&Default Extension...",
-        [this] { DefaultExtension1Click(); });
-    add("Preferences.TemplateFolder", "&Template Folder...", [this] { TemplateFolder1Click(); });
-    add("Preferences.TextFiles", "Te&xt Files...", [this] { TextFiles1Click(); });
+    c.add({.id = ids::PreferencesMaxPageSize, .text = u"&Max. Page Size"_s, .handler = [this] {
+               MaxPageSize1Click();
+           }});
+    c.add({.id = ids::PreferencesDefaultExtension,
+           .text = u"&Default Extension..."_s,
+           .handler = [this] { DefaultExtension1Click(); }});
+    c.add({.id = ids::PreferencesTemplateFolder,
+           .text = u"&Template Folder..."_s,
+           .handler = [this] { TemplateFolder1Click(); }});
+    c.add({.id = ids::PreferencesTextFiles, .text = u"Te&xt Files..."_s, .handler = [this] {
+               TextFiles1Click();
+           }});
 }
 
-void DocumentCommands::placeFileCommands(QMenu *file)
+void DocumentCommands::addMenuEntries()
 {
-    QMenu *newMenu = new QMenu(QStringLiteral("&New"), file);
-    newMenu->setObjectName(QStringLiteral("New1"));
-    m_commands.place(newMenu, {QStringLiteral("File.NewBlank"), QStringLiteral("File.NewFramework"),
-                               QStringLiteral("File.NewFromTemplate")});
-    QMenu *openMenu = new QMenu(QStringLiteral("&Open"), file);
-    openMenu->setObjectName(QStringLiteral("Open1"));
-    m_commands.place(openMenu,
-                     {QStringLiteral("File.OpenFile"), QStringLiteral("File.OpenTemplate")});
-    m_recentMenu = new QMenu(QStringLiteral("Reopen"), file);
-    m_recentMenu->setObjectName(QStringLiteral("Reopen1"));
-    QAction *first = file->actions().value(0);
-    file->insertMenu(first, newMenu);
-    file->insertMenu(first, openMenu);
-    file->insertMenu(first, m_recentMenu);
-    for (const char *id : {"File.Save", "File.SaveAs", "File.SaveAsTemplate",
-                           "File.SaveAsFramework", "-", "File.Close", "File.CloseAll", "-"}) {
-        if (QByteArrayView(id) == "-")
-            file->insertSeparator(first);
-        else
-            file->insertAction(first, m_commands.action(QString::fromLatin1(id)));
-    }
-    rebuildRecentMenu();
-}
+    CommandMenu &file = m_commands.menu(SharedMenu::File);
+    file.add(MenuGroup::FileDocuments, [this](QMenu &menu) {
+        QMenu *newMenu = menu.addMenu(u"&New"_s);
+        newMenu->setObjectName(u"New1"_s);
+        m_commands.place(newMenu,
+                         {ids::FileNewBlank, ids::FileNewFramework, ids::FileNewFromTemplate});
+        QMenu *openMenu = menu.addMenu(u"&Open"_s);
+        openMenu->setObjectName(u"Open1"_s);
+        m_commands.place(openMenu, {ids::FileOpenFile, ids::FileOpenTemplate});
+        m_recentMenu = menu.addMenu(u"Reopen"_s);
+        m_recentMenu->setObjectName(u"Reopen1"_s);
+        rebuildRecentMenu();
+    });
+    file.add(MenuGroup::FileDocuments,
+             {ids::FileSave, ids::FileSaveAs, ids::FileSaveAsTemplate, ids::FileSaveAsFramework});
+    file.add(MenuGroup::FileClose, {ids::FileClose, ids::FileCloseAll});
 
-void DocumentCommands::placePreferenceCommands(QMenu *preferences)
-{
-    QAction *first = preferences->actions().value(0);
-    m_autosaveMenu = new QMenu(QStringLiteral("&Autosave"), preferences);
-    m_autosaveMenu->setObjectName(QStringLiteral("Autosave1"));
-    for (const AutosaveItem &item : autosaveItems)
-        m_autosaveMenu->addAction(m_commands.action(QString::fromLatin1(item.id)));
-    m_autosaveMenu->menuAction()->setCheckable(true);
-    m_autosaveMenu->menuAction()->setChecked(m_autosaveMinutes > 0);
-    preferences->insertMenu(first, m_autosaveMenu);
-    preferences->insertAction(first, m_commands.action(QStringLiteral("Preferences.MaxPageSize")));
-    QMenu *setUp = new QMenu(QStringLiteral("&Set up"), preferences);
-    setUp->setObjectName(QStringLiteral("Setup1"));
-    m_commands.place(setUp, {QStringLiteral("Preferences.DefaultExtension"),
-                             QStringLiteral("Preferences.TemplateFolder")});
-    preferences->insertMenu(first, setUp);
-    preferences->insertAction(first, m_commands.action(QStringLiteral("Preferences.TextFiles")));
-    preferences->insertSeparator(first);
+    CommandMenu &preferences = m_commands.menu(SharedMenu::Preferences);
+    constexpr MenuGroup group = MenuGroup::PreferencesDocuments;
+    preferences.add(group, [this](QMenu &menu) {
+        m_autosaveMenu = menu.addMenu(u"&Autosave"_s);
+        m_autosaveMenu->setObjectName(u"Autosave1"_s);
+        for (const AutosaveItem &item : autosaveItems)
+            m_autosaveMenu->addAction(m_commands.action(item.id));
+        m_autosaveMenu->menuAction()->setCheckable(true);
+        m_autosaveMenu->menuAction()->setChecked(m_autosaveMinutes > 0);
+    });
+    preferences.add(group, {ids::PreferencesMaxPageSize});
+    preferences.add(group, [this](QMenu &menu) {
+        QMenu *setUp = menu.addMenu(u"&Set up"_s);
+        setUp->setObjectName(u"Setup1"_s);
+        m_commands.place(setUp, {ids::PreferencesDefaultExtension, ids::PreferencesTemplateFolder});
+    });
+    preferences.add(group, {ids::PreferencesTextFiles});
 }
 
 void DocumentCommands::rebuildRecentMenu()
@@ -680,11 +695,8 @@ void DocumentCommands::SaveAsTemplateClick()
     SaveDocument(m_slots->activeSlot(), true, true);
 }
 
-void DocumentCommands::SaveAsFrameworkDocument1Click()
+void DocumentCommands::SaveAsFrameworkDocument1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = m_slots->GetEditor();
-    if (!editor)
-        return;
     const QString path = frameworkPath();
     if (ask(frameworkSaveQuestion(QDir::toNativeSeparators(path)),
             MessageButton::Yes | MessageButton::No) != MessageButton::Yes)
@@ -783,7 +795,7 @@ void DocumentCommands::setAutosaveMinutes(int minutes)
     else
         m_autosaveTimer.stop();
     for (const AutosaveItem &item : autosaveItems)
-        m_commands.action(QString::fromLatin1(item.id))->setChecked(item.minutes == minutes);
+        m_commands.action(item.id)->setChecked(item.minutes == minutes);
     if (m_autosaveMenu)
         m_autosaveMenu->menuAction()->setChecked(minutes > 0);
 }

@@ -33,8 +33,6 @@ public:
     const DocumentSlots &documentSlots() const { return *m_slots; }
 
     // Places the commands into the File and Preferences menus.
-    void placeFileCommands(QMenu *file);
-    void placePreferenceCommands(QMenu *preferences);
 
     // Opens a file into a slot. `askTemplate` asks for a template instead of using `path`;
     // `forceText` loads a file that is not a text file; `named` keeps the path and shows the
@@ -58,7 +56,7 @@ public:
     void Save1Click();
     void SaveAs1Click();
     void SaveAsTemplateClick();
-    void SaveAsFrameworkDocument1Click();
+    void SaveAsFrameworkDocument1Click(TDocumentEditor *editor);
     void Close1Click();
     void CloseAll1Click();
     void setAutosaveMinutes(int minutes); // Off1Click, N2mins1Click, ... N15mins1Click
@@ -105,6 +103,8 @@ Q_SIGNALS:
 private:
     void readPreferences();
     void buildCommands();
+    // The document entries of the File and Preferences menus.
+    void addMenuEntries();
     void rebuildRecentMenu();
     void addRecent(const QString &path);
     int chooseSlot(bool fromOpen);

@@ -1,5 +1,6 @@
 #include "app/workspace/EditorCommands.h"
 
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
@@ -7,6 +8,7 @@
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DocumentSlots.h"
 #include "app/workspace/EditorAdapter.h"
+#include "app/workspace/EditorCommandIds.h"
 #include "app/workspace/HTMLEditorMarginsForm.h"
 #include "app/workspace/HTMLFindDialog.h"
 #include "app/workspace/HTMLFontForm.h"
@@ -35,6 +37,7 @@
 namespace vm::app {
 
 using namespace vm::workspace;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -147,6 +150,7 @@ EditorCommands::EditorCommands(QWidget *window, CommandRegistry &commands,
       m_slots(documents.documentSlots())
 {
     buildCommands();
+    addMenuEntries();
     readPreferences();
     for (int i = 0; i < SlotCount; ++i) {
         TDocumentEditor *editor = m_slots.editorOf(i);
@@ -167,147 +171,194 @@ EditorCommands::~EditorCommands()
 void EditorCommands::buildCommands()
 {
     CommandRegistry &c = m_commands;
-    auto add = [&c](const char *id, const char *text, std::function<void()> handler,
-                    QKeySequence shortcut = {}, bool needsDocument = false,
-                    bool checkable = false) {
-        return c.add({QString::fromLatin1(id), QString::fromLatin1(text), shortcut, 0,
-                      std::move(handler), checkable, needsDocument});
-    };
-    auto key = [](const char *text) { return QKeySequence(QString::fromLatin1(text)); };
+    const auto key = [](const char *text) { return QKeySequence(QString::fromLatin1(text)); };
 
-    QAction *undo = add(
-        "Edit.Undo", "&Undo", [this] { Undo1Click(); }, key("Ctrl+Z"), true);
-    undo->setShortcuts({key("Ctrl+Z"), key("Alt+Backspace")});
-    add(
-        "Edit.Cut", "Cu&t", [this] { Cut1Click(); }, key("Ctrl+X"), true);
-    add(
-        "Edit.Copy", "&Copy", [this] { Copy1Click(); }, key("Ctrl+C"), true);
-    add(
-        "Edit.Paste", "&Paste", [this] { Paste1Click(); }, key("Ctrl+V"), true);
-    add(
-        "Edit.SelectAll", "&Select All", [this] { SelectAll1Click(); }, key("Ctrl+A"), true);
-    add(
-        "Edit.ExtendSelection", "&Extend selection", [this] { ExtendButtonClick(); }, key("Ctrl+Y"),
-        true);
-    add(
-        "Edit.GoToLine", "G&o To Line...", [this] { GoTo1Click(); }, {}, true);
-    add(
-        "Edit.Indent", "&Indent", [this] { IndentButtonClick(); }, {}, true);
-    add(
-        "Edit.Unindent", "U&nindent", [this] { UnindentButtonClick(); }, {}, true);
-    add(
-        "Edit.SetBookmark", "Set &Bookmark", [this] { BookmarkButtonClick(); }, key("Ctrl+K"),
-        true);
-    add(
-        "Edit.GoToBookmark", "Go &To Bookmark", [this] { GotoButtonClick(); }, key("Ctrl+Q"), true);
-    add(
-        "Edit.SelectTag", "Se&lect Tag", [this] { SelectTag1Click(); }, key("Ctrl+L"), true);
-    add(
-        "Edit.Find", "&Find...", [this] { Find1Click(); }, key("Ctrl+F"), true);
-    add(
-        "Edit.Replace", "R&eplace...", [this] { Replace1Click(); }, {}, true);
+    c.addEditorCommand({.id = ids::EditUndo,
+                        .text = u"&Undo"_s,
+                        .shortcuts = {key("Ctrl+Z"), key("Alt+Backspace")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { Undo1Click(editor); });
+    c.addEditorCommand({.id = ids::EditCut,
+                        .text = u"Cu&t"_s,
+                        .shortcuts = {key("Ctrl+X")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { Cut1Click(editor); });
+    c.addEditorCommand({.id = ids::EditCopy,
+                        .text = u"&Copy"_s,
+                        .shortcuts = {key("Ctrl+C")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { Copy1Click(editor); });
+    c.addEditorCommand({.id = ids::EditPaste,
+                        .text = u"&Paste"_s,
+                        .shortcuts = {key("Ctrl+V")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { Paste1Click(editor); });
+    c.addEditorCommand({.id = ids::EditSelectAll,
+                        .text = u"&Select All"_s,
+                        .shortcuts = {key("Ctrl+A")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { SelectAll1Click(editor); });
+    c.addEditorCommand({.id = ids::EditExtendSelection,
+                        .text = u"&Extend selection"_s,
+                        .shortcuts = {key("Ctrl+Y")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { ExtendButtonClick(editor); });
+    c.addEditorCommand(
+        {.id = ids::EditGoToLine, .text = u"G&o To Line..."_s, .needsDocument = true},
+        [this](TDocumentEditor *editor) { GoTo1Click(editor); });
+    c.addEditorCommand({.id = ids::EditIndent, .text = u"&Indent"_s, .needsDocument = true},
+                       [this](TDocumentEditor *editor) { IndentButtonClick(editor); });
+    c.addEditorCommand({.id = ids::EditUnindent, .text = u"U&nindent"_s, .needsDocument = true},
+                       [this](TDocumentEditor *editor) { UnindentButtonClick(editor); });
+    c.addEditorCommand({.id = ids::EditSetBookmark,
+                        .text = u"Set &Bookmark"_s,
+                        .shortcuts = {key("Ctrl+K")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { BookmarkButtonClick(editor); });
+    c.addEditorCommand({.id = ids::EditGoToBookmark,
+                        .text = u"Go &To Bookmark"_s,
+                        .shortcuts = {key("Ctrl+Q")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { GotoButtonClick(editor); });
+    c.addEditorCommand({.id = ids::EditSelectTag,
+                        .text = u"Se&lect Tag"_s,
+                        .shortcuts = {key("Ctrl+L")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { SelectTag1Click(editor); });
+    c.addEditorCommand({.id = ids::EditFind,
+                        .text = u"&Find..."_s,
+                        .shortcuts = {key("Ctrl+F")},
+                        .needsDocument = true},
+                       [this](TDocumentEditor *editor) { Find1Click(editor); });
+    c.addEditorCommand({.id = ids::EditReplace, .text = u"R&eplace..."_s, .needsDocument = true},
+                       [this](TDocumentEditor *editor) { Replace1Click(editor); });
 
     // Keys without visible menu items.
-    add(
-        "Invis.TagRight", "Tag Right", [this] { TagRightClick(false); }, key("Alt+Right"));
-    add(
-        "Invis.TagLeft", "Tag Left", [this] { TagLeft1Click(false); }, key("Alt+Left"));
-    add(
-        "Invis.HLTagRight", "HLTagRight", [this] { TagRightClick(true); }, key("Ctrl+Alt+Right"));
-    add(
-        "Invis.HLTagLeft", "HLTagLeft", [this] { TagLeft1Click(true); }, key("Ctrl+Alt+Left"));
-    add(
-        "Invis.TabsRight", "TabsRight", [this] { TabsRight(); }, key("Ctrl+Tab"));
-    QAction *tabsLeft = add(
-        "Invis.TabsLeft", "TabsLeft", [this] { TabsLeft1Click(); }, key("Ctrl+Shift+Tab"));
+    c.addEditorCommand(
+        {.id = ids::InvisTagRight, .text = u"Tag Right"_s, .shortcuts = {key("Alt+Right")}},
+        [this](TDocumentEditor *editor) { TagRightClick(editor, false); });
+    c.addEditorCommand(
+        {.id = ids::InvisTagLeft, .text = u"Tag Left"_s, .shortcuts = {key("Alt+Left")}},
+        [this](TDocumentEditor *editor) { TagLeft1Click(editor, false); });
+    c.addEditorCommand(
+        {.id = ids::InvisHLTagRight, .text = u"HLTagRight"_s, .shortcuts = {key("Ctrl+Alt+Right")}},
+        [this](TDocumentEditor *editor) { TagRightClick(editor, true); });
+    c.addEditorCommand(
+        {.id = ids::InvisHLTagLeft, .text = u"HLTagLeft"_s, .shortcuts = {key("Ctrl+Alt+Left")}},
+        [this](TDocumentEditor *editor) { TagLeft1Click(editor, true); });
+    c.add({.id = ids::InvisTabsRight,
+           .text = u"TabsRight"_s,
+           .shortcuts = {key("Ctrl+Tab")},
+           .handler = [this] { TabsRight(); }});
     // Shift+Tab arrives as Backtab.
-    tabsLeft->setShortcuts(
-        {key("Ctrl+Shift+Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    c.add(
+        {.id = ids::InvisTabsLeft,
+         .text = u"TabsLeft"_s,
+         .shortcuts = {key("Ctrl+Shift+Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+         .handler = [this] { TabsLeft1Click(); }});
 
-    add(
-        "Preferences.SmartTabs", "S&mart Tabs", [this] { SmartTabsMenuClick(); }, key("Ctrl+T"),
-        false, true);
-    add(
-        "Preferences.AutoInsertTabs", "Auto &Insert Tabs", [this] { AutoInsertTabsClick(); }, {},
-        false, true);
-    add("Preferences.TabWidth", "&Tab Width...", [this] { TabSetting1Click(); });
-    add("Preferences.Margins", "&Margins...", [this] { Margins1Click(); });
-    add("Preferences.EditorFont", "&Editor...", [this] { ChangeFontButtonClick(); });
-    add("Preferences.PrinterFont", "&Printer...", [this] { Printer1Click(); });
-    add(
-        "Preferences.WordWrapPage", "&Word Wrap - current page", [this] { WordWrap1Click(); },
-        key("Ctrl+W"));
-    QAction *on = add(
-        "Preferences.WordWrapOn", "&On", [this] { On2Click(); }, {}, false, true);
-    QAction *off = add(
-        "Preferences.WordWrapOff", "O&ff", [this] { Off2Click(); }, {}, false, true);
+    c.add({.id = ids::PreferencesSmartTabs,
+           .text = u"S&mart Tabs"_s,
+           .shortcuts = {key("Ctrl+T")},
+           .handler = [this] { SmartTabsMenuClick(); },
+           .checkable = true});
+    c.add({.id = ids::PreferencesAutoInsertTabs,
+           .text = u"Auto &Insert Tabs"_s,
+           .handler = [this] { AutoInsertTabsClick(); },
+           .checkable = true});
+    c.add({.id = ids::PreferencesTabWidth, .text = u"&Tab Width..."_s, .handler = [this] {
+               TabSetting1Click();
+           }});
+    c.add({.id = ids::PreferencesMargins, .text = u"&Margins..."_s, .handler = [this] {
+               Margins1Click();
+           }});
+    c.add({.id = ids::PreferencesEditorFont, .text = u"&Editor..."_s, .handler = [this] {
+               ChangeFontButtonClick();
+           }});
+    c.add({.id = ids::PreferencesPrinterFont, .text = u"&Printer..."_s, .handler = [this] {
+               Printer1Click();
+           }});
+    c.addEditorCommand({.id = ids::PreferencesWordWrapPage,
+                        .text = u"&Word Wrap - current page"_s,
+                        .shortcuts = {key("Ctrl+W")}},
+                       [this](TDocumentEditor *editor) { WordWrap1Click(editor); });
     auto *wrapGroup = new QActionGroup(this);
-    wrapGroup->addAction(on);
-    wrapGroup->addAction(off);
-    QAction *chars = add(
-        "Preferences.ShowCharPosition", "Show &Character Position", [this] { ShowSize2Click(); },
-        {}, false, true);
-    QAction *lines = add(
-        "Preferences.ShowLineNumber", "Show &Line Number", [this] { ShowLineNumber2Click(); }, {},
-        false, true);
+    wrapGroup->addAction(c.add({.id = ids::PreferencesWordWrapOn,
+                                .text = u"&On"_s,
+                                .handler = [this] { On2Click(); },
+                                .checkable = true}));
+    wrapGroup->addAction(c.add({.id = ids::PreferencesWordWrapOff,
+                                .text = u"O&ff"_s,
+                                .handler = [this] { Off2Click(); },
+                                .checkable = true}));
     auto *statusGroup = new QActionGroup(this);
-    statusGroup->addAction(chars);
-    statusGroup->addAction(lines);
+    statusGroup->addAction(c.add({.id = ids::PreferencesShowCharPosition,
+                                  .text = u"Show &Character Position"_s,
+                                  .handler = [this] { ShowSize2Click(); },
+                                  .checkable = true}));
+    statusGroup->addAction(c.add({.id = ids::PreferencesShowLineNumber,
+                                  .text = u"Show &Line Number"_s,
+                                  .handler = [this] { ShowLineNumber2Click(); },
+                                  .checkable = true}));
 
     // The editor's pop-up menu names some commands differently.
-    add(
-        "Popup.SelectAll", "Select A&ll", [this] { SelectAll1Click(); }, {}, true);
-    add(
-        "Popup.GoToLine", "&Go To Line...", [this] { GoTo1Click(); }, {}, true);
-    add(
-        "Popup.SelectTag", "Select &Tag", [this] { SelectTag1Click(); }, {}, true);
+    c.addEditorCommand({.id = ids::PopupSelectAll, .text = u"Select A&ll"_s, .needsDocument = true},
+                       [this](TDocumentEditor *editor) { SelectAll1Click(editor); });
+    c.addEditorCommand(
+        {.id = ids::PopupGoToLine, .text = u"&Go To Line..."_s, .needsDocument = true},
+        [this](TDocumentEditor *editor) { GoTo1Click(editor); });
+    c.addEditorCommand({.id = ids::PopupSelectTag, .text = u"Select &Tag"_s, .needsDocument = true},
+                       [this](TDocumentEditor *editor) { SelectTag1Click(editor); });
+}
+
+void EditorCommands::addMenuEntries()
+{
+    CommandMenu &edit = m_commands.menu(SharedMenu::Edit);
+    edit.add(MenuGroup::EditEditing,
+             {ids::EditUndo, MenuSeparator, ids::EditCut, ids::EditCopy, ids::EditPaste,
+              MenuSeparator, ids::EditSelectAll, ids::EditExtendSelection, ids::EditSelectTag,
+              MenuSeparator, ids::EditFind, ids::EditReplace, ids::EditGoToLine, MenuSeparator,
+              ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
+              ids::EditGoToBookmark});
+
+    CommandMenu &preferences = m_commands.menu(SharedMenu::Preferences);
+    constexpr MenuGroup group = MenuGroup::PreferencesEditor;
+    preferences.add(group, {ids::PreferencesSmartTabs, ids::PreferencesAutoInsertTabs,
+                            ids::PreferencesTabWidth, ids::PreferencesMargins});
+    preferences.add(group, [this](QMenu &menu) {
+        QMenu *font = menu.addMenu(u"&Font..."_s);
+        font->setObjectName(u"Font1"_s);
+        m_commands.place(font, {ids::PreferencesEditorFont, ids::PreferencesPrinterFont});
+    });
+    preferences.add(group, {ids::PreferencesWordWrapPage});
+    preferences.add(group, [this](QMenu &menu) {
+        QMenu *wrap = menu.addMenu(u"Wor&d Wrap - all pages"_s);
+        wrap->setObjectName(u"WordWrapAllPages1"_s);
+        m_commands.place(wrap, {ids::PreferencesWordWrapOn, ids::PreferencesWordWrapOff});
+        QMenu *status = menu.addMenu(u"Status Ba&r"_s);
+        status->setObjectName(u"StatusBar2"_s);
+        m_commands.place(status,
+                         {ids::PreferencesShowCharPosition, ids::PreferencesShowLineNumber});
+    });
+
+    CommandMenu &popup = m_commands.menu(SharedMenu::EditorPopup);
+    popup.add(MenuGroup::PopupEditing, {ids::EditCut, ids::EditCopy, ids::EditPaste, MenuSeparator,
+                                        ids::PopupSelectAll, ids::PopupSelectTag});
+    popup.add(MenuGroup::PopupGoTo, {ids::PopupGoToLine});
 }
 
 void EditorCommands::readPreferences()
 {
     m_smartTabs = settings::read(keys::SmartTabs);
     m_autoInsertTab = settings::read(keys::AutoInsertTab);
-    m_commands.action(QStringLiteral("Preferences.SmartTabs"))->setChecked(m_smartTabs);
-    m_commands.action(QStringLiteral("Preferences.AutoInsertTabs"))->setChecked(m_autoInsertTab);
+    m_commands.action(ids::PreferencesSmartTabs)->setChecked(m_smartTabs);
+    m_commands.action(ids::PreferencesAutoInsertTabs)->setChecked(m_autoInsertTab);
     const bool wrap = settings::read(keys::WordWrap);
-    m_commands.action(QStringLiteral("Preferences.WordWrapOn"))->setChecked(wrap);
-    m_commands.action(QStringLiteral("Preferences.WordWrapOff"))->setChecked(!wrap);
+    m_commands.action(ids::PreferencesWordWrapOn)->setChecked(wrap);
+    m_commands.action(ids::PreferencesWordWrapOff)->setChecked(!wrap);
     const bool lines = m_documents.showLineNumbers();
-    m_commands.action(QStringLiteral("Preferences.ShowLineNumber"))->setChecked(lines);
-    m_commands.action(QStringLiteral("Preferences.ShowCharPosition"))->setChecked(!lines);
-}
-
-void EditorCommands::placeEditCommands(QMenu *edit)
-{
-    m_commands.place(
-        edit, {QStringLiteral("Edit.Undo"), QStringLiteral("-"), QStringLiteral("Edit.Cut"),
-               QStringLiteral("Edit.Copy"), QStringLiteral("Edit.Paste"), QStringLiteral("-"),
-               QStringLiteral("Edit.SelectAll"), QStringLiteral("Edit.ExtendSelection"),
-               QStringLiteral("Edit.SelectTag"), QStringLiteral("-"), QStringLiteral("Edit.Find"),
-               QStringLiteral("Edit.Replace"), QStringLiteral("Edit.GoToLine"), QStringLiteral("-"),
-               QStringLiteral("Edit.Indent"), QStringLiteral("Edit.Unindent"), QStringLiteral("-"),
-               QStringLiteral("Edit.SetBookmark"), QStringLiteral("Edit.GoToBookmark")});
-}
-
-void EditorCommands::placePreferenceCommands(QMenu *preferences)
-{
-    m_commands.place(preferences, {QStringLiteral("Preferences.SmartTabs"),
-                                   QStringLiteral("Preferences.AutoInsertTabs"),
-                                   QStringLiteral("Preferences.TabWidth"),
-                                   QStringLiteral("Preferences.Margins")});
-    QMenu *font = preferences->addMenu(QStringLiteral("&Font..."));
-    font->setObjectName(QStringLiteral("Font1"));
-    m_commands.place(font, {QStringLiteral("Preferences.EditorFont"),
-                            QStringLiteral("Preferences.PrinterFont")});
-    m_commands.place(preferences, {QStringLiteral("Preferences.WordWrapPage")});
-    QMenu *wrap = preferences->addMenu(QStringLiteral("Wor&d Wrap - all pages"));
-    wrap->setObjectName(QStringLiteral("WordWrapAllPages1"));
-    m_commands.place(wrap, {QStringLiteral("Preferences.WordWrapOn"),
-                            QStringLiteral("Preferences.WordWrapOff")});
-    QMenu *status = preferences->addMenu(QStringLiteral("Status Ba&r"));
-    status->setObjectName(QStringLiteral("StatusBar2"));
-    m_commands.place(status, {QStringLiteral("Preferences.ShowCharPosition"),
-                              QStringLiteral("Preferences.ShowLineNumber")});
+    m_commands.action(ids::PreferencesShowLineNumber)->setChecked(lines);
+    m_commands.action(ids::PreferencesShowCharPosition)->setChecked(!lines);
 }
 
 TDocumentEditor *EditorCommands::activeEditor() const
@@ -335,56 +386,43 @@ void EditorCommands::applyEdit(TDocumentEditor &editor, const TextEdit &edit)
 
 // ---- Undo and the clipboard -----------------------------------------------------------------
 
-void EditorCommands::Undo1Click()
+void EditorCommands::Undo1Click(TDocumentEditor *editor)
 {
-    if (TDocumentEditor *editor = activeEditor())
-        editor->undo();
+    editor->undo();
 }
 
-void EditorCommands::Cut1Click()
+void EditorCommands::Cut1Click(TDocumentEditor *editor)
 {
-    if (TDocumentEditor *editor = activeEditor()) {
-        editor->cut();
-        editor->setFocus();
-    }
+    editor->cut();
+    editor->setFocus();
 }
 
-void EditorCommands::Copy1Click()
+void EditorCommands::Copy1Click(TDocumentEditor *editor)
 {
-    if (TDocumentEditor *editor = activeEditor())
-        editor->copy();
+    editor->copy();
 }
 
-void EditorCommands::Paste1Click()
+void EditorCommands::Paste1Click(TDocumentEditor *editor)
 {
-    if (TDocumentEditor *editor = activeEditor())
-        editor->paste();
+    editor->paste();
 }
 
-void EditorCommands::SelectAll1Click()
+void EditorCommands::SelectAll1Click(TDocumentEditor *editor)
 {
-    if (TDocumentEditor *editor = activeEditor()) {
-        editor->selectAll();
-        editor->setFocus();
-    }
+    editor->selectAll();
+    editor->setFocus();
 }
 
 // ---- Indent ---------------------------------------------------------------------------------
 
-void EditorCommands::IndentButtonClick()
+void EditorCommands::IndentButtonClick(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     const DesignSelection sel = selection(*editor);
     applyEdit(*editor, indentLines(designText(*editor->document()), sel.start, sel.length));
 }
 
-void EditorCommands::UnindentButtonClick()
+void EditorCommands::UnindentButtonClick(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     const DesignSelection sel = selection(*editor);
     const QString text = designText(*editor->document());
     const auto edit = unindentLines(text, sel.start, sel.length);
@@ -403,14 +441,14 @@ void EditorCommands::UnindentButtonClick()
 void EditorCommands::SmartTabsMenuClick()
 {
     m_smartTabs = !m_smartTabs;
-    m_commands.action(QStringLiteral("Preferences.SmartTabs"))->setChecked(m_smartTabs);
+    m_commands.action(ids::PreferencesSmartTabs)->setChecked(m_smartTabs);
     settings::write(keys::SmartTabs, m_smartTabs);
 }
 
 void EditorCommands::AutoInsertTabsClick()
 {
     m_autoInsertTab = !m_autoInsertTab;
-    m_commands.action(QStringLiteral("Preferences.AutoInsertTabs"))->setChecked(m_autoInsertTab);
+    m_commands.action(ids::PreferencesAutoInsertTabs)->setChecked(m_autoInsertTab);
     settings::write(keys::AutoInsertTab, m_autoInsertTab);
 }
 
@@ -528,8 +566,8 @@ void EditorCommands::setWordWrapAll(bool on)
 {
     for (int i = 0; i < SlotCount; ++i)
         m_slots.editorOf(i)->setWordWrap(on);
-    m_commands.action(QStringLiteral("Preferences.WordWrapOn"))->setChecked(on);
-    m_commands.action(QStringLiteral("Preferences.WordWrapOff"))->setChecked(!on);
+    m_commands.action(ids::PreferencesWordWrapOn)->setChecked(on);
+    m_commands.action(ids::PreferencesWordWrapOff)->setChecked(!on);
     m_documents.refreshStatusBar();
     settings::write(keys::WordWrap, on);
 }
@@ -544,11 +582,8 @@ void EditorCommands::Off2Click()
     setWordWrapAll(false);
 }
 
-void EditorCommands::WordWrap1Click()
+void EditorCommands::WordWrap1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     editor->setWordWrap(!editor->wordWrap());
     m_documents.refreshStatusBar();
 }
@@ -556,8 +591,8 @@ void EditorCommands::WordWrap1Click()
 void EditorCommands::setShowLineNumbers(bool on)
 {
     m_documents.setShowLineNumbers(on);
-    m_commands.action(QStringLiteral("Preferences.ShowLineNumber"))->setChecked(on);
-    m_commands.action(QStringLiteral("Preferences.ShowCharPosition"))->setChecked(!on);
+    m_commands.action(ids::PreferencesShowLineNumber)->setChecked(on);
+    m_commands.action(ids::PreferencesShowCharPosition)->setChecked(!on);
     m_documents.refreshStatusBar();
     settings::write(keys::ShowLineNumbers, on);
 }
@@ -574,27 +609,20 @@ void EditorCommands::ShowLineNumber2Click()
 
 // ---- Bookmarks and go to line ---------------------------------------------------------------
 
-void EditorCommands::BookmarkButtonClick()
+void EditorCommands::BookmarkButtonClick(TDocumentEditor *editor)
 {
-    if (TDocumentEditor *editor = activeEditor())
-        editor->bookmark = selection(*editor).start;
+    editor->bookmark = selection(*editor).start;
 }
 
-void EditorCommands::GotoButtonClick()
+void EditorCommands::GotoButtonClick(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     QTextCursor cursor(editor->document());
     cursor.setPosition(editorPosition(*editor->document(), editor->bookmark));
     jumpTo(*editor, cursor);
 }
 
-void EditorCommands::GoTo1Click()
+void EditorCommands::GoTo1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     const int current = editor->textCursor().block().blockNumber() + 1;
     const auto typed = userInteraction().inputLine(
         {version::productName(), QStringLiteral("Line No.:"), QString(), QString::number(current)});
@@ -621,11 +649,8 @@ void EditorCommands::GoTo1Click()
 
 // ---- Tags -----------------------------------------------------------------------------------
 
-void EditorCommands::TagRightClick(bool extend)
+void EditorCommands::TagRightClick(TDocumentEditor *editor, bool extend)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     QTextCursor cursor = editor->textCursor();
     const TextWindow window =
         textAround(*editor->document(), cursor.position(), QStringView(), u">");
@@ -636,11 +661,8 @@ void EditorCommands::TagRightClick(bool extend)
     editor->ensureCursorVisible();
 }
 
-void EditorCommands::TagLeft1Click(bool extend)
+void EditorCommands::TagLeft1Click(TDocumentEditor *editor, bool extend)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     QTextCursor cursor = editor->textCursor();
     const TextWindow window =
         textAround(*editor->document(), cursor.position(), u"<", QStringView());
@@ -661,11 +683,8 @@ bool EditorCommands::caretInTag() const
     return tag.inside && tag.end >= 0;
 }
 
-void EditorCommands::SelectTag1Click()
+void EditorCommands::SelectTag1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     const colouring::EnclosingTag tag = enclosingTag(*editor);
     // An unclosed tag has no end to select up to.
     if (!tag.inside || tag.end < 0)
@@ -675,14 +694,11 @@ void EditorCommands::SelectTag1Click()
 
 void EditorCommands::updateSelectTagItem()
 {
-    m_commands.action(QStringLiteral("Popup.SelectTag"))->setEnabled(caretInTag());
+    m_commands.action(ids::PopupSelectTag)->setEnabled(caretInTag());
 }
 
-void EditorCommands::ExtendButtonClick()
+void EditorCommands::ExtendButtonClick(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Result<TextRange> element =
         elementAround(editor->toPlainText(), editor->textCursor().position());
@@ -716,11 +732,8 @@ void EditorCommands::TabsLeft1Click()
 
 // ---- Find and replace -----------------------------------------------------------------------
 
-void EditorCommands::Find1Click()
+void EditorCommands::Find1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     if (!m_findDialog) {
         m_findDialog = new TFindDialog(TFindDialog::Kind::Find, m_window);
         m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
@@ -739,11 +752,8 @@ void EditorCommands::Find1Click()
     m_findDialog->activateWindow();
 }
 
-void EditorCommands::Replace1Click()
+void EditorCommands::Replace1Click(TDocumentEditor *editor)
 {
-    TDocumentEditor *editor = activeEditor();
-    if (!editor)
-        return;
     if (!m_replaceDialog) {
         m_replaceDialog = new TFindDialog(TFindDialog::Kind::Replace, m_window);
         m_replaceDialog->setObjectName(QStringLiteral("ReplaceDialog1"));
@@ -906,13 +916,7 @@ bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
         updateSelectTagItem();
         QMenu menu(editor);
         menu.setObjectName(QStringLiteral("EditorPopup"));
-        m_commands.place(&menu,
-                         {QStringLiteral("Edit.Cut"), QStringLiteral("Edit.Copy"),
-                          QStringLiteral("Edit.Paste"), QStringLiteral("-"),
-                          QStringLiteral("Popup.SelectAll"), QStringLiteral("Popup.SelectTag"),
-                          QStringLiteral("-"), QStringLiteral("Popup.GoToLine"),
-                          QStringLiteral("Popup.Attributes"), QStringLiteral("Popup.CheckTags"),
-                          QStringLiteral("-"), QStringLiteral("Edit.RemoveTextFormatting")});
+        m_commands.menu(SharedMenu::EditorPopup).fill(menu);
         menu.exec(menuEvent->globalPos());
         return true;
     }

@@ -28,35 +28,32 @@ public:
     EditorCommands(QWidget *window, CommandRegistry &commands, DocumentCommands &documents);
     ~EditorCommands() override;
 
-    void placeEditCommands(QMenu *edit);
-    void placePreferenceCommands(QMenu *preferences);
-
-    // Handlers.
-    void Undo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void SelectAll1Click();
-    void ExtendButtonClick();
-    void GoTo1Click();
-    void IndentButtonClick();
-    void UnindentButtonClick();
-    void BookmarkButtonClick();
-    void GotoButtonClick();
-    void SelectTag1Click();
-    void TagRightClick(bool extend);
-    void TagLeft1Click(bool extend);
+    // Handlers. Those of the editor commands act on `editor`, the active one, never nullptr.
+    void Undo1Click(TDocumentEditor *editor);
+    void Cut1Click(TDocumentEditor *editor);
+    void Copy1Click(TDocumentEditor *editor);
+    void Paste1Click(TDocumentEditor *editor);
+    void SelectAll1Click(TDocumentEditor *editor);
+    void ExtendButtonClick(TDocumentEditor *editor);
+    void GoTo1Click(TDocumentEditor *editor);
+    void IndentButtonClick(TDocumentEditor *editor);
+    void UnindentButtonClick(TDocumentEditor *editor);
+    void BookmarkButtonClick(TDocumentEditor *editor);
+    void GotoButtonClick(TDocumentEditor *editor);
+    void SelectTag1Click(TDocumentEditor *editor);
+    void TagRightClick(TDocumentEditor *editor, bool extend);
+    void TagLeft1Click(TDocumentEditor *editor, bool extend);
     void TabsRight();
     void TabsLeft1Click();
-    void Find1Click();
-    void Replace1Click();
+    void Find1Click(TDocumentEditor *editor);
+    void Replace1Click(TDocumentEditor *editor);
     void SmartTabsMenuClick();
     void AutoInsertTabsClick();
     void TabSetting1Click();
     void Margins1Click();
     void ChangeFontButtonClick();
     void Printer1Click();
-    void WordWrap1Click();
+    void WordWrap1Click(TDocumentEditor *editor);
     void On2Click();
     void Off2Click();
     void ShowSize2Click();
@@ -86,6 +83,8 @@ protected:
 
 private:
     void buildCommands();
+    // The editing entries of the Edit and Preferences menus and of the editor's pop-up.
+    void addMenuEntries();
     void readPreferences();
     TDocumentEditor *activeEditor() const;
     // Applies an engine edit to `editor` as one undo step and selects what it says.

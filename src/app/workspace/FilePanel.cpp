@@ -1,5 +1,6 @@
 #include "app/workspace/FilePanel.h"
 
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/SuspendedUpdates.h"
@@ -12,6 +13,7 @@
 #include "app/workspace/DocumentEditor.h"
 #include "app/workspace/DriveComboBox.h"
 #include "app/workspace/FileListBox.h"
+#include "app/workspace/FilePanelCommandIds.h"
 #include "app/workspace/HTMLCustomAmendedForm.h"
 #include "app/workspace/HTMLLocationForm.h"
 #include "app/workspace/HTMLMaskForm.h"
@@ -35,6 +37,8 @@
 #include <QVBoxLayout>
 
 namespace vm::app {
+
+using namespace Qt::StringLiterals;
 
 namespace keys = vm::keys;
 using workspace::FilterCommand;
@@ -79,7 +83,7 @@ FilePanelCommands::FilePanelCommands(QWidget *panel, CommandRegistry &commands,
     connect(&m_documents, &DocumentCommands::savedWithDialog, this,
             [this](const QString &path) { showSavedFile(path); });
     m_askForAltData = settings::read(keys::AskForAltData);
-    m_commands.action(QStringLiteral("Preferences.AskForAltData"))->setChecked(m_askForAltData);
+    m_commands.action(ids::PreferencesAskForAltData)->setChecked(m_askForAltData);
 }
 
 void FilePanelCommands::buildControls(QWidget *panel)
@@ -142,129 +146,155 @@ void FilePanelCommands::buildControls(QWidget *panel)
 void FilePanelCommands::buildCommands()
 {
     CommandRegistry &c = m_commands;
-    auto add = [&c](const char *id, const char *text, std::function<void()> handler,
-                    QKeySequence shortcut = {}, bool checkable = false) {
-        c.add({QString::fromLatin1(id), QString::fromUtf8(text), shortcut, 0, std::move(handler),
-               checkable});
-    };
-    add("FilePanel.Open", "&Open", [this] { FileListBox1DblClick(false); });
-    add("FilePanel.ViewAsBackground", "View as &Background",
-        [this] { FileListBox1DblClick(true); });
-    add("File.ViewAsBackground", "View as &Background", [this] { ViewasBackground2Click(); });
-    add("FilePanel.HtmlOnly", "List &HTML only", [this] { applyFilter(FilterCommand::HtmlOnly); });
-    add(
-        "View.HtmlOnly", "&HTML  Files only", [this] { applyFilter(FilterCommand::HtmlOnly); },
-        QKeySequence(Qt::CTRL | Qt::Key_H));
-    add("FilePanel.GifOnly", "&GIF", [this] { applyFilter(FilterCommand::GifOnly); });
-    add("FilePanel.JpgOnly", "&JPG", [this] { applyFilter(FilterCommand::JpgOnly); });
-    add("FilePanel.PngOnly", "&PNG", [this] { applyFilter(FilterCommand::PngOnly); });
-    add("FilePanel.BmpOnly", "&BMP", [this] { applyFilter(FilterCommand::BmpOnly); });
-    add("FilePanel.AllImagesOnly", "&All", [this] { applyFilter(FilterCommand::AllImagesOnly); });
-    add(
-        "View.IncludeImages", "&Include Images",
-        [this] { applyFilter(FilterCommand::IncludeImagesView); },
-        QKeySequence(Qt::CTRL | Qt::Key_G), true);
-    add(
-        "FilePanel.IncludeImages", "Include &Images",
-        [this] { applyFilter(FilterCommand::IncludeImagesPopup); }, {}, true);
-    add(
-        "View.IncludeMultimedia", "Include &Multimedia",
-        [this] { applyFilter(FilterCommand::IncludeMultimedia); },
-        QKeySequence(Qt::CTRL | Qt::Key_M), true);
-    add(
-        "FilePanel.IncludeMultimedia", "Include &Multimedia",
-        [this] { applyFilter(FilterCommand::IncludeMultimedia); }, {}, true);
-    add(
-        "View.ShowAllFiles", "&Show All Files",
-        [this] { applyFilter(FilterCommand::ShowAllFiles); }, QKeySequence(Qt::CTRL | Qt::Key_N),
-        true);
-    add(
-        "FilePanel.ShowAllFiles", "&Show All Files",
-        [this] { applyFilter(FilterCommand::ShowAllFiles); }, {}, true);
-    add("FilePanel.ThisSession", "This Session",
-        [this] { selectModified(ModifiedSince::ThisSession); });
-    add("FilePanel.Today", "Today", [this] { selectModified(ModifiedSince::Today); });
-    add("FilePanel.Last24Hours", "Last 24 hours",
-        [this] { selectModified(ModifiedSince::Last24Hours); });
-    add("FilePanel.Last7Days", "Last 7 days", [this] { selectModified(ModifiedSince::Last7Days); });
-    add("FilePanel.Last30Days", "Last 30 days",
-        [this] { selectModified(ModifiedSince::Last30Days); });
-    add("FilePanel.Custom", "Custom...", [this] { Custom1Click(); });
-    add("FilePanel.SelectAll", "Select &All", [this] { SelectAll3Click(); });
-    add("FilePanel.InvertSelection", "In&vert Selection", [this] { InvertSelection1Click(); });
-    add("FilePanel.Refresh", "Re&fresh listing", [this] { UpdateListingClick(); });
-    add(
-        "View.Refresh", "&Refresh File List", [this] { UpdateListingClick(); },
-        QKeySequence(Qt::Key_F5));
-    add("Preferences.FileMasks", "File Mas&ks...", [this] { FileMasks1Click(); });
-    add(
-        "Preferences.AskForAltData", "Re&quest ALT tags", [this] { RequestAltTagsClick(); }, {},
-        true);
+    c.add({.id = ids::FilePanelOpen, .text = u"&Open"_s, .handler = [this] {
+               FileListBox1DblClick(false);
+           }});
+    c.add({.id = ids::FilePanelViewAsBackground,
+           .text = u"View as &Background"_s,
+           .handler = [this] { FileListBox1DblClick(true); }});
+    c.add({.id = ids::FileViewAsBackground, .text = u"View as &Background"_s, .handler = [this] {
+               ViewasBackground2Click();
+           }});
+    c.add({.id = ids::FilePanelHtmlOnly, .text = u"List &HTML only"_s, .handler = [this] {
+               applyFilter(FilterCommand::HtmlOnly);
+           }});
+    c.add({.id = ids::ViewHtmlOnly,
+           .text = u"&HTML  Files only"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_H)},
+           .handler = [this] { applyFilter(FilterCommand::HtmlOnly); }});
+    c.add({.id = ids::FilePanelGifOnly, .text = u"&GIF"_s, .handler = [this] {
+               applyFilter(FilterCommand::GifOnly);
+           }});
+    c.add({.id = ids::FilePanelJpgOnly, .text = u"&JPG"_s, .handler = [this] {
+               applyFilter(FilterCommand::JpgOnly);
+           }});
+    c.add({.id = ids::FilePanelPngOnly, .text = u"&PNG"_s, .handler = [this] {
+               applyFilter(FilterCommand::PngOnly);
+           }});
+    c.add({.id = ids::FilePanelBmpOnly, .text = u"&BMP"_s, .handler = [this] {
+               applyFilter(FilterCommand::BmpOnly);
+           }});
+    c.add({.id = ids::FilePanelAllImagesOnly, .text = u"&All"_s, .handler = [this] {
+               applyFilter(FilterCommand::AllImagesOnly);
+           }});
+    c.add({.id = ids::ViewIncludeImages,
+           .text = u"&Include Images"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_G)},
+           .handler = [this] { applyFilter(FilterCommand::IncludeImagesView); },
+           .checkable = true});
+    c.add({.id = ids::FilePanelIncludeImages,
+           .text = u"Include &Images"_s,
+           .handler = [this] { applyFilter(FilterCommand::IncludeImagesPopup); },
+           .checkable = true});
+    c.add({.id = ids::ViewIncludeMultimedia,
+           .text = u"Include &Multimedia"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_M)},
+           .handler = [this] { applyFilter(FilterCommand::IncludeMultimedia); },
+           .checkable = true});
+    c.add({.id = ids::FilePanelIncludeMultimedia,
+           .text = u"Include &Multimedia"_s,
+           .handler = [this] { applyFilter(FilterCommand::IncludeMultimedia); },
+           .checkable = true});
+    c.add({.id = ids::ViewShowAllFiles,
+           .text = u"&Show All Files"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_N)},
+           .handler = [this] { applyFilter(FilterCommand::ShowAllFiles); },
+           .checkable = true});
+    c.add({.id = ids::FilePanelShowAllFiles,
+           .text = u"&Show All Files"_s,
+           .handler = [this] { applyFilter(FilterCommand::ShowAllFiles); },
+           .checkable = true});
+    c.add({.id = ids::FilePanelThisSession, .text = u"This Session"_s, .handler = [this] {
+               selectModified(ModifiedSince::ThisSession);
+           }});
+    c.add({.id = ids::FilePanelToday, .text = u"Today"_s, .handler = [this] {
+               selectModified(ModifiedSince::Today);
+           }});
+    c.add({.id = ids::FilePanelLast24Hours, .text = u"Last 24 hours"_s, .handler = [this] {
+               selectModified(ModifiedSince::Last24Hours);
+           }});
+    c.add({.id = ids::FilePanelLast7Days, .text = u"Last 7 days"_s, .handler = [this] {
+               selectModified(ModifiedSince::Last7Days);
+           }});
+    c.add({.id = ids::FilePanelLast30Days, .text = u"Last 30 days"_s, .handler = [this] {
+               selectModified(ModifiedSince::Last30Days);
+           }});
+    c.add({.id = ids::FilePanelCustom, .text = u"Custom..."_s, .handler = [this] {
+               Custom1Click();
+           }});
+    c.add({.id = ids::FilePanelSelectAll, .text = u"Select &All"_s, .handler = [this] {
+               SelectAll3Click();
+           }});
+    c.add({.id = ids::FilePanelInvertSelection, .text = u"In&vert Selection"_s, .handler = [this] {
+               InvertSelection1Click();
+           }});
+    c.add({.id = ids::FilePanelRefresh, .text = u"Re&fresh listing"_s, .handler = [this] {
+               UpdateListingClick();
+           }});
+    c.add({.id = ids::ViewRefresh,
+           .text = u"&Refresh File List"_s,
+           .shortcuts = {QKeySequence(Qt::Key_F5)},
+           .handler = [this] { UpdateListingClick(); }});
+    c.add({.id = ids::PreferencesFileMasks, .text = u"File Mas&ks..."_s, .handler = [this] {
+               FileMasks1Click();
+           }});
+    c.add({.id = ids::PreferencesAskForAltData,
+           .text = u"Re&quest ALT tags"_s,
+           .handler = [this] { RequestAltTagsClick(); },
+           .checkable = true});
 }
 
 void FilePanelCommands::buildMenus()
 {
-    auto ids = [](std::initializer_list<const char *> names) {
-        QStringList list;
-        for (const char *name : names)
-            list.append(QString::fromLatin1(name));
-        return list;
-    };
     FileListBoxMenu = new QMenu(FileListBox1);
-    FileListBoxMenu->setObjectName(QStringLiteral("FileListBoxMenu"));
-    m_commands.place(FileListBoxMenu, ids({"FilePanel.Open", "FilePanel.ViewAsBackground", "-",
-                                           "FilePanel.HtmlOnly"}));
-    QMenu *imagesOnly = FileListBoxMenu->addMenu(QStringLiteral("I&mages only"));
-    imagesOnly->setObjectName(QStringLiteral("ImagesOnly1"));
-    m_commands.place(imagesOnly, ids({"FilePanel.GifOnly", "FilePanel.JpgOnly", "FilePanel.PngOnly",
-                                      "FilePanel.BmpOnly", "FilePanel.AllImagesOnly"}));
-    m_commands.place(FileListBoxMenu, ids({"FilePanel.IncludeImages", "FilePanel.IncludeMultimedia",
-                                           "FilePanel.ShowAllFiles", "-"}));
-    QMenu *modified = FileListBoxMenu->addMenu(QStringLiteral("Select Modified Files"));
-    modified->setObjectName(QStringLiteral("SelectModifiedFiles1"));
-    m_commands.place(modified,
-                     ids({"FilePanel.ThisSession", "FilePanel.Today", "FilePanel.Last24Hours",
-                          "FilePanel.Last7Days", "FilePanel.Last30Days", "FilePanel.Custom"}));
-    m_commands.place(FileListBoxMenu, ids({"FilePanel.SelectAll", "FilePanel.InvertSelection", "-",
-                                           "FilePanel.Refresh"}));
+    FileListBoxMenu->setObjectName(u"FileListBoxMenu"_s);
+    m_commands.place(FileListBoxMenu, {ids::FilePanelOpen, ids::FilePanelViewAsBackground,
+                                       MenuSeparator, ids::FilePanelHtmlOnly});
+    QMenu *imagesOnly = FileListBoxMenu->addMenu(u"I&mages only"_s);
+    imagesOnly->setObjectName(u"ImagesOnly1"_s);
+    m_commands.place(imagesOnly,
+                     {ids::FilePanelGifOnly, ids::FilePanelJpgOnly, ids::FilePanelPngOnly,
+                      ids::FilePanelBmpOnly, ids::FilePanelAllImagesOnly});
+    m_commands.place(FileListBoxMenu, {ids::FilePanelIncludeImages, ids::FilePanelIncludeMultimedia,
+                                       ids::FilePanelShowAllFiles, MenuSeparator});
+    QMenu *modified = FileListBoxMenu->addMenu(u"Select Modified Files"_s);
+    modified->setObjectName(u"SelectModifiedFiles1"_s);
+    placeSelectModified(modified);
+    m_commands.place(FileListBoxMenu, {ids::FilePanelSelectAll, ids::FilePanelInvertSelection,
+                                       MenuSeparator, ids::FilePanelRefresh});
 
     DirectoryListBoxMenu = new QMenu(DirectoryListBox1);
-    DirectoryListBoxMenu->setObjectName(QStringLiteral("DirectoryListBoxMenu"));
-    ChangeToMenu = DirectoryListBoxMenu->addMenu(QStringLiteral("Change To"));
-    ChangeToMenu->setObjectName(QStringLiteral("ChangeTo1"));
+    DirectoryListBoxMenu->setObjectName(u"DirectoryListBoxMenu"_s);
+    ChangeToMenu = DirectoryListBoxMenu->addMenu(u"Change To"_s);
+    ChangeToMenu->setObjectName(u"ChangeTo1"_s);
     connect(ChangeToMenu, &QMenu::aboutToShow, this, [this] { rebuildChangeToMenu(); });
+
+    m_commands.menu(SharedMenu::File).add(MenuGroup::FileFilePanel, [this](QMenu &file) {
+        file.addAction(m_commands.action(ids::FileViewAsBackground));
+        connect(&file, &QMenu::aboutToShow, this, [this, menu = &file] { FileMenuPopup(menu); });
+    });
+    CommandMenu &view = m_commands.menu(SharedMenu::View);
+    view.add(MenuGroup::ViewFilePanel, {ids::ViewHtmlOnly, ids::ViewIncludeImages,
+                                        ids::ViewIncludeMultimedia, ids::ViewShowAllFiles});
+    view.add(MenuGroup::ViewFilePanel, [this](QMenu &menu) {
+        QMenu *selectModified = menu.addMenu(u"S&elect Modified Files"_s);
+        selectModified->setObjectName(u"SelectModifiedFiles2"_s);
+        placeSelectModified(selectModified);
+    });
+    view.add(MenuGroup::ViewFilePanel, {ids::ViewRefresh});
+    view.add(MenuGroup::ViewFilePanel, [this](QMenu &menu) {
+        connect(&menu, &QMenu::aboutToShow, this, [this] { ViewMenuPopup(); });
+    });
+    m_commands.menu(SharedMenu::Preferences)
+        .add(MenuGroup::PreferencesFilePanel,
+             {ids::PreferencesFileMasks, ids::PreferencesAskForAltData});
 }
 
-void FilePanelCommands::placeFileCommands(QMenu *file)
+void FilePanelCommands::placeSelectModified(QMenu *menu) const
 {
-    QAction *first = file->actions().value(0);
-    QAction *view = m_commands.action(QStringLiteral("File.ViewAsBackground"));
-    file->insertAction(first, view);
-    file->insertSeparator(first);
-    connect(file, &QMenu::aboutToShow, this, [this, file] { FileMenuPopup(file); });
-}
-
-void FilePanelCommands::placeViewCommands(QMenu *view)
-{
-    view->addSeparator();
-    m_commands.place(view, {QStringLiteral("View.HtmlOnly"), QStringLiteral("View.IncludeImages"),
-                            QStringLiteral("View.IncludeMultimedia"),
-                            QStringLiteral("View.ShowAllFiles")});
-    QMenu *modified = view->addMenu(QStringLiteral("S&elect Modified Files"));
-    modified->setObjectName(QStringLiteral("SelectModifiedFiles2"));
-    m_commands.place(
-        modified, {QStringLiteral("FilePanel.ThisSession"), QStringLiteral("FilePanel.Today"),
-                   QStringLiteral("FilePanel.Last24Hours"), QStringLiteral("FilePanel.Last7Days"),
-                   QStringLiteral("FilePanel.Last30Days"), QStringLiteral("FilePanel.Custom")});
-    m_commands.place(view, {QStringLiteral("View.Refresh")});
-    connect(view, &QMenu::aboutToShow, this, [this] { ViewMenuPopup(); });
-}
-
-void FilePanelCommands::placePreferenceCommands(QMenu *preferences)
-{
-    preferences->addSeparator();
-    m_commands.place(preferences, {QStringLiteral("Preferences.FileMasks"),
-                                   QStringLiteral("Preferences.AskForAltData")});
+    m_commands.place(menu,
+                     {ids::FilePanelThisSession, ids::FilePanelToday, ids::FilePanelLast24Hours,
+                      ids::FilePanelLast7Days, ids::FilePanelLast30Days, ids::FilePanelCustom});
 }
 
 // ---- Start-up and exit
@@ -306,8 +336,8 @@ void FilePanelCommands::restore()
 
     // The stored flags only restore the check marks.
     m_imagesFlag = settings::read(keys::ShowImages, store);
-    m_commands.action(QStringLiteral("View.IncludeImages"))->setChecked(m_imagesFlag);
-    m_commands.action(QStringLiteral("View.IncludeMultimedia"))
+    m_commands.action(ids::ViewIncludeImages)->setChecked(m_imagesFlag);
+    m_commands.action(ids::ViewIncludeMultimedia)
         ->setChecked(settings::read(keys::ShowMultimedia, store));
 
     // A start-up folder that has gone meanwhile gives way to the home folder, without a word.
@@ -491,8 +521,8 @@ void FilePanelCommands::applyFilter(FilterCommand command)
         setIncludeChecks(*outcome.checks);
     // "Show All Files" follows the mask box text alone.
     const bool all = workspace::showAllFilesChecked(maskInForce());
-    m_commands.action(QStringLiteral("View.ShowAllFiles"))->setChecked(all);
-    m_commands.action(QStringLiteral("FilePanel.ShowAllFiles"))->setChecked(all);
+    m_commands.action(ids::ViewShowAllFiles)->setChecked(all);
+    m_commands.action(ids::FilePanelShowAllFiles)->setChecked(all);
     if (outcome.storeShowImages)
         settings::write(keys::ShowImages, *outcome.storeShowImages);
     if (outcome.storeShowMultimedia)
@@ -501,11 +531,10 @@ void FilePanelCommands::applyFilter(FilterCommand command)
 
 void FilePanelCommands::setIncludeChecks(const workspace::IncludeChecks &checks)
 {
-    m_commands.action(QStringLiteral("View.IncludeImages"))->setChecked(checks.viewImages);
-    m_commands.action(QStringLiteral("View.IncludeMultimedia"))->setChecked(checks.viewMultimedia);
-    m_commands.action(QStringLiteral("FilePanel.IncludeImages"))->setChecked(checks.popupImages);
-    m_commands.action(QStringLiteral("FilePanel.IncludeMultimedia"))
-        ->setChecked(checks.popupMultimedia);
+    m_commands.action(ids::ViewIncludeImages)->setChecked(checks.viewImages);
+    m_commands.action(ids::ViewIncludeMultimedia)->setChecked(checks.viewMultimedia);
+    m_commands.action(ids::FilePanelIncludeImages)->setChecked(checks.popupImages);
+    m_commands.action(ids::FilePanelIncludeMultimedia)->setChecked(checks.popupMultimedia);
 }
 
 // ---- Menus opening
@@ -514,28 +543,28 @@ void FilePanelCommands::setIncludeChecks(const workspace::IncludeChecks &checks)
 void FilePanelCommands::FileListBoxMenuPopup()
 {
     const bool any = !FileListBox1->selectedRows().isEmpty();
-    for (const char *id : {"FilePanel.Open", "FilePanel.ViewAsBackground"})
-        m_commands.action(QString::fromLatin1(id))->setEnabled(any);
-    m_commands.action(QStringLiteral("FilePanel.IncludeImages"))->setChecked(m_imagesFlag);
-    m_commands.action(QStringLiteral("FilePanel.ShowAllFiles"))
+    for (const char *id : {ids::FilePanelOpen, ids::FilePanelViewAsBackground})
+        m_commands.action(id)->setEnabled(any);
+    m_commands.action(ids::FilePanelIncludeImages)->setChecked(m_imagesFlag);
+    m_commands.action(ids::FilePanelShowAllFiles)
         ->setChecked(workspace::showAllFilesChecked(maskInForce()));
-    m_commands.action(QStringLiteral("FilePanel.IncludeMultimedia"))
+    m_commands.action(ids::FilePanelIncludeMultimedia)
         ->setChecked(workspace::multimediaChecked(maskInForce()));
-    m_commands.action(QStringLiteral("FilePanel.ViewAsBackground"))
+    m_commands.action(ids::FilePanelViewAsBackground)
         ->setVisible(workspace::isPictureName(currentFile()));
 }
 
 void FilePanelCommands::FileMenuPopup(QMenu *file)
 {
     Q_UNUSED(file)
-    m_commands.action(QStringLiteral("File.ViewAsBackground"))
+    m_commands.action(ids::FileViewAsBackground)
         ->setVisible(workspace::isPictureName(currentFile()));
 }
 
 void FilePanelCommands::ViewMenuPopup()
 {
-    m_commands.action(QStringLiteral("View.IncludeImages"))->setChecked(m_imagesFlag);
-    m_commands.action(QStringLiteral("View.ShowAllFiles"))
+    m_commands.action(ids::ViewIncludeImages)->setChecked(m_imagesFlag);
+    m_commands.action(ids::ViewShowAllFiles)
         ->setChecked(workspace::showAllFilesChecked(maskInForce()));
 }
 
@@ -651,7 +680,7 @@ void FilePanelCommands::Custom1Click()
 void FilePanelCommands::RequestAltTagsClick()
 {
     m_askForAltData = !m_askForAltData;
-    m_commands.action(QStringLiteral("Preferences.AskForAltData"))->setChecked(m_askForAltData);
+    m_commands.action(ids::PreferencesAskForAltData)->setChecked(m_askForAltData);
     settings::write(keys::AskForAltData, m_askForAltData);
 }
 

@@ -40,10 +40,6 @@ public:
     // What the close stores: the mask in force.
     void saveAtExit() const;
 
-    void placeFileCommands(QMenu *file);
-    void placeViewCommands(QMenu *view);
-    void placePreferenceCommands(QMenu *preferences);
-
     // What other subsystems use.
     QString currentFolder() const;
     // The selected entries as full paths, in list order, at most SelectionMax.
@@ -106,7 +102,9 @@ protected:
 private:
     void buildControls(QWidget *panel);
     void buildCommands();
+    // The panel's own pop-up menus, and its entries in the File, View and Preferences menus.
     void buildMenus();
+    void placeSelectModified(QMenu *menu) const;
     void setMaskText(const QString &mask);
     void setMasks(const QStringList &masks);
     void setIncludeChecks(const workspace::IncludeChecks &checks);

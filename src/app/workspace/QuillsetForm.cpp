@@ -2,6 +2,7 @@
 
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/ButtonStyle.h"
+#include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
@@ -10,9 +11,12 @@
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/ButtonPage.h"
+#include "app/workspace/DocumentCommandIds.h"
 #include "app/workspace/DocumentCommands.h"
+#include "app/workspace/EditorCommandIds.h"
 #include "app/workspace/EditorCommands.h"
 #include "app/workspace/FilePanel.h"
+#include "app/workspace/MainWindowCommandIds.h"
 #include "app/workspace/ToolbarDocks.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
@@ -46,7 +50,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <array>
+#include <initializer_list>
+
 namespace vm::app {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -135,7 +144,7 @@ void TQuillsetMainForm::FormCreate()
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
     const bool flat = storedButtonStyleFlat();
-    m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
+    m_commands->action(ids::PreferencesOffice97Style)->setChecked(flat);
     applyButtonStyle(this, flat);
     qApp->installEventFilter(this);
     QCoreApplication::processEvents();
@@ -255,96 +264,94 @@ void TQuillsetMainForm::buildRegions()
 void TQuillsetMainForm::buildCommands()
 {
     CommandRegistry &c = *m_commands;
-    auto add = [&c](const char *id, const char *text, std::function<void()> handler,
-                    QKeySequence shortcut = {}, bool checkable = false) {
-        return c.add({QString::fromLatin1(id), QString::fromLatin1(text), shortcut, 0,
-                      std::move(handler), checkable});
-    };
-    add(
-        "View.AllButtons", "&View All Tag Buttons", [this] { Enlarge1Click(); },
-        QKeySequence(Qt::Key_F12));
-    add(
-        "View.NormalView", "&Tag Buttons Normal View", [this] { SplitIt1DblClick(); },
-        QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    add(
-        "View.Toolbars", "&Toolbars", [this] { Toolbars1Click(); }, {}, true);
-    add(
-        "View.FullScreen", "&Full Screen", [this] { FullScreen1Click(); },
-        QKeySequence(Qt::CTRL | Qt::Key_F3), true);
-    add(
-        "View.HideFileList", "Hi&de File List", [this] { HideFileList1Click(); },
-        QKeySequence(Qt::Key_F3), true);
-    add(
-        "Preferences.Office97Style", "&Office 97 Style Buttons", [this] { Office97Style1Click(); },
-        {}, true);
-    add("ButtonBar.ShiftLeft", "Shift Buttons &Left", [this] { ShiftButtonsLeft1Click(); });
-    add("ButtonBar.ShiftRight", "Shift Buttons &Right", [this] { ShiftButtonsRight1Click(); });
-    add("ButtonBar.ViewAll", "&View All Buttons", [this] { Enlarge1Click(); });
-    add("ButtonBar.NormalView", "&Normal View", [this] { SplitIt1DblClick(); });
-    c.add({QStringLiteral("File.Exit"), QStringLiteral("E&xit"), {}, 0, [this] { Exit1Click(); }});
+    c.add({.id = ids::ViewAllButtons,
+           .text = u"&View All Tag Buttons"_s,
+           .shortcuts = {QKeySequence(Qt::Key_F12)},
+           .handler = [this] { Enlarge1Click(); }});
+    c.add({.id = ids::ViewNormalView,
+           .text = u"&Tag Buttons Normal View"_s,
+           .shortcuts = {QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+           .handler = [this] { SplitIt1DblClick(); }});
+    c.add({.id = ids::ViewToolbars,
+           .text = u"&Toolbars"_s,
+           .handler = [this] { Toolbars1Click(); },
+           .checkable = true});
+    c.add({.id = ids::ViewFullScreen,
+           .text = u"&Full Screen"_s,
+           .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_F3)},
+           .handler = [this] { FullScreen1Click(); },
+           .checkable = true});
+    c.add({.id = ids::ViewHideFileList,
+           .text = u"Hi&de File List"_s,
+           .shortcuts = {QKeySequence(Qt::Key_F3)},
+           .handler = [this] { HideFileList1Click(); },
+           .checkable = true});
+    c.add({.id = ids::PreferencesOffice97Style,
+           .text = u"&Office 97 Style Buttons"_s,
+           .handler = [this] { Office97Style1Click(); },
+           .checkable = true});
+    c.add({.id = ids::ButtonBarShiftLeft, .text = u"Shift Buttons &Left"_s, .handler = [this] {
+               ShiftButtonsLeft1Click();
+           }});
+    c.add({.id = ids::ButtonBarShiftRight, .text = u"Shift Buttons &Right"_s, .handler = [this] {
+               ShiftButtonsRight1Click();
+           }});
+    c.add({.id = ids::ButtonBarViewAll, .text = u"&View All Buttons"_s, .handler = [this] {
+               Enlarge1Click();
+           }});
+    c.add({.id = ids::ButtonBarNormalView, .text = u"&Normal View"_s, .handler = [this] {
+               SplitIt1DblClick();
+           }});
+    c.add({.id = ids::FileExit, .text = u"E&xit"_s, .handler = [this] { Exit1Click(); }});
     // One of the three: radio items of one exclusive group.
     auto *splashGroup = new QActionGroup(this);
-    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashOnTop"),
-                                  QStringLiteral("Show On Top"),
-                                  {},
-                                  0,
-                                  [this] { ShowOnTop1Click(); },
-                                  true}));
-    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashShow"),
-                                  QStringLiteral("Show"),
-                                  {},
-                                  0,
-                                  [this] { Show1Click(); },
-                                  true}));
-    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashNone"),
-                                  QStringLiteral("Don't Show"),
-                                  {},
-                                  0,
-                                  [this] { DontShow1Click(); },
-                                  true}));
+    splashGroup->addAction(c.add({.id = ids::PreferencesSplashOnTop,
+                                  .text = u"Show On Top"_s,
+                                  .handler = [this] { ShowOnTop1Click(); },
+                                  .checkable = true}));
+    splashGroup->addAction(c.add({.id = ids::PreferencesSplashShow,
+                                  .text = u"Show"_s,
+                                  .handler = [this] { Show1Click(); },
+                                  .checkable = true}));
+    splashGroup->addAction(c.add({.id = ids::PreferencesSplashNone,
+                                  .text = u"Don't Show"_s,
+                                  .handler = [this] { DontShow1Click(); },
+                                  .checkable = true}));
+
+    c.menu(SharedMenu::File).add(MenuGroup::FileExit, {ids::FileExit});
+    CommandMenu &view = c.menu(SharedMenu::View);
+    view.add(MenuGroup::ViewButtonBar, {ids::ViewAllButtons, ids::ViewNormalView});
+    view.add(MenuGroup::ViewWindow,
+             {ids::ViewToolbars, ids::ViewFullScreen, ids::ViewHideFileList});
+    CommandMenu &preferences = c.menu(SharedMenu::Preferences);
+    preferences.add(MenuGroup::PreferencesButtonStyle, {ids::PreferencesOffice97Style});
+    preferences.add(MenuGroup::PreferencesSplash, [this](QMenu &menu) {
+        QMenu *splash = menu.addMenu(u"Splash Screen"_s);
+        splash->setObjectName(u"SplashScreen1"_s);
+        m_commands->place(splash, {ids::PreferencesSplashOnTop, ids::PreferencesSplashShow,
+                                   ids::PreferencesSplashNone});
+        connect(splash, &QMenu::aboutToShow, this,
+                [this] { runGuarded([this] { SplashScreen1Click(); }); });
+    });
 }
 
 void TQuillsetMainForm::buildMenus()
 {
+    // Each subsystem has added its entries to the shared menus when it declared its commands.
     QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("File1"));
-    m_commands->place(file, {QStringLiteral("File.Exit")});
-    m_documents->placeFileCommands(file);
-    m_filePanel->placeFileCommands(file);
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("Edit1"));
-    m_editing->placeEditCommands(edit);
-    m_colouring->placeEditCommands(edit);
-    m_tags->placeEditCommands(edit);
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("View1"));
-    m_commands->place(view,
-                      {QStringLiteral("View.AllButtons"), QStringLiteral("View.NormalView"),
-                       QStringLiteral("-"), QStringLiteral("View.Toolbars"),
-                       QStringLiteral("View.FullScreen"), QStringLiteral("View.HideFileList")});
-    m_filePanel->placeViewCommands(view);
-    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("Tools1"));
-    m_tagCheck->placeToolsCommands(tools);
-    QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
-    prefs->setObjectName(QStringLiteral("Preferences1"));
-    m_editing->placePreferenceCommands(prefs);
-    m_colouring->placePreferenceCommands(prefs);
-    m_tags->placePreferenceCommands(prefs);
-    m_filePanel->placePreferenceCommands(prefs);
-    prefs->addSeparator();
-    m_commands->place(prefs, {QStringLiteral("Preferences.Office97Style")});
-    prefs->addSeparator();
-    QMenu *splash = prefs->addMenu(QStringLiteral("Splash Screen"));
-    splash->setObjectName(QStringLiteral("SplashScreen1"));
-    m_commands->place(splash, {QStringLiteral("Preferences.SplashOnTop"),
-                               QStringLiteral("Preferences.SplashShow"),
-                               QStringLiteral("Preferences.SplashNone")});
-    connect(splash, &QMenu::aboutToShow, this,
-            [this] { runGuarded([this] { SplashScreen1Click(); }); });
-    m_documents->placePreferenceCommands(prefs);
-    bar->addMenu(QStringLiteral("&Help"))->setObjectName(QStringLiteral("Help1"));
+    const std::pair<SharedMenu, std::array<const char *, 2>> menus[] = {
+        {SharedMenu::File, {"&File", "File1"}},
+        {SharedMenu::Edit, {"&Edit", "Edit1"}},
+        {SharedMenu::View, {"&View", "View1"}},
+        {SharedMenu::Tools, {"&Tools", "Tools1"}},
+        {SharedMenu::Preferences, {"&Preferences", "Preferences1"}},
+    };
+    for (const auto &[which, names] : menus) {
+        QMenu *menu = bar->addMenu(QString::fromLatin1(names[0]));
+        menu->setObjectName(QString::fromLatin1(names[1]));
+        m_commands->menu(which).fill(*menu);
+    }
+    bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
 }
 
 void TQuillsetMainForm::restoreWindowState()
@@ -356,11 +363,10 @@ void TQuillsetMainForm::restoreWindowState()
         move(s.left, s.top);
     LeftPanel->setVisible(s.leftPanelVisible);
     m_leftPanelVisible = s.leftPanelVisible;
-    m_commands->action(QStringLiteral("View.HideFileList"))->setChecked(!s.leftPanelVisible);
+    m_commands->action(ids::ViewHideFileList)->setChecked(!s.leftPanelVisible);
     // The panel widths are put in place at the first show, once the splitters have their size.
     m_toolbars->restorePositions();
-    m_commands->action(QStringLiteral("View.Toolbars"))
-        ->setChecked(!m_toolbars->StdToolbar->isHidden());
+    m_commands->action(ids::ViewToolbars)->setChecked(!m_toolbars->StdToolbar->isHidden());
 }
 
 void TQuillsetMainForm::applyPanelWidths()
@@ -533,12 +539,11 @@ void TQuillsetMainForm::SplashScreen1Click()
 {
     const QString value = shell::readSplashScreenValue(store());
     const std::pair<const char *, const char *> items[] = {
-        {"Preferences.SplashOnTop", keys::SplashOnTop},
-        {"Preferences.SplashShow", keys::SplashOrdinary},
-        {"Preferences.SplashNone", keys::SplashNone}};
+        {ids::PreferencesSplashOnTop, keys::SplashOnTop},
+        {ids::PreferencesSplashShow, keys::SplashOrdinary},
+        {ids::PreferencesSplashNone, keys::SplashNone}};
     for (const auto &[id, stored] : items)
-        m_commands->action(QString::fromLatin1(id))
-            ->setChecked(value == QString::fromLatin1(stored));
+        m_commands->action(id)->setChecked(value == QString::fromLatin1(stored));
 }
 
 void TQuillsetMainForm::ShowOnTop1Click()
@@ -584,32 +589,32 @@ void TQuillsetMainForm::buildToolbars()
     m_toolbars->EditToolbar->show();
     QStyle *st = style();
     const std::pair<const char *, QIcon> icons[] = {
-        {"File.NewBlank", st->standardIcon(QStyle::SP_FileIcon)},
-        {"File.OpenFile", st->standardIcon(QStyle::SP_DialogOpenButton)},
-        {"File.Save", st->standardIcon(QStyle::SP_DialogSaveButton)},
-        {"File.Close", st->standardIcon(QStyle::SP_DialogCloseButton)},
-        {"Edit.Undo", st->standardIcon(QStyle::SP_ArrowBack)},
-        {"Edit.Cut", glyphIcon(QStringLiteral("\u2702"))},
-        {"Edit.Copy", glyphIcon(QStringLiteral("Cp"))},
-        {"Edit.Paste", glyphIcon(QStringLiteral("Ps"))},
-        {"Edit.Find", glyphIcon(QStringLiteral("F?"))},
-        {"Edit.Replace", glyphIcon(QStringLiteral("R?"))},
-        {"Edit.Indent", glyphIcon(QStringLiteral("\u21e5"))},
-        {"Edit.Unindent", glyphIcon(QStringLiteral("\u21e4"))},
-        {"Edit.SetBookmark", glyphIcon(QStringLiteral("B+"))},
-        {"Edit.GoToBookmark", glyphIcon(QStringLiteral("B\u2192"))},
-        {"Edit.ExtendSelection", glyphIcon(QStringLiteral("<>"))},
-        {"Edit.SelectTag", glyphIcon(QStringLiteral("<t>"))},
+        {ids::FileNewBlank, st->standardIcon(QStyle::SP_FileIcon)},
+        {ids::FileOpenFile, st->standardIcon(QStyle::SP_DialogOpenButton)},
+        {ids::FileSave, st->standardIcon(QStyle::SP_DialogSaveButton)},
+        {ids::FileClose, st->standardIcon(QStyle::SP_DialogCloseButton)},
+        {ids::EditUndo, st->standardIcon(QStyle::SP_ArrowBack)},
+        {ids::EditCut, glyphIcon(QStringLiteral("\u2702"))},
+        {ids::EditCopy, glyphIcon(QStringLiteral("Cp"))},
+        {ids::EditPaste, glyphIcon(QStringLiteral("Ps"))},
+        {ids::EditFind, glyphIcon(QStringLiteral("F?"))},
+        {ids::EditReplace, glyphIcon(QStringLiteral("R?"))},
+        {ids::EditIndent, glyphIcon(QStringLiteral("\u21e5"))},
+        {ids::EditUnindent, glyphIcon(QStringLiteral("\u21e4"))},
+        {ids::EditSetBookmark, glyphIcon(QStringLiteral("B+"))},
+        {ids::EditGoToBookmark, glyphIcon(QStringLiteral("B\u2192"))},
+        {ids::EditExtendSelection, glyphIcon(QStringLiteral("<>"))},
+        {ids::EditSelectTag, glyphIcon(QStringLiteral("<t>"))},
     };
     for (const auto &[id, icon] : icons) {
-        if (QAction *a = m_commands->action(QString::fromLatin1(id)))
-            a->setIcon(icon);
+        m_commands->action(id)->setIcon(icon);
     }
-    auto fill = [this](QToolBar *toolbar, const QStringList &ids) {
-        for (const QString &id : ids) {
-            if (id == u"-")
+    auto fill = [this](QToolBar *toolbar, std::initializer_list<const char *> commands) {
+        for (const char *id : commands) {
+            if (QByteArrayView(id) == MenuSeparator) {
                 toolbar->addSeparator();
-            else if (QAction *a = m_commands->action(id)) {
+            } else {
+                QAction *a = m_commands->action(id);
                 toolbar->addAction(a);
                 QString tip = a->text().remove(u'&');
                 if (tip.endsWith(QStringLiteral("...")))
@@ -622,33 +627,27 @@ void TQuillsetMainForm::buildToolbars()
         }
     };
     fill(m_toolbars->StdToolbar,
-         {QStringLiteral("File.NewBlank"), QStringLiteral("File.OpenFile"),
-          QStringLiteral("File.Save"), QStringLiteral("File.Close"), QStringLiteral("-"),
-          QStringLiteral("Edit.Cut"), QStringLiteral("Edit.Copy"), QStringLiteral("Edit.Paste"),
-          QStringLiteral("Edit.Undo"), QStringLiteral("-"), QStringLiteral("Edit.Find"),
-          QStringLiteral("Edit.Replace")});
+         {ids::FileNewBlank, ids::FileOpenFile, ids::FileSave, ids::FileClose, MenuSeparator,
+          ids::EditCut, ids::EditCopy, ids::EditPaste, ids::EditUndo, MenuSeparator, ids::EditFind,
+          ids::EditReplace});
     fill(m_toolbars->EditToolbar,
-         {QStringLiteral("Edit.Indent"), QStringLiteral("Edit.Unindent"), QStringLiteral("-"),
-          QStringLiteral("Edit.SetBookmark"), QStringLiteral("Edit.GoToBookmark"),
-          QStringLiteral("-"), QStringLiteral("Edit.ExtendSelection"),
-          QStringLiteral("Edit.SelectTag")});
+         {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
+          ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});
     for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
         connect(toolbar, &QToolBar::visibilityChanged, this, [this] {
-            m_commands->action(QStringLiteral("View.Toolbars"))
-                ->setChecked(!m_toolbars->StdToolbar->isHidden());
+            m_commands->action(ids::ViewToolbars)->setChecked(!m_toolbars->StdToolbar->isHidden());
         });
     }
-    m_commands->action(QStringLiteral("View.Toolbars"))->setChecked(true);
+    m_commands->action(ids::ViewToolbars)->setChecked(true);
 }
 
 void TQuillsetMainForm::buildButtonBarMenu()
 {
     ButtonBarMenu = new QMenu(this);
     ButtonBarMenu->setObjectName(QStringLiteral("ButtonBarMenu"));
-    m_commands->place(ButtonBarMenu, {QStringLiteral("ButtonBar.ShiftLeft"),
-                                      QStringLiteral("ButtonBar.ShiftRight"), QStringLiteral("-"),
-                                      QStringLiteral("ButtonBar.ViewAll"),
-                                      QStringLiteral("ButtonBar.NormalView")});
+    m_commands->place(ButtonBarMenu,
+                      {ids::ButtonBarShiftLeft, ids::ButtonBarShiftRight, MenuSeparator,
+                       ids::ButtonBarViewAll, ids::ButtonBarNormalView});
     connect(ButtonBarMenu, &QMenu::aboutToShow, this,
             [this] { runGuarded([this] { ButtonBarMenuPopup(); }); });
     ButtonsPage->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -683,10 +682,8 @@ void TQuillsetMainForm::ButtonBarMenuPopup()
 {
     const TButtonPage *page = activeButtonPage();
     // Shifting left brings in what is hidden on the right, and the other way round.
-    m_commands->action(QStringLiteral("ButtonBar.ShiftLeft"))
-        ->setEnabled(page && page->RightArrow->isEnabled());
-    m_commands->action(QStringLiteral("ButtonBar.ShiftRight"))
-        ->setEnabled(page && page->LeftArrow->isEnabled());
+    m_commands->action(ids::ButtonBarShiftLeft)->setEnabled(page && page->RightArrow->isEnabled());
+    m_commands->action(ids::ButtonBarShiftRight)->setEnabled(page && page->LeftArrow->isEnabled());
 }
 
 void TQuillsetMainForm::ButtonsPageChange()
@@ -780,7 +777,7 @@ void TQuillsetMainForm::SplitIt1DblClick()
 
 void TQuillsetMainForm::Toolbars1Click()
 {
-    QAction *item = m_commands->action(QStringLiteral("View.Toolbars"));
+    QAction *item = m_commands->action(ids::ViewToolbars);
     if (!m_toolbars->StdToolbar->isHidden()) {
         m_toolbars->StdToolbar->hide();
         m_toolbars->EditToolbar->hide();
@@ -796,7 +793,7 @@ void TQuillsetMainForm::Toolbars1Click()
 void TQuillsetMainForm::Office97Style1Click()
 {
     const bool flat = !storedButtonStyleFlat();
-    m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
+    m_commands->action(ids::PreferencesOffice97Style)->setChecked(flat);
     applyButtonStyle(this, flat);
     settings::write(keys::Office97Style, flat);
 }
@@ -821,7 +818,7 @@ void TQuillsetMainForm::FullScreen1Click()
             toolbar->show();
         m_toolbarsBeforeFullScreen.clear();
     }
-    m_commands->action(QStringLiteral("View.FullScreen"))->setChecked(m_fullScreen);
+    m_commands->action(ids::ViewFullScreen)->setChecked(m_fullScreen);
     if (TDocumentEditor *editor = m_documents->documentSlots().GetEditor())
         editor->setFocus();
 }
@@ -831,7 +828,7 @@ void TQuillsetMainForm::HideFileList1Click()
     m_leftPanelVisible = !m_leftPanelVisible;
     if (!m_fullScreen)
         LeftPanel->setVisible(m_leftPanelVisible);
-    m_commands->action(QStringLiteral("View.HideFileList"))->setChecked(!m_leftPanelVisible);
+    m_commands->action(ids::ViewHideFileList)->setChecked(!m_leftPanelVisible);
     settings::write(keys::LeftPanelVisible, m_leftPanelVisible);
     if (QLayout *l = centralWidget()->layout())
         l->activate();

@@ -163,7 +163,7 @@ void TestColouring::colouring_changesNothingButTheLook()
     editor->setModified(false);
     w.colouring.ColourTags1Click();
     QVERIFY(!editor->isModified());
-    w.colouring.RemoveTextFormatting1Click();
+    w.colouring.RemoveTextFormatting1Click(w.ds.GetEditor());
     QVERIFY(!editor->isModified());
 }
 
@@ -234,7 +234,7 @@ void TestColouring::colourTags_worksWithTheOptionOff_butNothingRecoloursByItself
     QCOMPARE(w.letters(), u"TTTxxxTTTTxxxx"_s);
 
     // Replace recolours only while the option is on: the colours just move with the text.
-    w.form.editing().Replace1Click();
+    w.form.editing().Replace1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.form.editing().replaceDialog();
     dialog->FindEdit->setText(u"two"_s);
     dialog->ReplaceEdit->setText(u"<I>"_s);
@@ -361,7 +361,7 @@ void TestColouring::removeTextFormatting_givesTheEditorFontBack()
     TDocumentEditor *editor = w.newDocument(u"<B>x</B> y"_s);
     w.colouring.ColourTags1Click();
     select(*editor, 2, 3);
-    w.colouring.RemoveTextFormatting1Click();
+    w.colouring.RemoveTextFormatting1Click(w.ds.GetEditor());
     QVERIFY(!hasAnyFormats(*editor->document()));
     QCOMPARE(w.letters(), u"xxxxxxxxxx"_s);
     QCOMPARE(selection(*editor).start, 2);

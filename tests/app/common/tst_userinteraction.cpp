@@ -32,10 +32,11 @@ void TestUserInteraction::exceptionInACommand_isShownAndTheProgramGoesOn()
     QWidget owner;
     CommandRegistry commands(&owner);
     int runs = 0;
-    commands.add({QStringLiteral("Test.Fail"), QStringLiteral("&Fail"), {}, 0, [&] {
-                      ++runs;
-                      throw std::runtime_error("Cannot open file \"a.htm\".");
-                  }});
+    commands.add(
+        {.id = QStringLiteral("Test.Fail"), .text = QStringLiteral("&Fail"), .handler = [&] {
+             ++runs;
+             throw std::runtime_error("Cannot open file \"a.htm\".");
+         }});
     commands.run(QStringLiteral("Test.Fail"));
     commands.run(QStringLiteral("Test.Fail"));
     QCOMPARE(runs, 2);

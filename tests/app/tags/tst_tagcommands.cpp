@@ -289,7 +289,7 @@ void TestTagCommands::insertAttribute_followsTheTagsCase()
     TDocumentEditor *editor = w.newDocument(text);
     select(*editor, caret, 0);
     answerAttributeDialog(attribute, percent);
-    w.tags.Attributes1Click();
+    w.tags.Attributes1Click(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), expected);
 }
 
@@ -305,7 +305,7 @@ void TestTagCommands::insertAttribute_withoutTheFileOrOutsideATag_doesNothing()
             dialog->close();
         }
     });
-    w.tags.Attributes1Click();
+    w.tags.Attributes1Click(w.ds.GetEditor());
     QCoreApplication::processEvents();
     QVERIFY(!asked);
     QCOMPARE(w.ds.text(), u"text <B>bold</B>"_s);
@@ -313,7 +313,7 @@ void TestTagCommands::insertAttribute_withoutTheFileOrOutsideATag_doesNothing()
     // An empty attribute file of the user's own stands in for the shipped one: nothing to offer.
     TestFolders::write(w.folders.home() + u"/html40.att"_s, "; no tags\r\n");
     select(*editor, 7, 0);
-    w.tags.Attributes1Click();
+    w.tags.Attributes1Click(w.ds.GetEditor());
     QCoreApplication::processEvents();
     QVERIFY(!asked);
     QCOMPARE(w.ds.text(), u"text <B>bold</B>"_s);

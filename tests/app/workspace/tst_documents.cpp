@@ -614,7 +614,7 @@ void TestDocuments::frameworkDocument_builtInAndFromTheFile()
 
     // Save As Framework Document writes the active text there after asking.
     ui.answers.enqueue(MessageButton::Yes);
-    docs.SaveAsFrameworkDocument1Click();
+    docs.SaveAsFrameworkDocument1Click(ds.GetEditor());
     QCOMPARE(ui.texts().last(),
              u"Save this file as your new 'framework' document,\r\n     '"_s + framework + u"'?"_s);
     QVERIFY(TestFolders::read(framework).startsWith("<HTML>\r\n<HEAD>"));

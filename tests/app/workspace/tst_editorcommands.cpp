@@ -175,15 +175,15 @@ void TestEditorCommands::indentAndUnindent_workOnWholeSelectedLines()
     TDocumentEditor *editor = w.newDocument(text);
     select(*editor, start, length);
     if (indent)
-        w.editing.IndentButtonClick();
+        w.editing.IndentButtonClick(w.ds.GetEditor());
     else
-        w.editing.UnindentButtonClick();
+        w.editing.UnindentButtonClick(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), expected);
     QCOMPARE(w.selection(), std::make_pair(selectedStart, selectedLength));
     // The block stays selected: the same command again works on the same lines.
     if (indent) {
-        w.editing.IndentButtonClick();
-        w.editing.UnindentButtonClick();
+        w.editing.IndentButtonClick(w.ds.GetEditor());
+        w.editing.UnindentButtonClick(w.ds.GetEditor());
         QCOMPARE(w.ds.text(), expected);
         QCOMPARE(w.selection(), std::make_pair(selectedStart, selectedLength));
     }
@@ -219,21 +219,21 @@ void TestEditorCommands::tabAtTheCaret_isInsertedOrRemovedAsOneUndoStep()
     TDocumentEditor *editor = w.newDocument(text);
     select(*editor, caret, 0);
     if (indent)
-        w.editing.IndentButtonClick();
+        w.editing.IndentButtonClick(w.ds.GetEditor());
     else
-        w.editing.UnindentButtonClick();
+        w.editing.UnindentButtonClick(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), expected);
     QCOMPARE(w.selection(), std::make_pair(caretAfter, 0));
     // The history is kept: one undo gives the text back, a second the empty new document.
-    w.editing.Undo1Click();
+    w.editing.Undo1Click(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), text);
-    w.editing.Undo1Click();
+    w.editing.Undo1Click(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), QString());
 
     // Unindent with no Tab near the caret changes nothing.
     w.ds.setText(u"abc"_s);
     select(*editor, 2, 0);
-    w.editing.UnindentButtonClick();
+    w.editing.UnindentButtonClick(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), u"abc"_s);
     QCOMPARE(w.selection(), std::make_pair(2, 0));
 }
@@ -376,7 +376,7 @@ void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine()
     TDocumentEditor *editor = w.newDocument(u"one\r\ntwo\r\nthree"_s);
     select(*editor, 7, 0); // on line 2
     w.ui.textAnswers.enqueue(typed);
-    w.editing.GoTo1Click();
+    w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(w.ui.inputRequests.size(), 1);
     QCOMPARE(w.ui.inputRequests.first().heading, u"Line No.:"_s);
     QCOMPARE(w.ui.inputRequests.first().initial, u"2"_s);
@@ -384,7 +384,7 @@ void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine()
     QCOMPARE(w.panel(0), u"Char: %1"_s.arg(offset + 1));
 
     // Cancelled, the caret stays.
-    w.editing.GoTo1Click();
+    w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(w.selection(), std::make_pair(offset, 0));
     QVERIFY(w.ui.messages.isEmpty());
 }
@@ -405,7 +405,7 @@ void TestEditorCommands::goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretSta
     TDocumentEditor *editor = w.newDocument(u"one\r\ntwo\r\nthree"_s);
     select(*editor, 7, 0);
     w.ui.textAnswers.enqueue(typed);
-    w.editing.GoTo1Click();
+    w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(w.ui.texts(), QStringList{u"'"_s + typed + u"' is not a valid line number."_s});
     QCOMPARE(w.ui.messages.first().icon, MessageIcon::Warning);
     QCOMPARE(w.selection(), std::make_pair(7, 0));
@@ -428,7 +428,7 @@ void TestEditorCommands::goToLineAndFind_bringAnOffScreenTargetToTheMiddleOfTheV
     };
 
     w.ui.textAnswers.enqueue(u"500"_s);
-    w.editing.GoTo1Click();
+    w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(caretLine(), 500);
     QVERIFY2(
         inTheMiddleThird(),
@@ -437,11 +437,11 @@ void TestEditorCommands::goToLineAndFind_bringAnOffScreenTargetToTheMiddleOfTheV
     // A line already on screen is reached without moving the view.
     const int scroll = editor->verticalScrollBar()->value();
     w.ui.textAnswers.enqueue(u"502"_s);
-    w.editing.GoTo1Click();
+    w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(caretLine(), 502);
     QCOMPARE(editor->verticalScrollBar()->value(), scroll);
 
-    w.editing.Find1Click();
+    w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     dialog->FindEdit->setText(u"needle"_s);
     click(dialog->FindNextButton);
@@ -460,7 +460,7 @@ void TestEditorCommands::find_selectedWordSearchesOnAndRestartsFromTheTop()
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"one two\r\none two one"_s);
     select(*editor, 4, 3);
-    w.editing.Find1Click();
+    w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
@@ -508,7 +508,7 @@ void TestEditorCommands::findUp_findsAWordAtTheVeryStart()
     Window w;
     TDocumentEditor *editor = w.newDocument(u"word\r\nand mo"_s);
     select(*editor, caret, 0);
-    w.editing.Find1Click();
+    w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     dialog->FindEdit->setText(u"WORD"_s);
     dialog->UpRadio->setChecked(true);
@@ -536,7 +536,7 @@ void TestEditorCommands::findNotFound_asksOnceThenReportsAndCloses()
     const QString text = u"abc\r\ndef"_s;
     TDocumentEditor *editor = w.newDocument(text);
     select(*editor, 1, 2);
-    w.editing.Find1Click();
+    w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     dialog->FindEdit->setText(u"x"_s);
     (up ? dialog->UpRadio : dialog->DownRadio)->setChecked(true);
@@ -563,7 +563,7 @@ void TestEditorCommands::replace_replacesOnlyAMatchingSelectionAndMovesOn()
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"cat dog\r\nCAT cat"_s);
     select(*editor, 0, 0);
-    w.editing.Replace1Click();
+    w.editing.Replace1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.replaceDialog();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
@@ -600,7 +600,7 @@ void TestEditorCommands::replace_replacesOnlyAMatchingSelectionAndMovesOn()
 
     // A selected word fills the dialog when it opens again.
     select(*editor, 0, 3);
-    w.editing.Replace1Click();
+    w.editing.Replace1Click(w.ds.GetEditor());
     QCOMPARE(dialog->findText(), u"Cat"_s);
     QVERIFY(dialog->isVisible());
 }
@@ -640,7 +640,7 @@ void TestEditorCommands::replaceAll_reportsTheCountAndUndoesInOneStep()
     Window w;
     TDocumentEditor *editor = w.newDocument(text);
     select(*editor, 2, 0);
-    w.editing.Replace1Click();
+    w.editing.Replace1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.replaceDialog();
     dialog->FindEdit->setText(find);
     dialog->ReplaceEdit->setText(u"yy"_s);
@@ -654,7 +654,7 @@ void TestEditorCommands::replaceAll_reportsTheCountAndUndoesInOneStep()
     QCOMPARE(w.selection(), std::make_pair(2, 0)); // the caret is restored
     if (expected != text) {
         QVERIFY(w.ds.isModified());
-        w.editing.Undo1Click();
+        w.editing.Undo1Click(w.ds.GetEditor());
         QCOMPARE(w.ds.text(), text);
     }
 }
@@ -695,7 +695,7 @@ void TestEditorCommands::extendSelection_ctrlYSelectsTheElementAroundTheCaret()
     TDocumentEditor *editor = w.newDocument(text);
     // Something to redo: the key must not reach the text edit's own redo.
     w.ds.replaceSelection(u"Q"_s);
-    w.editing.Undo1Click();
+    w.editing.Undo1Click(w.ds.GetEditor());
     select(*editor, caret - 1, 1);
     w.type(Qt::Key_Y, Qt::ControlModifier);
 
@@ -887,9 +887,9 @@ void TestEditorCommands::bookmarks_ctrlKSetsAndCtrlQReturnsPerDocument()
 
     // The handlers do the same; a selection's start is the bookmark.
     select(*first, 10, 3);
-    w.editing.BookmarkButtonClick();
+    w.editing.BookmarkButtonClick(w.ds.GetEditor());
     select(*first, 0, 0);
-    w.editing.GotoButtonClick();
+    w.editing.GotoButtonClick(w.ds.GetEditor());
     QCOMPARE(w.selection(), std::make_pair(10, 0));
 
     // A slot keeps its bookmark for the next document it holds.

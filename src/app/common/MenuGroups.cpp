@@ -1,0 +1,50 @@
+#include "app/common/MenuGroups.h"
+
+namespace vm::app {
+
+namespace {
+
+using enum MenuGroup;
+
+constexpr MenuGroup fileLayout[] = {FileFilePanel, Separator, FileDocuments, Separator,
+                                    FileClose,     Separator, FileExit};
+constexpr MenuGroup editLayout[] = {EditEditing, Separator, EditColouring, Separator, EditTags};
+constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow, Separator, ViewFilePanel};
+constexpr MenuGroup toolsLayout[] = {ToolsTagCheck};
+constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
+                                           Separator,
+                                           PreferencesEditor,
+                                           Separator,
+                                           PreferencesColouring,
+                                           PreferencesTags,
+                                           Separator,
+                                           PreferencesFilePanel,
+                                           Separator,
+                                           PreferencesButtonStyle,
+                                           Separator,
+                                           PreferencesSplash};
+constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator, PopupGoTo,      PopupAttributes,
+                                     PopupTagCheck, Separator, PopupFormatting};
+
+} // namespace
+
+std::span<const MenuGroup> menuLayout(SharedMenu menu)
+{
+    switch (menu) {
+    case SharedMenu::File:
+        return fileLayout;
+    case SharedMenu::Edit:
+        return editLayout;
+    case SharedMenu::View:
+        return viewLayout;
+    case SharedMenu::Tools:
+        return toolsLayout;
+    case SharedMenu::Preferences:
+        return preferencesLayout;
+    case SharedMenu::EditorPopup:
+        return popupLayout;
+    }
+    return {};
+}
+
+} // namespace vm::app

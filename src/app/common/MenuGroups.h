@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace vm::app {
+
+// The menus that more than one subsystem adds entries to.
+enum class SharedMenu { File, Edit, View, Tools, Preferences, EditorPopup };
+inline constexpr std::size_t SharedMenuCount = 6;
+
+// Where a subsystem's entries stand in a shared menu. A subsystem adds entries to its own groups
+// only, never another's ids; the order of the groups and the separators between them are
+// declared once, in `menuLayout`.
+enum class MenuGroup {
+    Separator, // in a layout: a separator, shown between groups that have entries
+
+    FileFilePanel, // View as Background
+    FileDocuments, // New, Open, Reopen, the saves
+    FileClose,     // Close, Close All
+    FileExit,
+
+    EditEditing, // undo, the clipboard, selecting, finding, indenting, bookmarks
+    EditColouring,
+    EditTags,
+
+    ViewButtonBar, // the tag buttons' views
+    ViewWindow,    // toolbars, full screen, the file list
+    ViewFilePanel, // the file list's filters, Select Modified Files, Refresh
+
+    ToolsTagCheck,
+
+    PreferencesDocuments,
+    PreferencesEditor,
+    PreferencesColouring,
+    PreferencesTags,
+    PreferencesFilePanel,
+    PreferencesButtonStyle,
+    PreferencesSplash,
+
+    PopupEditing, // the clipboard and selecting
+    PopupGoTo,
+    PopupAttributes,
+    PopupTagCheck,
+    PopupFormatting,
+};
+
+// The groups of `menu` in their order, with the separators between them.
+std::span<const MenuGroup> menuLayout(SharedMenu menu);
+
+} // namespace vm::app

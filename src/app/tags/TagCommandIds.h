@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// The ids of the tag commands. The fixed pairs, the entities and the user buttons are named by
+// `tagCommandId` and `userButtonCommandId`. The texts are what settings and tests know the
+// commands by: they never change.
+namespace vm::app::ids {
+
+inline constexpr char TagsParaButtonClick[] = "Tags.ParaButtonClick";
+inline constexpr char TagsParaButton[] = "Tags.ParaButton";
+inline constexpr char TagsHeadingsButtonClick[] = "Tags.HeadingsButtonClick";
+inline constexpr char TagsOtherFontButtonClick[] = "Tags.OtherFontButtonClick";
+inline constexpr char TagsDoctypeButtonClick[] = "Tags.DoctypeButtonClick";
+inline constexpr char TagsScriptButtonClick[] = "Tags.ScriptButtonClick";
+inline constexpr char TagsSSIButtonClick[] = "Tags.SSIButtonClick";
+inline constexpr char TagsOtherCharButtonClick[] = "Tags.OtherCharButtonClick";
+inline constexpr char TagsCharMapButtonClick[] = "Tags.CharMapButtonClick";
+inline constexpr char TagsColourButtonClick[] = "Tags.ColourButtonClick";
+inline constexpr char TagsFieldsetButtonClick[] = "Tags.FieldsetButtonClick";
+inline constexpr char TagsNonBreakingSpace[] = "Tags.NonBreakingSpace";
+inline constexpr char EditRepeatLastTag[] = "Edit.RepeatLastTag";
+inline constexpr char PopupAttributes[] = "Popup.Attributes";
+inline constexpr char PreferencesDoubleParaTags[] = "Preferences.DoubleParaTags";
+
+// The commands made from the tag tables are "Tags." and the handler name of their table row.
+inline constexpr char TagsPrefix[] = "Tags.";
+
+inline QString tagCommandId(QStringView handler)
+{
+    return QLatin1String(TagsPrefix) + handler.toString();
+}
+
+inline QString tagCommandId(const char *handler)
+{
+    return tagCommandId(QString::fromLatin1(handler));
+}
+
+// The user buttons 1 to 16: "Tags.User1" to "Tags.User16".
+inline QString userButtonCommandId(int number)
+{
+    return QLatin1String(TagsPrefix) + QStringLiteral("User%1").arg(number);
+}
+
+} // namespace vm::app::ids
