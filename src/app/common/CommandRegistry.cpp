@@ -49,7 +49,10 @@ const CommandMenu &CommandRegistry::menu(SharedMenu which) const
 
 QAction *CommandRegistry::add(const Command &command)
 {
-    Q_ASSERT(!m_actions.contains(command.id));
+    if (m_actions.contains(command.id)) {
+        fail(QStringLiteral("Command id \"%1\" declared twice").arg(command.id));
+        return m_actions.value(command.id);
+    }
     auto *action = new QAction(command.text, m_owner);
     action->setObjectName(command.id);
     action->setShortcuts(command.shortcuts);

@@ -58,6 +58,7 @@ public:
     explicit CommandRegistry(QWidget *owner);
     ~CommandRegistry() override;
 
+    // Declares `command`; a second declaration of an id is reported and keeps the first.
     QAction *add(const Command &command);
     // A command that acts on the current editor: `handler` takes the editor (`void(Editor *)`)
     // and is called only when there is one, never with nullptr. Whether the command is enabled

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void unknownId_isReportedByNameAndTheWindowGoesOn();
     void unknownId_byDefault_isACriticalMessageNamingIt();
     void unknownId_inAWindowTest_failsThatTest();
+    void idDeclaredTwice_isReportedAndTheFirstStays();
     void editorCommand_runsOnlyWithAnEditorAndIsHandedIt();
     void sharedMenu_putsTheGroupsInTheirDeclaredOrder_data();
     void sharedMenu_putsTheGroupsInTheirDeclaredOrder();
@@ -124,6 +125,22 @@ void TestCommandRegistry::unknownId_inAWindowTest_failsThatTest()
     QVERIFY2(output.contains(u"FAIL!  : UnknownCommandChild::lookupOfAnUnknownId()"_s),
              qPrintable(output));
     QVERIFY2(output.contains(u"Unknown command id \"Test.Misspelt\""_s), qPrintable(output));
+}
+
+void TestCommandRegistry::idDeclaredTwice_isReportedAndTheFirstStays()
+{
+    Commands c;
+    RecordedFailures failures;
+    bool secondRan = false;
+    QAction *first = c.commands.action("Test.A");
+    QCOMPARE(
+        c.commands.add(
+            {.id = u"Test.A"_s, .text = u"Again"_s, .handler = [&secondRan] { secondRan = true; }}),
+        first);
+    QCOMPARE(failures.messages, QStringList{u"Command id \"Test.A\" declared twice"_s});
+    c.commands.run("Test.A");
+    QCOMPARE(c.runs, 1);
+    QVERIFY(!secondRan);
 }
 
 void TestCommandRegistry::editorCommand_runsOnlyWithAnEditorAndIsHandedIt()
