@@ -1,5 +1,10 @@
 #pragma once
 
+// Room app/workspace/mainwindow: the main window TQuillsetMainForm with its button pages
+// (TButtonPage) and dockable toolbars (ToolbarDocks), and CreationProgress, what its creation
+// reports to. It may include every room of the windows but app/shell (start-up, which includes
+// it), and the engine (the table: cmake/Rooms.txt).
+
 #include "app/common/ButtonPageHost.h"
 #include "core/shell/FormState.h"
 #include "core/shell/StartupSettings.h"
