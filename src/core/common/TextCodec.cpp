@@ -283,6 +283,8 @@ void measure(const unsigned char *s, qsizetype n, BytesPiece &piece)
         units += qsizetype((c & 0xC0) != 0x80) + qsizetype(c >= 0xF0);
     }
     piece.units = units;
+    if (piece.from == piece.to)
+        return; // nothing to search, and no bytes at all in an empty text
     for (const auto *at = s + piece.from; (at = static_cast<const unsigned char *>(std::memchr(
                                                at, '\n', size_t(s + piece.to - at)))) != nullptr;
          ++at) {
