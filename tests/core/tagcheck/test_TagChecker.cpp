@@ -1,6 +1,6 @@
 #include "core/tagcheck/TagChecker.h"
 
-#include "core/workspace/DocumentFile.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include <QDir>
 #include <QFile>
