@@ -145,22 +145,12 @@ Result<LoadedText> readDocumentFile(const QString &path)
 
 Result<QString> readEngineText(const QString &path)
 {
-    QFile file;
-    if (const Status opened = openDocumentFile(file, path); !opened)
-        return opened.error();
-    // Read and decoded a chunk at a time: the bytes of a big page are never held whole.
-    common::StreamedText streamed = common::decodeTextStream(file, MaxDocumentFileBytes);
-    switch (streamed.problem) {
-    case common::StreamProblem::None:
-        break;
-    case common::StreamProblem::ReadError:
-        return unreadable(file, path);
-    case common::StreamProblem::TooLarge:
-        return tooLarge(file.size(), path);
-    case common::StreamProblem::NulByte:
-        return binaryFile(path);
-    }
-    return common::withCrLfBreaksFromAny(std::move(streamed.decoded.text));
+    // The bytes are read whole and then decoded and given CR LF breaks in one pass, in pieces
+    // side by side for a big page.
+    const Result<QByteArray> bytes = readDocumentBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return std::move(common::decodeWithCrLfBreaks(*bytes).text);
 }
 
 std::optional<QByteArray> encodeDocument(QStringView text, const FileFormat &format)
