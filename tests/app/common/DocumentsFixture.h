@@ -4,8 +4,8 @@
 #include "common/TestFolders.h"
 
 #include "app/common/CommandRegistry.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentSlots.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentSlots.h"
 
 #include <QLabel>
 #include <QTabWidget>
