@@ -5,6 +5,7 @@
 #include "app/common/ButtonStyle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
+#include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
@@ -34,10 +35,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -560,52 +559,14 @@ void TQuillsetMainForm::DontShow1Click()
 
 // ---- Toolbars and the button bar ------------------------------------------------------------
 
-namespace {
-
-// A small picture of a few letters, for commands that have no standard picture.
-QIcon glyphIcon(const QString &glyph)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont f = painter.font();
-    f.setPixelSize(glyph.size() > 2 ? 7 : 10);
-    f.setBold(true);
-    painter.setFont(f);
-    painter.setPen(QColor(0x1f, 0x3a, 0x68));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
-
-} // namespace
-
 void TQuillsetMainForm::buildToolbars()
 {
     m_toolbars = new ToolbarDocks(this, m_toolbarHome);
     m_toolbars->StdToolbar->show();
     m_toolbars->EditToolbar->show();
-    QStyle *st = style();
-    const std::pair<const char *, QIcon> icons[] = {
-        {"File.NewBlank", st->standardIcon(QStyle::SP_FileIcon)},
-        {"File.OpenFile", st->standardIcon(QStyle::SP_DialogOpenButton)},
-        {"File.Save", st->standardIcon(QStyle::SP_DialogSaveButton)},
-        {"File.Close", st->standardIcon(QStyle::SP_DialogCloseButton)},
-        {"Edit.Undo", st->standardIcon(QStyle::SP_ArrowBack)},
-        {"Edit.Cut", glyphIcon(QStringLiteral("\u2702"))},
-        {"Edit.Copy", glyphIcon(QStringLiteral("Cp"))},
-        {"Edit.Paste", glyphIcon(QStringLiteral("Ps"))},
-        {"Edit.Find", glyphIcon(QStringLiteral("F?"))},
-        {"Edit.Replace", glyphIcon(QStringLiteral("R?"))},
-        {"Edit.Indent", glyphIcon(QStringLiteral("\u21e5"))},
-        {"Edit.Unindent", glyphIcon(QStringLiteral("\u21e4"))},
-        {"Edit.SetBookmark", glyphIcon(QStringLiteral("B+"))},
-        {"Edit.GoToBookmark", glyphIcon(QStringLiteral("B\u2192"))},
-        {"Edit.ExtendSelection", glyphIcon(QStringLiteral("<>"))},
-        {"Edit.SelectTag", glyphIcon(QStringLiteral("<t>"))},
-    };
-    for (const auto &[id, icon] : icons) {
-        if (QAction *a = m_commands->action(QString::fromLatin1(id)))
-            a->setIcon(icon);
+    for (const ToolbarDocks::Face &face : ToolbarDocks::faces()) {
+        if (QAction *a = m_commands->action(QString::fromLatin1(face.command)))
+            a->setIcon(themedIcon(QString::fromLatin1(face.iconName)));
     }
     auto fill = [this](QToolBar *toolbar, const QStringList &ids) {
         for (const QString &id : ids) {
