@@ -2,14 +2,14 @@
 // engine's part of them alone on the same text. The command also reads the editor's text,
 // writes the result back into the editor as one undo step and lays out the first screen. The
 // run ends with the ratio of each command to its engine part, per size.
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
-#include "app/workspace/EditorCommands.h"
-#include "app/workspace/HTMLFindDialog.h"
-#include "app/workspace/QuillsetForm.h"
-#include "core/workspace/EditingText.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/editor/HTMLFindDialog.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include "BenchWindow.h"
 #include <QAbstractTextDocumentLayout>
@@ -76,7 +76,7 @@ void Command_ReplaceAll(benchmark::State &state)
 {
     Window w(page(state.range(0) * Megabyte));
     EditorCommands &editing = w.form->editing();
-    editing.Replace1Click();
+    editing.Replace1Click(w.editor);
     TFindDialog *dialog = editing.replaceDialog();
     bool forth = true;
     for (auto _ : state) {
@@ -107,7 +107,7 @@ void Command_ExtendSelection(benchmark::State &state)
         QTextCursor c(w.editor->document());
         c.setPosition(caret);
         w.editor->setTextCursor(c);
-        w.form->editing().ExtendButtonClick();
+        w.form->editing().ExtendButtonClick(w.editor);
         QApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * w.editor->document()->characterCount() * 2);

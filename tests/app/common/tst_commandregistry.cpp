@@ -5,7 +5,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/tags/TagCommandIds.h"
-#include "app/workspace/EditorCommandIds.h"
+#include "app/workspace/editor/EditorCommandIds.h"
 
 #include <QAction>
 #include <QApplication>
