@@ -2,9 +2,9 @@
 
 #include "app/common/DialogButtons.h"
 #include "app/common/SuspendedUpdates.h"
+#include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -532,9 +532,10 @@ TTagColourForm *formFor(QWidget *parent)
     } else if (parentlessForm) {
         return parentlessForm.data();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *form = new TTagColourForm(parent);
-    QApplication::restoreOverrideCursor();
+    auto *form = [parent] {
+        const WaitCursor hourglass;
+        return new TTagColourForm(parent);
+    }();
     if (parent == nullptr) {
         parentlessForm = form;
         static const bool cleanupAdded = [] {
