@@ -1,6 +1,7 @@
 #include "app/tags/UserDefForm.h"
 
 #include "app/common/DialogButtons.h"
+#include "app/common/DocumentSave.h"
 #include "app/common/UserInteraction.h"
 #include "app/common/WindowPlacement.h"
 #include "core/common/AppPaths.h"
@@ -342,10 +343,7 @@ void TQuillsetUserDefForm::chooseImage(const QListWidgetItem *item)
     const Status written =
         writeBitmap(target, glyphImage(source, palette().color(QPalette::Button)));
     if (!written) {
-        showMessage(
-            QStringLiteral("%1\n\n%2")
-                .arg(QDir::toNativeSeparators(written.error().file), written.error().message),
-            MessageIcon::Error);
+        showMessage(errorText(written.error()), MessageIcon::Error);
         // Choosing the same image again tries once more.
         const QSignalBlocker blocker(GlyphList);
         GlyphList->clearSelection();
