@@ -192,7 +192,6 @@ void ColouringCommands::ColourDocumentTags(bool force)
         wait = std::make_unique<TWaitForm>(m_window);
         wait->showCentred();
     }
-    m_busy = true;
     {
         const WaitCursor hourglass;
         const ScrollPlace place(*editor);
@@ -207,7 +206,6 @@ void ColouringCommands::ColourDocumentTags(bool force)
         editor->setModified(modified);
         editor->setFocus();
     }
-    m_busy = false;
     m_documents.refreshStatusBar();
     editor->viewport()->update();
 }
@@ -291,13 +289,11 @@ void ColouringCommands::RemoveTextFormatting1Click()
     const bool modified = editor->isModified();
     {
         const WaitCursor hourglass;
-        m_busy = true;
         const ScrollPlace place(*editor);
         resetFormatting(slot);
         place.restore(*editor);
         editor->setFocus();
         editor->setModified(modified);
-        m_busy = false;
     }
     m_documents.refreshStatusBar();
 }
