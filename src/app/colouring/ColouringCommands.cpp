@@ -5,15 +5,15 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/SuspendedUpdates.h"
 #include "app/common/WaitCursor.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
-#include "app/workspace/EditorCommands.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/editor/EditorCommands.h"
 #include "core/colouring/EnclosingTag.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
-#include "core/workspace/DocumentSettings.h"
+#include "core/workspace/documents/DocumentSettings.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "app/colouring/HTMLTagColour.h"
 #include "app/colouring/TagColourLayer.h"
 #include "core/colouring/TagColouring.h"
-#include "core/workspace/DocumentRules.h"
+#include "core/workspace/documents/DocumentRules.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "app/common/DocumentSave.h"
 
 #include "app/common/UserInteraction.h"
-#include "core/workspace/DocumentRules.h"
+#include "core/workspace/documents/DocumentRules.h"
 
 #include <QDir>
 

@@ -2,16 +2,16 @@
 #include "common/TestFolders.h"
 
 #include "app/colouring/HTMLTagColour.h"
+#include "app/common/HTMLLocationForm.h"
 #include "app/tags/UserDefForm.h"
-#include "app/workspace/HTMLCustomAmendedForm.h"
-#include "app/workspace/HTMLEditorMarginsForm.h"
-#include "app/workspace/HTMLFindDialog.h"
-#include "app/workspace/HTMLFontForm.h"
-#include "app/workspace/HTMLLocationForm.h"
-#include "app/workspace/HTMLMaskForm.h"
-#include "app/workspace/HTMLMessageForm.h"
-#include "app/workspace/HTMLTabSetForm.h"
-#include "app/workspace/HTMLTextFilesForm.h"
+#include "app/workspace/documents/HTMLTextFilesForm.h"
+#include "app/workspace/editor/HTMLEditorMarginsForm.h"
+#include "app/workspace/editor/HTMLFindDialog.h"
+#include "app/workspace/editor/HTMLFontForm.h"
+#include "app/workspace/editor/HTMLTabSetForm.h"
+#include "app/workspace/filepanel/HTMLCustomAmendedForm.h"
+#include "app/workspace/filepanel/HTMLMaskForm.h"
+#include "app/workspace/filepanel/HTMLMessageForm.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
