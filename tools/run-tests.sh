@@ -11,6 +11,8 @@ start=$(date +%s)
 
 echo "== The engine never includes a GUI header"
 cmake -DROOT="$root/src/core" -P "$root/cmake/CheckEngineIncludes.cmake"
+echo "== Each room includes only the rooms below it"
+cmake -DROOT="$root/src" -DTABLE="$root/cmake/Rooms.txt" -P "$root/cmake/CheckRoomIncludes.cmake"
 
 echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,6 +1,7 @@
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
+#include "app/common/ApplicationTitle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/SingleInstance.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// Room app/workspace/documents: the document slots (DocumentSlots), the editors in them
+// (TDocumentEditor, EditorAdapter), the file life cycle (DocumentCommands) and the dialog
+// TTextFilesForm. It may include app/common and the engine (the table: cmake/Rooms.txt).
+
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/EditorAdapter.h"
 #include "core/workspace/documents/DocumentRules.h"

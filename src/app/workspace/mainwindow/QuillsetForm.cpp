@@ -1,18 +1,18 @@
 #include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include "app/colouring/ColouringCommands.h"
+#include "app/common/ApplicationTitle.h"
 #include "app/common/ButtonStyle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
-#include "app/shell/HTMLSplash.h"
-#include "app/shell/Startup.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommands.h"
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/ButtonPage.h"
+#include "app/workspace/mainwindow/CreationProgress.h"
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
@@ -69,7 +69,8 @@ settings::SettingsBackend &store()
 
 } // namespace
 
-TQuillsetMainForm::TQuillsetMainForm(TSplash *splash) : m_splash(splash)
+TQuillsetMainForm::TQuillsetMainForm(CreationProgress *splash)
+    : m_splash(splash ? splash->progressWindow() : nullptr), m_progress(splash)
 {
     setObjectName(QStringLiteral("QuillsetMainForm"));
     FormCreate();
@@ -80,7 +81,7 @@ TQuillsetMainForm::~TQuillsetMainForm() = default;
 void TQuillsetMainForm::splashStatus(const QString &text)
 {
     if (m_splash)
-        m_splash->setStatus(text);
+        m_progress->setStatus(text);
     QCoreApplication::processEvents();
 }
 
@@ -415,6 +416,7 @@ void TQuillsetMainForm::FormShow()
         m_splash->hide();
         m_splash->deleteLater();
         m_splash = nullptr;
+        m_progress = nullptr;
     }
     if (!m_firstShow)
         return;
@@ -697,6 +699,15 @@ void TQuillsetMainForm::ButtonsPageChange()
             d.list->hide();
     }
     UpdateButtonArrows();
+}
+
+bool TQuillsetMainForm::addToButtonPage(int page, QWidget *control)
+{
+    TButtonPage *sheet = buttonPage(page);
+    if (!sheet)
+        return false;
+    sheet->addControl(control);
+    return true;
 }
 
 void TQuillsetMainForm::addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,
