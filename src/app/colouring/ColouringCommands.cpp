@@ -6,6 +6,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/SuspendedUpdates.h"
+#include "app/common/WaitCursor.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
@@ -17,7 +18,6 @@
 #include "core/workspace/documents/DocumentSettings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -179,21 +179,20 @@ void ColouringCommands::ColourDocumentTags(bool force)
         wait = std::make_unique<TWaitForm>(m_window);
         wait->showCentred();
     }
-    m_busy = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ScrollPlace place(*editor);
-    const bool modified = editor->isModified();
     {
-        // The editor paints once, when the colours are all there.
-        const SuspendedUpdates held(editor->viewport());
-        resetFormatting(slot);
-        layer(slot).colourDocument();
+        const WaitCursor hourglass;
+        const ScrollPlace place(*editor);
+        const bool modified = editor->isModified();
+        {
+            // The editor paints once, when the colours are all there.
+            const SuspendedUpdates held(editor->viewport());
+            resetFormatting(slot);
+            layer(slot).colourDocument();
+        }
+        place.restore(*editor);
+        editor->setModified(modified);
+        editor->setFocus();
     }
-    place.restore(*editor);
-    editor->setModified(modified);
-    editor->setFocus();
-    QApplication::restoreOverrideCursor();
-    m_busy = false;
     m_documents.refreshStatusBar();
     editor->viewport()->update();
 }
@@ -272,15 +271,14 @@ void ColouringCommands::RemoveTextFormatting1Click(TDocumentEditor *editor)
 {
     const int slot = m_slots.activeSlot();
     const bool modified = editor->isModified();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_busy = true;
-    const ScrollPlace place(*editor);
-    resetFormatting(slot);
-    place.restore(*editor);
-    editor->setFocus();
-    editor->setModified(modified);
-    m_busy = false;
-    QApplication::restoreOverrideCursor();
+    {
+        const WaitCursor hourglass;
+        const ScrollPlace place(*editor);
+        resetFormatting(slot);
+        place.restore(*editor);
+        editor->setFocus();
+        editor->setModified(modified);
+    }
     m_documents.refreshStatusBar();
 }
 

@@ -43,7 +43,6 @@ public:
     void paintRange(int start, int length, colouring::ColourClass cls);
     // Takes every colour away.
     void clear();
-    bool isColoured() const { return m_coloured; }
 
     // The class the next character typed at `position` takes; nothing: the class of the
     // character before it. Forgotten when anything else is inserted first.

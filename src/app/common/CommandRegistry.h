@@ -80,7 +80,6 @@ public:
     void run(QAnyStringView id) const;
     // Enables or disables every command that needs a document.
     void setDocumentCommandsEnabled(bool enabled) const;
-    QStringList documentCommands() const { return m_documentCommands; }
 
     // The shared menus, which each subsystem adds its own entries to.
     CommandMenu &menu(SharedMenu which);

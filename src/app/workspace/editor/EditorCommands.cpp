@@ -4,6 +4,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
+#include "app/common/WaitCursor.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace vm::app {
 
@@ -699,10 +700,10 @@ void EditorCommands::updateSelectTagItem()
 
 void EditorCommands::ExtendButtonClick(TDocumentEditor *editor)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<TextRange> element =
-        elementAround(editor->toPlainText(), editor->textCursor().position());
-    QApplication::restoreOverrideCursor();
+    const Result<TextRange> element = [editor] {
+        const WaitCursor hourglass;
+        return elementAround(editor->toPlainText(), editor->textCursor().position());
+    }();
     if (!element.ok()) {
         showMessage(element.error().message);
         return;
@@ -850,7 +851,7 @@ void EditorCommands::ReplaceDialogReplaceAll()
         return;
     const QString needle = m_replaceDialog->findText();
     const FindOptions options{m_replaceDialog->matchCase(), m_replaceDialog->wholeWord()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> hourglass(std::in_place);
     const ReplaceAllResult result = replaceAllOccurrences(editor->toPlainText(), needle,
                                                           m_replaceDialog->replaceText(), options);
     if (result.count > 0) {
@@ -871,7 +872,7 @@ void EditorCommands::ReplaceDialogReplaceAll()
         editor->setTextCursor(c);
         editor->verticalScrollBar()->setValue(scroll);
     }
-    QApplication::restoreOverrideCursor();
+    hourglass.reset(); // the message comes without the hourglass
     showMessage(replaceAllMessage(needle, result.count));
     m_replaceDialog->hide();
     editor->setFocus();
