@@ -104,10 +104,10 @@ AutosaveCopies autosaveCopies(const QString &folder, bool shared)
 
 DocumentCommands::DocumentCommands(QWidget *window, CommandRegistry &commands,
                                    QTabWidget *pageControl, QWidget *noDocumentPanel,
-                                   QList<QLabel *> statusPanels, bool &closeRefused)
+                                   QList<QLabel *> statusPanels)
     : QObject(window), m_window(window), m_commands(commands),
       m_slots(new DocumentSlots(pageControl, noDocumentPanel, this)),
-      m_panels(std::move(statusPanels)), m_closeRefused(closeRefused)
+      m_panels(std::move(statusPanels))
 {
     m_autosaveTimer.setObjectName(QStringLiteral("AutosaveTimer"));
     connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { autosaveTick(); });
@@ -725,37 +725,48 @@ bool DocumentCommands::offerToSave(int slot)
         ask(savePrompt(m_slots->caption(slot)),
             MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
     if (answer == MessageButton::Cancel ||
-        (answer == MessageButton::Yes && !SaveDocument(slot, false, false))) {
-        m_closeRefused = true;
+        (answer == MessageButton::Yes && !SaveDocument(slot, false, false)))
         return false;
-    }
     return true;
 }
 
 void DocumentCommands::Close1Click()
 {
-    const int slot = m_slots->activeSlot();
-    TDocumentEditor *editor = m_slots->GetEditor(slot);
-    if (!editor)
-        return;
-    if (editor->isModified() && !m_slots->caption(slot).isEmpty() && !offerToSave(slot))
-        return;
-    freeSlot(slot);
-    updateCommandStates();
-    refreshStatusBar();
+    (void)closeActiveDocument();
 }
 
 void DocumentCommands::CloseAll1Click()
 {
+    (void)closeAllDocuments();
+}
+
+CloseOutcome DocumentCommands::closeActiveDocument()
+{
+    const int slot = m_slots->activeSlot();
+    if (!m_slots->SlotInUse(slot))
+        return CloseOutcome::Closed;
+    if (m_slots->isModified(slot) && !m_slots->caption(slot).isEmpty() && !offerToSave(slot))
+        return CloseOutcome::Refused;
+    freeSlot(slot);
+    updateCommandStates();
+    refreshStatusBar();
+    return CloseOutcome::Closed;
+}
+
+CloseOutcome DocumentCommands::closeAllDocuments()
+{
+    CloseOutcome outcome = CloseOutcome::Closed;
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!m_slots->SlotInUse(slot))
             continue;
         m_slots->activate(slot);
-        Close1Click();
+        if (closeActiveDocument() == CloseOutcome::Refused)
+            outcome = CloseOutcome::Refused;
     }
+    return outcome;
 }
 
-void DocumentCommands::runExitPrompts()
+CloseOutcome DocumentCommands::runExitPrompts()
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!m_slots->SlotInUse(slot) || !m_slots->isModified(slot) ||
@@ -763,13 +774,14 @@ void DocumentCommands::runExitPrompts()
             continue;
         m_slots->activate(slot);
         if (!offerToSave(slot))
-            return;
+            return CloseOutcome::Refused;
         m_slots->setModified(false, slot);
         m_slots->hideSlot(slot);
         m_slots->setFilePath(slot, QString());
     }
     for (int slot = 0; slot < SlotCount; ++slot)
         deleteAutosaveFile(slot);
+    return CloseOutcome::Closed;
 }
 
 // ---- Autosave and recovery -----------------------------------------------------------------

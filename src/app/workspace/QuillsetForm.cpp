@@ -118,8 +118,7 @@ void TQuillsetMainForm::FormCreate()
     QCoreApplication::processEvents();
 
     buildCommands();
-    m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels,
-                                       CloseRefused);
+    m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels);
     m_editing = new EditorCommands(this, *m_commands, *m_documents);
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
@@ -488,8 +487,7 @@ bool TQuillsetMainForm::FormCloseQuery()
     shell::writeFormState(store(), currentFormState());
     m_filePanel->saveAtExit();
     m_toolbars->savePositions();
-    CloseRefused = false;
-    closeAllDocuments();
+    CloseRefused = closeAllDocuments() == CloseOutcome::Refused;
     return !CloseRefused;
 }
 
@@ -510,20 +508,19 @@ void TQuillsetMainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TQuillsetMainForm::closeAllDocuments()
+CloseOutcome TQuillsetMainForm::closeAllDocuments()
 {
-    m_documents->CloseAll1Click();
+    return m_documents->closeAllDocuments();
 }
 
-void TQuillsetMainForm::runExitPrompts()
+CloseOutcome TQuillsetMainForm::runExitPrompts()
 {
-    m_documents->runExitPrompts();
+    return m_documents->runExitPrompts();
 }
 
 void TQuillsetMainForm::Exit1Click()
 {
-    CloseRefused = false;
-    runExitPrompts();
+    CloseRefused = runExitPrompts() == CloseOutcome::Refused;
     if (CloseRefused)
         return;
     close();

@@ -235,9 +235,8 @@ void TestDocuments::closing_activatesTheNearestTabBelowThenAbove()
     // Modified: the prompt; Cancel keeps it and refuses the close.
     ds.replaceSelection(u"x"_s);
     ui.answers.enqueue(MessageButton::Cancel);
-    docs.Close1Click();
+    QCOMPARE(docs.closeActiveDocument(), CloseOutcome::Refused);
     QCOMPARE(ui.texts(), QStringList{u"[untitled6] has changed. Save it?"_s});
-    QVERIFY(form.closeRefused());
     QVERIFY(ds.SlotInUse(0));
     ui.answers.enqueue(MessageButton::No);
     docs.CloseAll1Click();
@@ -417,9 +416,8 @@ void TestDocuments::failedSave_reportsKeepsTheOldFileAndTheDocumentModified()
     ui.answers.enqueue(MessageButton::Yes);
     {
         FileSizeLimit full(1024);
-        docs.Close1Click();
+        QCOMPARE(docs.closeActiveDocument(), CloseOutcome::Refused);
     }
-    QVERIFY(form.closeRefused());
     QVERIFY(docs.documentSlots().SlotInUse(0));
 }
 
