@@ -7,6 +7,7 @@
 #include "core/common/AppPaths.h"
 #include "core/common/AtomicWrite.h"
 #include "core/common/FileFilters.h"
+#include "core/common/LineBreaks.h"
 #include "core/common/TextCodec.h"
 #include "core/common/VersionNo.h"
 #include "core/shell/Registry.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryFile>
-#include <QTextBlock>
 
 #include <algorithm>
 
@@ -339,14 +339,13 @@ void DocumentCommands::BasicButtonClick()
     if (!editor || m_slots->openCount() == before)
         return;
     // The head and the tail go in around the caret as one edit, the caret between them.
-    QTextCursor cursor = editor->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorForm(parts.head));
-    const int caret = cursor.position();
-    cursor.insertText(toEditorForm(parts.tail));
-    cursor.endEditBlock();
-    cursor.setPosition(caret);
-    editor->setTextCursor(cursor);
+    const DesignSelection sel = editor->selection();
+    const QString head = common::withCrLfBreaksFromAny(parts.head);
+    workspace::DocumentEdit edit;
+    edit.replacements.append(
+        {sel.start, sel.length, head + common::withCrLfBreaksFromAny(parts.tail)});
+    edit.selectionStart = sel.start + int(head.size());
+    editor->applyEdit(edit);
 }
 
 void DocumentCommands::Template1Click()
@@ -443,12 +442,12 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
     if (!askTemplate && !autosaveFile)
         addRecent(path);
 
-    if (settings.typingLimit && designLength(*editor->document()) > *settings.typingLimit) {
+    if (settings.typingLimit && editor->length() > *settings.typingLimit) {
         showMessage(QStringLiteral("%1 holds %2 characters, more than the Max. Page Size of %3.\n"
                                    "It has been opened whole; typing and pasting cannot make it "
                                    "longer.")
                         .arg(fileNameOf(path))
-                        .arg(designLength(*editor->document()))
+                        .arg(editor->length())
                         .arg(*settings.typingLimit),
                     MessageIcon::Warning);
     }
@@ -565,7 +564,7 @@ bool DocumentCommands::writeDocument(int slot, const QString &path)
     if (unchanged) {
         bytes = editor->originalBytes;
     } else {
-        const QString text = editorText(*editor->document());
+        const QString text = editor->lineFeedText();
         std::optional<QByteArray> encoded = encodeDocument(text, editor->fileFormat);
         if (!encoded) {
             const std::optional<QChar> c =
@@ -692,10 +691,10 @@ void DocumentCommands::SaveAsFrameworkDocument1Click()
     QDir().mkpath(QFileInfo(path).absolutePath());
     FileFormat format = editor->fileFormat;
     format.lineEnding = LineEnding::CrLf;
-    std::optional<QByteArray> bytes = encodeDocument(editorText(*editor->document()), format);
+    std::optional<QByteArray> bytes = encodeDocument(editor->lineFeedText(), format);
     if (!bytes) {
         format.encoding = common::TextEncoding::Utf8;
-        bytes = encodeDocument(editorText(*editor->document()), format);
+        bytes = encodeDocument(editor->lineFeedText(), format);
     }
     const Status written = writeFileAtomically(path, bytes.value_or(QByteArray()));
     if (!written)
@@ -837,7 +836,7 @@ bool DocumentCommands::autosaveTick()
             panel->setText(QStringLiteral("Autosaving ") + autosave +
                            QStringLiteral(" *****************"));
         TDocumentEditor *editor = m_slots->editorOf(slot);
-        const QString text = editorText(*editor->document());
+        const QString text = editor->lineFeedText();
         FileFormat format = editor->fileFormat;
         std::optional<QByteArray> bytes = encodeDocument(text, format);
         if (!bytes) {
@@ -1036,19 +1035,16 @@ void DocumentCommands::refreshStatusBar()
         m_panels[5]->setText(countsPanelText(0, 0));
         return;
     }
-    const QTextCursor cursor = editor->textCursor();
-    const int end = cursor.selectionEnd();
     if (m_showLineNumbers) {
-        const QTextBlock block = editor->document()->findBlock(end);
-        m_panels[0]->setText(linePanelText(block.blockNumber() + 1, end - block.position() + 1));
+        const TDocumentEditor::Place place = editor->selectionEndPlace();
+        m_panels[0]->setText(linePanelText(place.line, place.column));
     } else {
-        m_panels[0]->setText(charPanelText(fileCharacterPosition(
-            *editor->document(), cursor.position(), editor->fileFormat.lineEnding)));
+        m_panels[0]->setText(charPanelText(editor->caretFilePosition()));
     }
     const QString path = m_slots->filePath();
     m_panels[1]->setText(QStringLiteral("Folder: ") + folderOf(path));
     m_panels[2]->setText(QStringLiteral("File: ") + fileNameOf(path));
-    m_panels[3]->setText(editor->overwriteMode() ? QStringLiteral("OW") : QStringLiteral("INS"));
+    m_panels[3]->setText(editor->overwriting() ? QStringLiteral("OW") : QStringLiteral("INS"));
     m_panels[4]->setText(editor->isModified() ? QStringLiteral("Modified") : QString());
     m_panels[5]->setText(countsPanelText(m_slots->openCount(), m_slots->modifiedCount()));
 }

@@ -1,5 +1,7 @@
 #include "app/workspace/DocumentSlots.h"
 
+#include "app/workspace/EditorAdapter.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,8 +33,7 @@ DocumentSlots::DocumentSlots(QTabWidget *pageControl, QWidget *noDocumentPanel, 
         layout->addWidget(s.editor);
         m_pageControl->addTab(s.page, QString());
         m_pageControl->setTabVisible(i, false);
-        connect(s.editor, &QPlainTextEdit::cursorPositionChanged, this,
-                &DocumentSlots::documentStateChanged);
+        connect(s.editor, &TDocumentEditor::caretMoved, this, &DocumentSlots::documentStateChanged);
         connect(s.editor, &TDocumentEditor::modificationChanged, this,
                 &DocumentSlots::documentStateChanged);
     }
@@ -159,6 +160,18 @@ QString DocumentSlots::text(int slot) const
 {
     const TDocumentEditor *editor = GetEditor(slot);
     return editor ? designText(*editor->document()) : QString();
+}
+
+QString DocumentSlots::lineFeedText(int slot) const
+{
+    const TDocumentEditor *editor = GetEditor(slot);
+    return editor ? editor->lineFeedText() : QString();
+}
+
+void DocumentSlots::applyEdit(const workspace::DocumentEdit &edit, int slot)
+{
+    if (TDocumentEditor *editor = GetEditor(slot))
+        editor->applyEdit(edit);
 }
 
 void DocumentSlots::setText(const QString &text, int slot)

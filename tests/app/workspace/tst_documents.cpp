@@ -776,7 +776,7 @@ void TestDocuments::statusBarAndCommandStates_followTheDocuments()
 
     const QString page = pages.write(u"a.htm"_s, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nabcdef");
     QVERIFY(docs.OpenDocument(page, false, false, true));
-    select(*docs.documentSlots().GetEditor(), 6 * 3 + 2, 0);
+    docs.documentSlots().GetEditor()->select(6 * 3 + 2, 0);
     QCOMPARE(panel(0), u"Line:    7:    3"_s);
     QCOMPARE(panel(1), u"Folder: "_s + pages.dir);
     QCOMPARE(panel(2), u"File: a.htm"_s);
