@@ -4,11 +4,11 @@
 // of commands in the window. Settings and user data go to a folder of its own; every message is
 // answered with its default button, silently.
 #include "app/common/UserInteraction.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
-#include "app/workspace/QuillsetForm.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

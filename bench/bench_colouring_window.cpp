@@ -3,11 +3,11 @@
 // the cost of one character typed with colouring on, in a small and in a big page, which must
 // not grow with the page.
 #include "app/colouring/ColouringCommands.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
-#include "app/workspace/QuillsetForm.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include "BenchWindow.h"
 #include "PageWriter.h"

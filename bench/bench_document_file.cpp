@@ -1,7 +1,7 @@
 // What reading a document file costs by itself: reading the bytes, checking them, decoding
 // UTF-8 and turning CR LF into '\n'. Opening a page into the editor costs at least this; the
 // pages are realistic markup with CR LF line breaks and some non-ASCII text.
-#include "core/workspace/DocumentFile.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

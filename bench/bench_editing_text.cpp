@@ -2,7 +2,7 @@
 // Replace All of a short word next to QString::replace on a copy of the text, and Extend
 // selection across a whole page whose body ends in 10,000 nested elements next to counting the
 // page's '<' characters. The run ends with the ratio of each command to its baseline, per size.
-#include "core/workspace/EditingText.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include "PageWriter.h"
 #include "TimingReporter.h"

@@ -2,14 +2,14 @@
 // engine's part of them alone on the same text. The command also reads the editor's text,
 // writes the result back into the editor as one undo step and lays out the first screen. The
 // run ends with the ratio of each command to its engine part, per size.
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
-#include "app/workspace/EditorCommands.h"
-#include "app/workspace/HTMLFindDialog.h"
-#include "app/workspace/QuillsetForm.h"
-#include "core/workspace/EditingText.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/editor/HTMLFindDialog.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include "BenchWindow.h"
 #include <QAbstractTextDocumentLayout>

@@ -4,7 +4,7 @@
 // every entry). The peers do the same job on the same folder in the same run: GNU ls listing
 // it sorted by name with each file's details (`ls -l`, a whole process run), and Qt's own
 // QFileSystemModel, timed until it has loaded the folder.
-#include "app/workspace/FileListBox.h"
+#include "app/workspace/filepanel/FileListBox.h"
 
 #include <QApplication>
 #include <QDir>

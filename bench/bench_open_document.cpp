@@ -4,11 +4,11 @@
 // ends with the ratio of the two, measured in that same run, and with the peak memory that
 // opening each page takes, each measured in a fresh process of this program.
 #include "app/common/UserInteraction.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/QuillsetForm.h"
-#include "core/workspace/DocumentFile.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include "PageWriter.h"
 #include "TimingReporter.h"

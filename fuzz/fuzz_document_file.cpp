@@ -1,7 +1,7 @@
 // Document files: any bytes decode without a crash into text with '\n' line breaks only. A file
 // with one kind of line break is written back byte for byte from its text and format; a file
 // that mixes kinds keeps its bytes as they were read.
-#include "core/workspace/DocumentFile.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include <QByteArray>
 

@@ -8,7 +8,7 @@
 // the rest is the text, UTF-8. The needle is taken from the text at the selection start, the
 // replacement from its end.
 #include "core/colouring/EnclosingTag.h"
-#include "core/workspace/EditingText.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include <QString>
 

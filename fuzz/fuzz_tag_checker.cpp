@@ -1,7 +1,8 @@
 // The tag checker on any text: the check and the map never leave the text, and what they say
 // agrees with itself. Every report line's target lies inside the text, and a line naming
 // "Line L char C" (with L and C short enough to be read back whole) leads to a '<'; the
-// findings flag is set exactly when the check's first three sections said something; the map's
+// findings flag is set exactly when the check's first three sections said something; the
+// report is the same when the check runs on several threads, the line index in pieces; the map's
 // positions are the '<' of its tags, in order, its indents are well-formed, and the map at a
 // level is the map at every depth with the deeper lines left out.
 //
@@ -88,8 +89,12 @@ std::optional<int> number(QStringView line, qsizetype from, int most)
 void checkReport(const QString &text)
 {
     const qsizetype n = text.size();
-    const CheckReport report = checkTags(text);
+    const CheckReport report = checkTags(text, CheckOptions{n + 1});
     check(!report.lines.isEmpty(), "an empty report");
+    // Checked on several threads, each section on its own, the text gives the same report.
+    const CheckReport shared = checkTags(text, CheckOptions{0, 1 + int(n % 7)});
+    check(shared.lines == report.lines && shared.hasFindings == report.hasFindings,
+          "checked on several threads, the report differs");
 
     // How many report lines to pass over between two that are followed.
     const qsizetype count = report.lines.size();

@@ -2,6 +2,7 @@
 // found must give exactly the bytes that were read, so a file opened and saved unchanged
 // stays the same file. The program's UTF-8 decoder must also take exactly the inputs Qt's
 // strict decoder takes, to the same text.
+#include "core/common/LineBreaks.h"
 #include "core/common/TextCodec.h"
 
 #include <QBuffer>
@@ -78,6 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!nul && (streamed.decoded.encoding != decoded.encoding ||
                      streamed.decoded.text != decoded.text))
             fail("read in chunks, the bytes decode otherwise");
+    }
+
+    // Decoded with CR LF breaks, in one piece or in several side by side, the bytes give the
+    // decoded text with its breaks made CR LF.
+    {
+        const QString expected = vm::common::withCrLfBreaksFromAny(decoded.text);
+        for (const qsizetype parallelFrom : {qsizetype(0), qsizetype(size) + 1}) {
+            const vm::common::DecodedText broken =
+                vm::common::decodeWithCrLfBreaks(input, parallelFrom, 1 + int(size % 7));
+            if (broken.encoding != decoded.encoding || broken.text != expected)
+                fail(parallelFrom == 0 ? "decoded in pieces with CR LF breaks, the bytes differ"
+                                       : "decoded with CR LF breaks, the bytes differ");
+        }
     }
 
     // The bytes written are read back the same way.

@@ -3,7 +3,7 @@
 #include "core/common/VersionNo.h"
 #include "core/imagemap/ImageSize.h"
 #include "core/tagcheck/TagChecker.h"
-#include "core/workspace/DocumentFile.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include <QFile>
 #include <QFileInfo>

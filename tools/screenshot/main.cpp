@@ -2,9 +2,9 @@
 // the pages given after the picture's path open (the file panel in the first one's folder), and
 // saves a picture of the screen.
 #include "app/colouring/ColouringCommands.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/FilePanel.h"
-#include "app/workspace/QuillsetForm.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/filepanel/FilePanel.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include <QApplication>
 #include <QFileInfo>

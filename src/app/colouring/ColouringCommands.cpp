@@ -4,14 +4,14 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/SuspendedUpdates.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorCommands.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/editor/DocumentEditor.h"
+#include "app/workspace/editor/EditorCommands.h"
 #include "core/colouring/EnclosingTag.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
-#include "core/workspace/DocumentSettings.h"
+#include "core/workspace/documents/DocumentSettings.h"
 
 #include <QAction>
 #include <QApplication>

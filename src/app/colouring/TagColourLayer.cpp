@@ -1,6 +1,6 @@
 #include "app/colouring/TagColourLayer.h"
 
-#include "app/workspace/DocumentEditor.h"
+#include "app/workspace/editor/DocumentEditor.h"
 
 #include <algorithm>
 

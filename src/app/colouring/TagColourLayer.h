@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workspace/TextStyles.h"
+#include "app/workspace/editor/TextStyles.h"
 #include "core/colouring/TagColouring.h"
 
 #include <QObject>

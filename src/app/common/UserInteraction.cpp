@@ -1,6 +1,6 @@
 #include "app/common/UserInteraction.h"
 
-#include "app/workspace/HTMLLocationForm.h"
+#include "app/common/HTMLLocationForm.h"
 
 #include "core/common/VersionNo.h"
 

@@ -4,12 +4,12 @@
 #include "app/common/UserInteraction.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/SingleInstance.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/QuillsetForm.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
 #include "core/common/VersionNo.h"
 #include "core/shell/LegacyMigration.h"
 #include "core/shell/StartupSettings.h"
-#include "core/workspace/DocumentRules.h"
+#include "core/workspace/documents/DocumentRules.h"
 
 #include <QDir>
 #include <QFileInfo>

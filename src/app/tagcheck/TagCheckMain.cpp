@@ -4,14 +4,14 @@
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "core/common/FileFilters.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 #include "core/tagcheck/TagChecker.h"
-#include "core/workspace/DocumentRules.h"
+#include "core/workspace/documents/DocumentRules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/workspace/DocumentFile.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,5 +1,8 @@
 #include "core/common/TextCodec.h"
 
+#include "core/common/Concurrently.h"
+#include "core/common/LineBreaks.h"
+
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define VM_TEXT_CODEC_SSE2 1
 #include <emmintrin.h>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace vm::common {
@@ -34,20 +38,32 @@ namespace {
 // first byte that does not begin or continue a well-formed sequence (an overlong form, a
 // surrogate, a code point above U+10FFFF), which is where Qt's own decoder reports an error
 // too. Runs of ASCII, the bulk of a page, are widened sixteen bytes at a time. `d` needs room
-// for n characters: never more UTF-16 units than bytes.
-qsizetype decodeUtf8Part(const unsigned char *s, qsizetype n, char16_t *&d, bool &illFormed)
+// for n characters: never more UTF-16 units than bytes. The wide path never writes at or past
+// `dEnd`, so that pieces of one text can be decoded side by side into their own places.
+qsizetype decodeUtf8Part(const unsigned char *s, qsizetype n, char16_t *&d, bool &illFormed,
+                         const char16_t *dEnd = nullptr)
 {
+    if (dEnd == nullptr)
+        dEnd = d + n;
     qsizetype i = 0;
     const auto continuation = [s](qsizetype at) { return (s[at] & 0xC0) == 0x80; };
     while (i < n) {
 #if VM_TEXT_CODEC_SSE2
         const __m128i zero = _mm_setzero_si128();
-        while (i + 16 <= n) {
+        while (i + 16 <= n && dEnd - d >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-            if (_mm_movemask_epi8(bytes) != 0)
-                break;
+            const unsigned high = unsigned(_mm_movemask_epi8(bytes));
+            // The block is widened whole even when a byte of it is not ASCII: the units up to
+            // that byte are right, and the ones after it are written over. There is room, as
+            // `d` never runs ahead of `i`.
             _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(bytes, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 8), _mm_unpackhi_epi8(bytes, zero));
+            if (high != 0) {
+                const auto ascii = qsizetype(std::countr_zero(high));
+                i += ascii;
+                d += ascii;
+                break;
+            }
             i += 16;
             d += 16;
         }
@@ -245,6 +261,108 @@ StreamedText decodeTextStream(QIODevice &device, qint64 maxBytes, qsizetype chun
     }
     text.truncate(written);
     return result;
+}
+
+namespace {
+
+// What a piece of the bytes holds: the UTF-16 units it decodes to, if it is well-formed UTF-8,
+// and where its lone line breaks are (a CR not before an LF, an LF not after a CR).
+struct BytesPiece {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    qsizetype units = 0;
+    std::vector<qsizetype> loneBreaks;
+};
+
+void measure(const unsigned char *s, qsizetype n, BytesPiece &piece)
+{
+    qsizetype units = 0;
+    for (qsizetype i = piece.from; i < piece.to; ++i) {
+        const unsigned c = s[i];
+        // Every byte but a continuation byte begins a unit; a four-byte lead begins two.
+        units += qsizetype((c & 0xC0) != 0x80) + qsizetype(c >= 0xF0);
+    }
+    piece.units = units;
+    if (piece.from == piece.to)
+        return; // nothing to search, and no bytes at all in an empty text
+    for (const auto *at = s + piece.from; (at = static_cast<const unsigned char *>(std::memchr(
+                                               at, '\n', size_t(s + piece.to - at)))) != nullptr;
+         ++at) {
+        if (at == s || at[-1] != '\r')
+            piece.loneBreaks.push_back(at - s);
+    }
+    for (const auto *at = s + piece.from; (at = static_cast<const unsigned char *>(std::memchr(
+                                               at, '\r', size_t(s + piece.to - at)))) != nullptr;
+         ++at) {
+        if (at + 1 == s + n || at[1] != '\n')
+            piece.loneBreaks.push_back(at - s);
+    }
+    std::sort(piece.loneBreaks.begin(), piece.loneBreaks.end());
+}
+
+// Decodes the piece into `d`, room for exactly its units and two for each lone break, which
+// becomes CR LF; false when the piece is not well-formed UTF-8.
+bool decodePiece(const unsigned char *s, const BytesPiece &piece, char16_t *d)
+{
+    char16_t *const end = d + piece.units + qsizetype(piece.loneBreaks.size());
+    qsizetype from = piece.from;
+    bool illFormed = false;
+    const auto part = [&](qsizetype to) {
+        return decodeUtf8Part(s + from, to - from, d, illFormed, end) == to - from && !illFormed;
+    };
+    for (const qsizetype lone : piece.loneBreaks) {
+        if (!part(lone) || end - d < 2)
+            return false;
+        *d++ = u'\r';
+        *d++ = u'\n';
+        from = lone + 1;
+    }
+    return part(piece.to) && d == end;
+}
+
+} // namespace
+
+DecodedText decodeWithCrLfBreaks(QByteArrayView bytes, qsizetype parallelFromBytes, int pieceTotal)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const bool hasBom = bytes.startsWith(QByteArrayView(bom));
+    const qsizetype skip = hasBom ? 3 : 0;
+
+    // Pieces begin at a character. A CR LF pair may be cut: whether a break is lone is told
+    // from the bytes beside it, whichever piece they are in.
+    const int count = n - skip < parallelFromBytes ? 1 : pieceTotal > 0 ? pieceTotal : pieceCount();
+    std::vector<BytesPiece> pieces(static_cast<std::size_t>(count));
+    qsizetype from = skip;
+    for (int k = 0; k < count; ++k) {
+        qsizetype to = k + 1 == count ? n : std::max(from, skip + (n - skip) * (k + 1) / count);
+        while (to < n && (s[to] & 0xC0) == 0x80)
+            ++to;
+        pieces[std::size_t(k)].from = from;
+        pieces[std::size_t(k)].to = to;
+        from = to;
+    }
+    forEachPiece(pieces.size(), [&](std::size_t k) { measure(s, n, pieces[k]); });
+
+    std::vector<qsizetype> starts;
+    qsizetype total = 0;
+    for (const BytesPiece &piece : pieces) {
+        starts.push_back(total);
+        total += piece.units + qsizetype(piece.loneBreaks.size());
+    }
+    QString text(total, Qt::Uninitialized);
+    char16_t *const d = unitsOf(text);
+    std::vector<char> wellFormed(pieces.size(), 0);
+    forEachPiece(pieces.size(),
+                 [&](std::size_t k) { wellFormed[k] = decodePiece(s, pieces[k], d + starts[k]); });
+    if (std::all_of(wellFormed.begin(), wellFormed.end(), [](char ok) { return ok != 0; }))
+        return {text, hasBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8};
+
+    // Not UTF-8: Windows-1252, which has a character for every byte.
+    text.resize(n);
+    char16_t *w = unitsOf(text);
+    decodeWindows1252(s, n, w);
+    return {withCrLfBreaksFromAny(std::move(text)), TextEncoding::Windows1252};
 }
 
 DecodedText decodeTextPrefix(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
@@ -32,6 +33,13 @@ struct StreamedText {
 // as Windows-1252, so the device must be able to seek back). Stops with a problem, and no
 // text, at a read error, after more than `maxBytes` bytes, or at a NUL byte.
 StreamedText decodeTextStream(QIODevice &device, qint64 maxBytes, qsizetype chunkBytes = 1 << 20);
+
+// A whole file's bytes as the engine's text: decoded as decodeText decodes them, with every
+// line break (a lone CR, a lone LF) made CR LF as withCrLfBreaksFromAny makes them, in one
+// pass that decodes and converts together. Texts of `parallelFromBytes` bytes or more are done
+// in `pieces` pieces side by side on several threads (0: as many as pieceCount says).
+DecodedText decodeWithCrLfBreaks(QByteArrayView bytes, qsizetype parallelFromBytes = 1 << 20,
+                                 int pieces = 0);
 
 // The first bytes of a file as text, as decodeText gives them, except that a UTF-8 character
 // cut at the end (by reading only so many bytes) is left out instead of making the whole text

@@ -196,7 +196,7 @@ inline constexpr FlagValue Panel11Visible{FormStateKey, "Panel11 Visible", true}
 
 // ---------------------------------------------------------------------------------------------
 // "Toolbars": the positions of the dockable toolbars, one sub-key per toolbar named after it
-// (see core/workspace/ToolbarPositions.h).
+// (see core/workspace/mainwindow/ToolbarPositions.h).
 
 // ---------------------------------------------------------------------------------------------
 // "Font": the editor font, written by the editor font dialog. At most FontNameMaxLength

@@ -1,6 +1,7 @@
 #include "core/tagcheck/TagChecker.h"
 
 #include "core/common/CharSearch.h"
+#include "core/common/Concurrently.h"
 
 #include <QVarLengthArray>
 
@@ -318,22 +319,34 @@ QString finding(Position at, std::initializer_list<Piece> tail)
 // begins, so that a position can be told as a line and a column.
 class LineIndex {
 public:
-    explicit LineIndex(QStringView text)
+    // Big pages are indexed a piece at a time on several threads (`pieces` of them, or one).
+    LineIndex(QStringView text, int pieces)
     {
         const char16_t *s = text.utf16();
         const qsizetype n = text.size();
         Q_ASSERT(n < qsizetype(std::numeric_limits<Offset>::max()));
-        m_starts.reserve(std::size_t(n / 48 + 1));
-        m_ends.reserve(std::size_t(n / 48 + 1));
+        // Piece boundaries never fall inside a CR LF.
+        std::vector<qsizetype> bounds{0};
+        for (int k = 1; k < pieces; ++k) {
+            qsizetype at = std::max(bounds.back(), n * k / pieces);
+            if (at > 0 && at < n && s[at - 1] == u'\r' && s[at] == u'\n')
+                ++at;
+            bounds.push_back(at);
+        }
+        bounds.push_back(n);
+        std::vector<Breaks> parts(bounds.size() - 1);
+        common::forEachPiece(parts.size(), [&](std::size_t k) {
+            parts[k] = breaksIn(s, bounds[k], bounds[k + 1], n);
+        });
+        std::size_t total = 1;
+        for (const Breaks &part : parts)
+            total += part.ends.size();
+        m_starts.reserve(total);
+        m_ends.reserve(total);
         m_starts.push_back(0);
-        for (qsizetype i = 0; (i = common::findFirstAtOrBelow(s, i, n, u'\r')) < n; ++i) {
-            const char16_t c = s[i];
-            if (!isLineBreak(c))
-                continue;
-            m_ends.push_back(Offset(i));
-            if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
-                ++i;
-            m_starts.push_back(Offset(i + 1));
+        for (const Breaks &part : parts) {
+            m_starts.insert(m_starts.end(), part.starts.begin(), part.starts.end());
+            m_ends.insert(m_ends.end(), part.ends.begin(), part.ends.end());
         }
         m_ends.push_back(Offset(n));
     }
@@ -359,6 +372,30 @@ private:
     // A page is at most MaxDocumentFileBytes long, so its offsets fit 32 bits: half the memory
     // of two entries a line.
     using Offset = quint32;
+
+    // The line breaks that begin in [from, to) of a text `n` long: where each begins, and where
+    // the line after it starts.
+    struct Breaks {
+        std::vector<Offset> ends;
+        std::vector<Offset> starts;
+    };
+    static Breaks breaksIn(const char16_t *s, qsizetype from, qsizetype to, qsizetype n)
+    {
+        Breaks found;
+        found.ends.reserve(std::size_t((to - from) / 48 + 1));
+        found.starts.reserve(std::size_t((to - from) / 48 + 1));
+        for (qsizetype i = from; (i = common::findFirstAtOrBelow(s, i, to, u'\r')) < to; ++i) {
+            const char16_t c = s[i];
+            if (!isLineBreak(c))
+                continue;
+            found.ends.push_back(Offset(i));
+            if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+                ++i;
+            found.starts.push_back(Offset(i + 1));
+        }
+        return found;
+    }
+
     std::vector<Offset> m_starts;
     std::vector<Offset> m_ends;
 };
@@ -510,10 +547,23 @@ constexpr std::array<char16_t, 2> TagOrDash{u'<', u'-'};
 
 class StructureCheck {
 public:
-    StructureCheck(QStringView text, const LineIndex &lines, bool hasFrameset, QStringList &report)
+    // `hasFrameset` tells whether the page has a tag that starts with FRAMESET anywhere; when
+    // it is not known yet, the findings that depend on it wait for `settleFrameset`.
+    StructureCheck(QStringView text, const LineIndex &lines, std::optional<bool> hasFrameset,
+                   QStringList &report)
         : m_text(text), m_lines(lines), m_hasFrameset(hasFrameset), m_report(report),
           m_lists(tagLists()), m_openCount(std::size_t(m_lists.paired.size()), 0)
     {}
+
+    // Puts in the findings of BODY beside FRAMESET where they belong, when the page has one.
+    void settleFrameset(bool hasFrameset)
+    {
+        if (hasFrameset) {
+            for (auto at = m_bodyWithFrameset.rbegin(); at != m_bodyWithFrameset.rend(); ++at)
+                m_report.insert(at->first, finding(at->second, {BodyWithFrameset}));
+        }
+        m_bodyWithFrameset.clear();
+    }
 
     void run()
     {
@@ -596,8 +646,12 @@ private:
             report({u" - <BODY> or <FRAMESET> tag should follow </HEAD> tag."});
             m_bodyAfterHead = true;
         }
-        if (index == l.body && m_hasFrameset)
-            report({u" - Cannot have <BODY> and <FRAMESET> tags in same document."});
+        if (index == l.body) {
+            if (!m_hasFrameset)
+                m_bodyWithFrameset.emplace_back(m_report.size(), m_at);
+            else if (*m_hasFrameset)
+                report({BodyWithFrameset});
+        }
         if (index == l.body && m_lastClosed != l.head)
             report({u" - </HEAD> should precede <BODY> tag."});
         if (!m_stack.empty()) {
@@ -687,9 +741,14 @@ private:
                         finding(tag.at, {u" - Location of opening <", name, u"> tag"}));
     }
 
+    static constexpr QStringView BodyWithFrameset =
+        u" - Cannot have <BODY> and <FRAMESET> tags in same document.";
+
     QStringView m_text;
     const LineIndex &m_lines;
-    const bool m_hasFrameset;
+    const std::optional<bool> m_hasFrameset;
+    // Where each finding of BODY beside FRAMESET goes, while that is not known.
+    std::vector<std::pair<qsizetype, Position>> m_bodyWithFrameset;
     QStringList &m_report;
     const TagLists &m_lists;
 
@@ -967,23 +1026,50 @@ QStringList optionalEndTags()
     return tagLists().optional;
 }
 
-CheckReport checkTags(QStringView text)
+CheckReport checkTags(QStringView text, const CheckOptions &options)
 {
+    const bool parallel = text.size() >= options.parallelFromCharacters;
+    const LineIndex lines(text, !parallel            ? 1
+                                : options.pieces > 0 ? options.pieces
+                                                     : common::pieceCount());
+
     CheckReport result;
     QStringList &report = result.lines;
-    const LineIndex lines(text);
-
-    const Occurrences found = findOccurrences(text);
-    presenceSection(found, lines, report);
-    StructureCheck(text, lines, found.first[Frameset] >= 0, report).run();
+    QStringList presence;
+    QStringList closure;
+    QStringList images;
+    bool closureFindings = false;
+    bool hasFrameset = false;
+    const std::function<void()> sections[] = {
+        [&] {
+            const Occurrences found = findOccurrences(text);
+            presenceSection(found, lines, presence);
+            hasFrameset = found.first[Frameset] >= 0;
+        },
+        [&] { closureFindings = closureSection(text, lines, closure); },
+        [&] { imageSection(text, lines, images); },
+    };
+    if (parallel) {
+        // The structure check, the longest, runs here while the other sections run beside it.
+        // Each section writes its own lines; they are joined in the report's order.
+        common::Concurrently others(sections);
+        StructureCheck structure(text, lines, std::nullopt, report);
+        structure.run();
+        others.wait();
+        structure.settleFrameset(hasFrameset);
+    } else {
+        for (const auto &section : sections)
+            section();
+        StructureCheck(text, lines, hasFrameset, report).run();
+    }
+    report = presence + report;
     result.hasFindings = !report.isEmpty();
     if (report.isEmpty())
         report.append(QStringLiteral("NO ERRORS FOUND"));
     report.append(QString());
-
-    if (closureSection(text, lines, report))
-        result.hasFindings = true;
-    imageSection(text, lines, report);
+    report += closure;
+    result.hasFindings = result.hasFindings || closureFindings;
+    report += images;
     return result;
 }
 

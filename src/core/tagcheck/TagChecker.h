@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/workspace/EditingText.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include <QList>
 #include <QString>
@@ -32,9 +32,18 @@ struct CheckReport {
     bool hasFindings = false;
 };
 
+struct CheckOptions {
+    // Pages this long or longer are checked on several threads, each section on its own; the
+    // report is the same either way.
+    qsizetype parallelFromCharacters = 1 << 20;
+    // How many pieces the line index of such a page is made in (0: as many as
+    // common::pieceCount says).
+    int pieces = 0;
+};
+
 // The check of `text`. Linear in the text (the single-occurrence tests and the image search do
 // not rescan it per tag).
-CheckReport checkTags(QStringView text);
+CheckReport checkTags(QStringView text, const CheckOptions &options = {});
 
 struct MapLine {
     QString text;

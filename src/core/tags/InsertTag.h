@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/workspace/EditingText.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include <QStringView>
 

@@ -3,11 +3,11 @@
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
-#include "app/workspace/DocumentCommands.h"
-#include "app/workspace/DocumentEditor.h"
-#include "app/workspace/DocumentSlots.h"
-#include "app/workspace/EditorAdapter.h"
-#include "app/workspace/QuillsetForm.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/editor/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include <QTest>
 

@@ -1,12 +1,17 @@
 #include "core/common/TextCodec.h"
 
+#include "core/common/LineBreaks.h"
+
 #include <QBuffer>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace vm::common;
 
@@ -119,8 +124,12 @@ TEST(TextCodec, utf8IsDecidedAndDecodedAsQtsStrictDecoderDoes)
         "\xfe",
         "\xff",
         "0123456789abcde\xc3\xa9",
-        "0123456789abcdef\xc3\xa9",  // at the end of a wide block
-        "\xef\xbb\xbf\xef\xbb\xbfx", // a byte-order mark inside the text stays a character
+        "0123456789abcdef\xc3\xa9", // at the end of a wide block
+        "abc\xc3\xa9"
+        "defghijklmnop\xe2\x82\xac"
+        "qrstuvwxyz0123456789",           // inside wide blocks
+        "abcdefgh\x80ijklmnopqrstuvwxyz", // ill-formed inside one
+        "\xef\xbb\xbf\xef\xbb\xbfx",      // a byte-order mark inside the text stays a character
     };
     for (const QByteArray &bytes : edges) {
         SCOPED_TRACE(bytes.toHex().toStdString());
@@ -173,5 +182,58 @@ TEST(TextCodec, aStreamDecodesAsTheWholeBytesDoWhereverTheChunksEnd)
         EXPECT_EQ(decodeTextStream(big, 10, chunk).problem, StreamProblem::TooLarge);
         big.seek(0);
         EXPECT_EQ(decodeTextStream(big, 11, chunk).decoded.text, QString(11, u'x'));
+    }
+}
+
+// Decoding with CR LF breaks, whole or in pieces side by side, gives what decoding and then
+// making every break CR LF gives, wherever the pieces are cut: inside a character, between the
+// CR and the LF of a pair, before a lone break, or in a piece that is not UTF-8.
+TEST(TextCodec, decodingWithCrLfBreaksGivesTheDecodedTextWithItsBreaksMadeCrLf)
+{
+    std::vector<QByteArray> inputs = {
+        "",
+        "\n",
+        "\r",
+        "\r\n",
+        "\n\r",
+        "\xef\xbb\xbf\n",
+        "\xef\xbb\xbf\r\nx\r",
+        "a\rb\nc\r\nd\n\re",
+        "caf\xe9\ncr\xe8me\r",                                  // Windows-1252
+        "\xc3\xa9\r\n\xe2\x82\xac\n\xf0\x9f\x98\x80\r\xc3\xa9", // all four lengths of UTF-8
+        "valid for a while\r\nthen \xe2\x82 cut\n",
+    };
+    // Mixtures of short parts, so that pieces are cut everywhere.
+    const char *const parts[] = {"a",
+                                 "\r",
+                                 "\n",
+                                 "\r\n",
+                                 "\xc3\xa9",
+                                 "\xe2\x82\xac",
+                                 "\xf0\x9f\x98\x80",
+                                 "<p>",
+                                 "0123456789abcdefghij"};
+    std::mt19937 random(3); // the same texts on every run
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = round % 5 == 0 ? QByteArray("\xef\xbb\xbf") : QByteArray();
+        const int length = int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            bytes += parts[random() % std::size(parts)];
+        if (round % 7 == 3 && !bytes.isEmpty())
+            bytes[qsizetype(random() % quint32(bytes.size()))] = '\x80'; // no longer UTF-8
+        inputs.push_back(bytes);
+    }
+    for (const QByteArray &bytes : inputs) {
+        const DecodedText decoded = decodeText(bytes);
+        const QString expected = withCrLfBreaksFromAny(decoded.text);
+        for (const int pieces : {1, 2, 3, 4, 7, 16}) {
+            SCOPED_TRACE(bytes.toHex().toStdString() + " in " + std::to_string(pieces) + " pieces");
+            const DecodedText broken = decodeWithCrLfBreaks(bytes, 0, pieces);
+            EXPECT_EQ(broken.encoding, decoded.encoding);
+            EXPECT_EQ(broken.text, expected);
+        }
+        const DecodedText whole = decodeWithCrLfBreaks(bytes);
+        EXPECT_EQ(whole.encoding, decoded.encoding);
+        EXPECT_EQ(whole.text, expected);
     }
 }

@@ -1,6 +1,6 @@
 #include "core/tagcheck/TagChecker.h"
 
-#include "core/workspace/DocumentFile.h"
+#include "core/workspace/documents/DocumentFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
+#include <random>
 
 #include <optional>
 #include <ostream>
@@ -377,6 +379,38 @@ TEST(CheckReport, findsFaultsFarIntoALongPage)
     const QString text = inBody(QString(70000, u'x') + u"\r\n<ZZ>"_s);
     EXPECT_EQ(lines(checkTags(text).lines),
               (Lines{"Line 3 char 1 - Unrecognised opening tag <ZZ>.", ""}));
+}
+
+// Checked on several threads, the sections side by side and the line index in pieces, a page
+// gives the report it gives in one thread: the same lines in the same order, a finding of BODY
+// beside a later FRAMESET in its place among the structure findings.
+TEST(CheckReport, isTheSameOnSeveralThreads)
+{
+    const char *const parts[] = {"<HTML>",     "<HEAD>",     "</HEAD>",  "<BODY>",
+                                 "<FRAMESET>", "<TITLE>",    "</TITLE>", "<TABLE>",
+                                 "<TR>",       "<TD>",       "</TD>",    "</TR>",
+                                 "</TABLE>",   "<B>",        "</B>",     "<ZZ>",
+                                 "</LI>",      "<!-- c -->", "<SCRIPT>", "</SCRIPT>",
+                                 "\"",         ">",          "<",        "\r\n",
+                                 "\r",         "\n",         "text ",    "<IMG SRC=\"a.gif\">",
+                                 "</BODY>",    "</HTML>"};
+    std::mt19937 random(5); // the same pages on every run
+    for (int round = 0; round < 300; ++round) {
+        QString page;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i)
+            page += QLatin1StringView(parts[random() % std::size(parts)]);
+        const CheckReport alone = checkTags(page, CheckOptions{page.size() + 1});
+        for (const int pieces : {1, 2, 3, 7}) {
+            SCOPED_TRACE(page.toStdString() + " with " + std::to_string(pieces) + " pieces");
+            const CheckReport shared = checkTags(page, CheckOptions{0, pieces});
+            EXPECT_EQ(lines(shared.lines), lines(alone.lines));
+            EXPECT_EQ(shared.hasFindings, alone.hasFindings);
+        }
+    }
+    const QString frameset = inBody(u"<ZZ>\r\n<FRAMESET>"_s);
+    EXPECT_EQ(lines(checkTags(frameset, CheckOptions{0, 2}).lines),
+              lines(checkTags(frameset).lines));
 }
 
 // ---- Section 2: tag structure ----------------------------------------------------------------
@@ -1028,6 +1062,7 @@ TEST_P(TagCheckGolden, pageGivesItsStoredReportAndMap)
     const QString base = folder.filePath(page.chopped(4));
 
     EXPECT_EQ(printed(checkTags(*text).lines), fileText(base + u".report"_s));
+    EXPECT_EQ(printed(checkTags(*text, CheckOptions{0, 3}).lines), fileText(base + u".report"_s));
     QStringList map;
     for (const MapLine &line : mapTags(*text, 0))
         map.append(line.text);

@@ -1,0 +1,90 @@
+#include "app/common/HTMLLocationForm.h"
+
+#include "app/common/WindowPlacement.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vm::app {
+
+namespace {
+
+constexpr int editWidth = 180;
+
+} // namespace
+
+TLocationForm::TLocationForm(const QString &caption, const QString &heading, const QString &note,
+                             const QString &initial, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LocationForm"));
+    setWindowTitle(caption);
+
+    Label1 = new QLabel(heading, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(initial, this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(editWidth);
+    Label1->setBuddy(Edit1);
+    Label2 = new QLabel(note, this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    if (note.isEmpty())
+        Label2->hide();
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0, 1, 2);
+    fields->addWidget(Edit1, 1, 0);
+    fields->addWidget(Label2, 1, 1);
+    fields->setColumnStretch(0, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(fields);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    Edit1->selectAll();
+    Edit1->setFocus();
+}
+
+QString TLocationForm::text() const
+{
+    return Edit1->text();
+}
+
+std::optional<QString> TLocationForm::ask(const QString &caption, const QString &heading,
+                                          const QString &note, const QString &initial,
+                                          QWidget *parent)
+{
+    TLocationForm form(caption, heading, note, initial, parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.text();
+}
+
+void TLocationForm::showEvent(QShowEvent *event)
+{
+    // The base class centres a dialog on its parent; this program centres it on the work area.
+    QDialog::showEvent(event);
+    centreOnWorkArea(this, parentWidget() ? parentWidget()->window() : nullptr);
+    // Its edit line takes the typing at once, also where no window manager activates it.
+    activateWindow();
+}
+
+} // namespace vm::app

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/workspace/editor/HTMLFindDialog.h"
+#include "core/workspace/editor/EditingText.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QMenu;
+class QPlainTextEdit;
+
+namespace vm::app {
+
+class CommandRegistry;
+class DocumentCommands;
+class DocumentSlots;
+class TDocumentEditor;
+
+// The editing commands of the documents: undo and the clipboard, indent and unindent, smart
+// tabs, the tab stops, margins, fonts and word wrap of the editors, the status-bar position
+// format, bookmarks, go to line, moving between tags, selecting a tag or an element, find and
+// replace, and switching between documents. The text work is the engine's (EditingText); the
+// handlers gather the document's text and selection, call it and apply the result as one undo
+// step.
+class EditorCommands : public QObject {
+    Q_OBJECT
+public:
+    EditorCommands(QWidget *window, CommandRegistry &commands, DocumentCommands &documents);
+    ~EditorCommands() override;
+
+    void placeEditCommands(QMenu *edit);
+    void placePreferenceCommands(QMenu *preferences);
+
+    // Handlers.
+    void Undo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    void ExtendButtonClick();
+    void GoTo1Click();
+    void IndentButtonClick();
+    void UnindentButtonClick();
+    void BookmarkButtonClick();
+    void GotoButtonClick();
+    void SelectTag1Click();
+    void TagRightClick(bool extend);
+    void TagLeft1Click(bool extend);
+    void TabsRight();
+    void TabsLeft1Click();
+    void Find1Click();
+    void Replace1Click();
+    void SmartTabsMenuClick();
+    void AutoInsertTabsClick();
+    void TabSetting1Click();
+    void Margins1Click();
+    void ChangeFontButtonClick();
+    void Printer1Click();
+    void WordWrap1Click();
+    void On2Click();
+    void Off2Click();
+    void ShowSize2Click();
+    void ShowLineNumber2Click();
+
+    // The find and replace dialogs' buttons.
+    void FindDialogFind();
+    void ReplaceDialogFind();
+    void ReplaceDialogReplace();
+    void ReplaceDialogReplaceAll();
+
+    bool smartTabs() const { return m_smartTabs; }
+    // The text put before nested tags in generated markup: one Tab or nothing.
+    QString autoIndentText() const;
+    // The find and the replace dialog, once opened.
+    TFindDialog *findDialog() const { return m_findDialog; }
+    TFindDialog *replaceDialog() const { return m_replaceDialog; }
+    // True when the caret of the active editor is inside a closed tag (what enables Select Tag).
+    bool caretInTag() const;
+
+Q_SIGNALS:
+    // Replace or Replace All changed the active document.
+    void textReplaced();
+
+private:
+    void buildCommands();
+    void readPreferences();
+    TDocumentEditor *activeEditor() const;
+    // The commands' part of an editor's event route.
+    bool editorEvent(TDocumentEditor &editor, QEvent *event);
+    // Find Next of the find (or replace) dialog; `replacing` searches down only.
+    void searchNext(TFindDialog &dialog, bool replacing);
+    void setWordWrapAll(bool on);
+    void setShowLineNumbers(bool on);
+    void smartTabsAfterEnter(TDocumentEditor &editor);
+    void updateSelectTagItem();
+
+    QWidget *m_window;
+    CommandRegistry &m_commands;
+    DocumentCommands &m_documents;
+    DocumentSlots &m_slots;
+    QPointer<TFindDialog> m_findDialog;
+    QPointer<TFindDialog> m_replaceDialog;
+    bool m_smartTabs = false;
+    bool m_autoInsertTab = false;
+    bool m_wrapped = false;
+};
+
+} // namespace vm::app

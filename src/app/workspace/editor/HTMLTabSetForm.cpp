@@ -1,0 +1,75 @@
+#include "app/workspace/editor/HTMLTabSetForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vm::app {
+
+namespace {
+
+constexpr int widthStep = 4;
+constexpr int largestWidth = 400;
+
+} // namespace
+
+TTabSetForm::TTabSetForm(int currentWidth, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TabSetForm"));
+    setWindowTitle(QStringLiteral("Vellumark - Tab Setting"));
+
+    TabWidthLabel = new QLabel(QStringLiteral("Tab width"), this);
+    TabWidthLabel->setObjectName(QStringLiteral("TabWidthLabel"));
+    TabWidthEdit = new QSpinBox(this);
+    TabWidthEdit->setObjectName(QStringLiteral("TabWidthEdit"));
+    TabWidthEdit->setRange(widthStep, largestWidth);
+    TabWidthEdit->setSingleStep(widthStep);
+    TabWidthEdit->setValue(currentWidth); // clamped into the range
+    TabWidthEdit->setMinimumWidth(80);
+    TabWidthLabel->setBuddy(TabWidthEdit);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *field = new QHBoxLayout;
+    field->addWidget(TabWidthLabel);
+    field->addWidget(TabWidthEdit, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(field);
+    column->addStretch(1);
+    column->addLayout(buttons);
+    setMinimumWidth(240);
+
+    setTabOrder(TabWidthEdit, OKButton);
+    setTabOrder(OKButton, CancelButton);
+    TabWidthEdit->selectAll();
+    TabWidthEdit->setFocus();
+}
+
+int TTabSetForm::tabWidth() const
+{
+    return TabWidthEdit->value();
+}
+
+std::optional<int> TTabSetForm::ask(QWidget *parent, int currentWidth)
+{
+    TTabSetForm form(currentWidth, parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.tabWidth();
+}
+
+} // namespace vm::app

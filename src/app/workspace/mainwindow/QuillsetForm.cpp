@@ -1,0 +1,915 @@
+#include "app/workspace/mainwindow/QuillsetForm.h"
+
+#include "app/colouring/ColouringCommands.h"
+#include "app/common/ButtonStyle.h"
+#include "app/common/CommandRegistry.h"
+#include "app/common/ErrorReporting.h"
+#include "app/common/UserInteraction.h"
+#include "app/shell/HTMLSplash.h"
+#include "app/shell/Startup.h"
+#include "app/tagcheck/TagCheckMain.h"
+#include "app/tags/TagCommands.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/filepanel/FilePanel.h"
+#include "app/workspace/mainwindow/ButtonPage.h"
+#include "app/workspace/mainwindow/ToolbarDocks.h"
+#include "core/common/AppPaths.h"
+#include "core/common/VersionNo.h"
+#include "core/shell/Registry.h"
+#include "core/shell/Sessions.h"
+#include "core/shell/SettingsKeys.h"
+#include "core/workspace/mainwindow/ButtonShift.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace vm::app {
+
+namespace {
+
+// The button pages of the top panel, in their order.
+const char *const buttonPages[][2] = {
+    {"CommonSheet", "Common"},   {"LayoutPage", "Layout"},    {"FontSheet", "Fonts"},
+    {"ListSheet", "Lists"},      {"TablesPage", "Tables"},    {"FormSheet", "Forms"},
+    {"FramesPage", "Frames"},    {"CharSheet", "Chars"},      {"StyleSheet", "Style"},
+    {"ScriptsSheet", "Scripts"}, {"SpecialSheet", "Publish"}, {"ApplicationPage", "Apps"},
+    {"UserSheet", "User"},
+};
+
+constexpr int topPanelHeight = 53;
+
+settings::SettingsBackend &store()
+{
+    return settings::defaultBackend();
+}
+
+} // namespace
+
+TQuillsetMainForm::TQuillsetMainForm(TSplash *splash) : m_splash(splash)
+{
+    setObjectName(QStringLiteral("QuillsetMainForm"));
+    FormCreate();
+}
+
+TQuillsetMainForm::~TQuillsetMainForm() = default;
+
+void TQuillsetMainForm::splashStatus(const QString &text)
+{
+    if (m_splash)
+        m_splash->setStatus(text);
+    QCoreApplication::processEvents();
+}
+
+void TQuillsetMainForm::FormCreate()
+{
+    // Session count and start time, for the file panel's "This Session" selection.
+    m_sessionStart = QDateTime::currentDateTime();
+    const auto session = shell::recordSessionStart(
+        common::userDataFile(QStringLiteral("sessions.ini")), m_sessionStart);
+    if (!session.ok())
+        showMessage(
+            QStringLiteral("Vellumark could not record this session in \"%1\": %2")
+                .arg(QDir::toNativeSeparators(session.error().file), session.error().message),
+            MessageIcon::Warning);
+    QCoreApplication::processEvents();
+
+    setWindowTitle(version::productName());
+    m_commands = new CommandRegistry(this);
+    buildRegions();
+    VersionLabel->setText(version::versionLabel());
+    QCoreApplication::processEvents();
+
+    // The browser settings this run changes, remembered to be put back at the close.
+    if (m_splash) {
+        m_browserSettings = shell::takeOverBrowserSettings(store());
+        if (shell::readSplashMode(store()) != shell::SplashMode::Hidden)
+            m_splash->show();
+    }
+    QCoreApplication::processEvents();
+
+    setApplicationTitle(version::applicationTitle());
+    splashStatus(QStringLiteral("Reading registry entries..."));
+
+    m_programFolder = common::shippedDataFolder();
+    m_helpFile = m_programFolder + QStringLiteral("/help/index.html");
+    QCoreApplication::processEvents();
+
+    buildCommands();
+    m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels);
+    m_editing = new EditorCommands(this, *m_commands, *m_documents);
+    m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
+    m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
+    m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
+    m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    // The commands registered since the documents were set up start as the documents say.
+    m_documents->updateCommandStates();
+    buildMenus();
+    buildToolbars();
+    buildButtonBarMenu();
+    m_tags->placeButtons();
+    ButtonsPage->setCurrentIndex(0);
+    restoreWindowState();
+    m_buttonStyle = new ButtonStyleWatcher(this);
+    const bool flat = storedButtonStyleFlat();
+    m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
+    applyButtonStyle(this, flat);
+    qApp->installEventFilter(this);
+    QCoreApplication::processEvents();
+
+    splashStatus(QStringLiteral("Setting up application buttons..."));
+    // The drive, the folder and the file masks of the file panel.
+    m_filePanel->restore();
+    splashStatus(QStringLiteral("Setting up preferences..."));
+    splashStatus(QStringLiteral("Thanks for using Vellumark"));
+    m_firstShow = true;
+}
+
+void TQuillsetMainForm::buildRegions()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    TopPanel = new QWidget(central);
+    TopPanel->setObjectName(QStringLiteral("TopPanel"));
+    TopPanel->setFixedHeight(topPanelHeight);
+    auto *topLayout = new QVBoxLayout(TopPanel);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    SplitIt1 = new QSplitter(Qt::Horizontal, TopPanel);
+    SplitIt1->setObjectName(QStringLiteral("SplitIt1"));
+    SplitIt1->setChildrenCollapsible(false);
+    m_toolbarHome = new QMainWindow(SplitIt1);
+    m_toolbarHome->setWindowFlags(Qt::Widget); // a main window always starts as a window
+    m_toolbarHome->setObjectName(QStringLiteral("ToolbarPanel"));
+    m_toolbarHome->setMinimumWidth(1);
+    m_toolbarHome->setCentralWidget(new QWidget(m_toolbarHome));
+    m_toolbarHome->centralWidget()->setMaximumHeight(0);
+    ToolbarPanel = m_toolbarHome;
+    ButtonsPagePanel = new QWidget(SplitIt1);
+    ButtonsPagePanel->setObjectName(QStringLiteral("ButtonsPagePanel"));
+    auto *pagesLayout = new QVBoxLayout(ButtonsPagePanel);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    ButtonsPage = new QTabWidget(ButtonsPagePanel);
+    ButtonsPage->setObjectName(QStringLiteral("ButtonsPage"));
+    ButtonsPage->setDocumentMode(true);
+    for (const auto &page : buttonPages) {
+        auto *sheet = new TButtonPage(ButtonsPage);
+        sheet->setObjectName(QString::fromLatin1(page[0]));
+        ButtonsPage->addTab(sheet, QString::fromLatin1(page[1]));
+        ButtonPages.append(sheet);
+    }
+    connect(ButtonsPage, &QTabWidget::currentChanged, this,
+            [this] { runGuarded([this] { ButtonsPageChange(); }); });
+    pagesLayout->addWidget(ButtonsPage);
+    SplitIt1->addWidget(ToolbarPanel);
+    SplitIt1->addWidget(ButtonsPagePanel);
+    SplitIt1->setStretchFactor(1, 1);
+    SplitIt1->handle(1)->installEventFilter(this);
+    ButtonsPagePanel->installEventFilter(this);
+    topLayout->addWidget(SplitIt1);
+    column->addWidget(TopPanel);
+
+    SplitIt2 = new QSplitter(Qt::Horizontal, central);
+    SplitIt2->setObjectName(QStringLiteral("SplitIt2"));
+    auto *fileFrame = new QFrame(SplitIt2);
+    fileFrame->setFrameShape(QFrame::StyledPanel);
+    LeftPanel = fileFrame;
+    LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    LeftPanel->setMinimumWidth(1);
+    DocumentArea = new QWidget(SplitIt2);
+    DocumentArea->setObjectName(QStringLiteral("DocumentArea"));
+    auto *docLayout = new QGridLayout(DocumentArea);
+    docLayout->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(DocumentArea);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->hide(); // no document open yet
+    docLayout->addWidget(PageControl1, 0, 0);
+    ImagePanel = new QWidget(DocumentArea);
+    ImagePanel->setObjectName(QStringLiteral("ImagePanel"));
+    auto *logoLayout = new QVBoxLayout(ImagePanel);
+    auto *logo = new QLabel(version::productName(), ImagePanel);
+    logo->setObjectName(QStringLiteral("LogoLabel"));
+    QFont logoFont = logo->font();
+    logoFont.setPointSize(28);
+    logoFont.setBold(true);
+    logo->setFont(logoFont);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setStyleSheet(QStringLiteral("color: #1f3a68;"));
+    VersionLabel = new QLabel(ImagePanel);
+    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    VersionLabel->setAlignment(Qt::AlignCenter);
+    logoLayout->addWidget(logo);
+    logoLayout->addWidget(VersionLabel);
+    docLayout->addWidget(ImagePanel, 0, 0, Qt::AlignCenter);
+    SplitIt2->addWidget(LeftPanel);
+    SplitIt2->addWidget(DocumentArea);
+    SplitIt2->setStretchFactor(1, 1);
+    SplitIt2->setChildrenCollapsible(false);
+    column->addWidget(SplitIt2, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+    StatusBar1->setMouseTracking(true);
+    StatusBar1->installEventFilter(this);
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        static constexpr int minimumWidths[] = {110, 160, 0, 40, 30, 110};
+        panel->setMinimumWidth(minimumWidths[i]);
+        StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
+        panel->installEventFilter(this);
+        StatusPanels.append(panel);
+    }
+}
+
+void TQuillsetMainForm::buildCommands()
+{
+    CommandRegistry &c = *m_commands;
+    auto add = [&c](const char *id, const char *text, std::function<void()> handler,
+                    QKeySequence shortcut = {}, bool checkable = false) {
+        return c.add({QString::fromLatin1(id), QString::fromLatin1(text), shortcut, 0,
+                      std::move(handler), checkable});
+    };
+    add(
+        "View.AllButtons", "&View All Tag Buttons", [this] { Enlarge1Click(); },
+        QKeySequence(Qt::Key_F12));
+    add(
+        "View.NormalView", "&Tag Buttons Normal View", [this] { SplitIt1DblClick(); },
+        QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    add(
+        "View.Toolbars", "&Toolbars", [this] { Toolbars1Click(); }, {}, true);
+    add(
+        "View.FullScreen", "&Full Screen", [this] { FullScreen1Click(); },
+        QKeySequence(Qt::CTRL | Qt::Key_F3), true);
+    add(
+        "View.HideFileList", "Hi&de File List", [this] { HideFileList1Click(); },
+        QKeySequence(Qt::Key_F3), true);
+    add(
+        "Preferences.Office97Style", "&Office 97 Style Buttons", [this] { Office97Style1Click(); },
+        {}, true);
+    add("ButtonBar.ShiftLeft", "Shift Buttons &Left", [this] { ShiftButtonsLeft1Click(); });
+    add("ButtonBar.ShiftRight", "Shift Buttons &Right", [this] { ShiftButtonsRight1Click(); });
+    add("ButtonBar.ViewAll", "&View All Buttons", [this] { Enlarge1Click(); });
+    add("ButtonBar.NormalView", "&Normal View", [this] { SplitIt1DblClick(); });
+    c.add({QStringLiteral("File.Exit"), QStringLiteral("E&xit"), {}, 0, [this] { Exit1Click(); }});
+    // One of the three: radio items of one exclusive group.
+    auto *splashGroup = new QActionGroup(this);
+    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashOnTop"),
+                                  QStringLiteral("Show On Top"),
+                                  {},
+                                  0,
+                                  [this] { ShowOnTop1Click(); },
+                                  true}));
+    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashShow"),
+                                  QStringLiteral("Show"),
+                                  {},
+                                  0,
+                                  [this] { Show1Click(); },
+                                  true}));
+    splashGroup->addAction(c.add({QStringLiteral("Preferences.SplashNone"),
+                                  QStringLiteral("Don't Show"),
+                                  {},
+                                  0,
+                                  [this] { DontShow1Click(); },
+                                  true}));
+}
+
+void TQuillsetMainForm::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    m_commands->place(file, {QStringLiteral("File.Exit")});
+    m_documents->placeFileCommands(file);
+    m_filePanel->placeFileCommands(file);
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    m_editing->placeEditCommands(edit);
+    m_colouring->placeEditCommands(edit);
+    m_tags->placeEditCommands(edit);
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    m_commands->place(view,
+                      {QStringLiteral("View.AllButtons"), QStringLiteral("View.NormalView"),
+                       QStringLiteral("-"), QStringLiteral("View.Toolbars"),
+                       QStringLiteral("View.FullScreen"), QStringLiteral("View.HideFileList")});
+    m_filePanel->placeViewCommands(view);
+    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    m_tagCheck->placeToolsCommands(tools);
+    QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
+    prefs->setObjectName(QStringLiteral("Preferences1"));
+    m_editing->placePreferenceCommands(prefs);
+    m_colouring->placePreferenceCommands(prefs);
+    m_tags->placePreferenceCommands(prefs);
+    m_filePanel->placePreferenceCommands(prefs);
+    prefs->addSeparator();
+    m_commands->place(prefs, {QStringLiteral("Preferences.Office97Style")});
+    prefs->addSeparator();
+    QMenu *splash = prefs->addMenu(QStringLiteral("Splash Screen"));
+    splash->setObjectName(QStringLiteral("SplashScreen1"));
+    m_commands->place(splash, {QStringLiteral("Preferences.SplashOnTop"),
+                               QStringLiteral("Preferences.SplashShow"),
+                               QStringLiteral("Preferences.SplashNone")});
+    connect(splash, &QMenu::aboutToShow, this,
+            [this] { runGuarded([this] { SplashScreen1Click(); }); });
+    m_documents->placePreferenceCommands(prefs);
+    bar->addMenu(QStringLiteral("&Help"))->setObjectName(QStringLiteral("Help1"));
+}
+
+void TQuillsetMainForm::restoreWindowState()
+{
+    m_restored = shell::readFormState(store());
+    const shell::FormState &s = m_restored.state;
+    resize(s.width, s.height);
+    if (m_restored.hasPosition)
+        move(s.left, s.top);
+    LeftPanel->setVisible(s.leftPanelVisible);
+    m_leftPanelVisible = s.leftPanelVisible;
+    m_commands->action(QStringLiteral("View.HideFileList"))->setChecked(!s.leftPanelVisible);
+    // The panel widths are put in place at the first show, once the splitters have their size.
+    m_toolbars->restorePositions();
+    m_commands->action(QStringLiteral("View.Toolbars"))
+        ->setChecked(!m_toolbars->StdToolbar->isHidden());
+}
+
+void TQuillsetMainForm::applyPanelWidths()
+{
+    if (QLayout *l = centralWidget()->layout())
+        l->activate();
+    const shell::FormState &s = m_restored.state;
+    auto place = [](QSplitter *splitter, int first) {
+        const QList<int> sizes = splitter->sizes();
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        if (total <= 0)
+            total = splitter->width();
+        const int wanted = std::max(1, first);
+        splitter->setSizes({wanted, std::max(1, total - wanted)});
+    };
+    place(SplitIt2, s.panel2Width);
+    place(SplitIt1, s.panel11Width);
+}
+
+void TQuillsetMainForm::showRestored()
+{
+    if (m_restored.state.maximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void TQuillsetMainForm::activateFromAnotherInstance()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (QWidget *popup = QApplication::activeModalWidget(); popup && popup != this) {
+        popup->raise();
+        popup->activateWindow();
+    }
+    Q_EMIT activated();
+}
+
+void TQuillsetMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    runGuarded([this] { FormShow(); });
+}
+
+void TQuillsetMainForm::FormShow()
+{
+    if (m_splash) {
+        m_splash->hide();
+        m_splash->deleteLater();
+        m_splash = nullptr;
+    }
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    applyPanelWidths();
+    firstShowTasks();
+}
+
+void TQuillsetMainForm::firstShowTasks()
+{
+    setAcceptDrops(true);
+    m_documents->recoverAutosavedDocuments();
+    m_documents->recoverLeftovers();
+}
+
+void TQuillsetMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime->hasUrls()) {
+        for (const QUrl &url : mime->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TQuillsetMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    runGuarded([this, paths] { m_documents->openDroppedFiles(paths); });
+}
+
+shell::FormState TQuillsetMainForm::currentFormState() const
+{
+    shell::FormState s;
+    s.maximized = isMaximized();
+    const QRect frame = frameGeometry();
+    s.left = frame.left();
+    s.top = frame.top();
+    s.width = width();
+    s.height = height();
+    s.leftPanelVisible = m_fullScreen ? m_leftPanelVisible : !LeftPanel->isHidden();
+    const QList<int> panels = SplitIt2->sizes();
+    s.panel2Width = panels.value(0, LeftPanel->width());
+    const QList<int> top = SplitIt1->sizes();
+    s.panel11Width = top.value(0, ToolbarPanel->width());
+    if (m_firstShow) {
+        // Never shown: the splitters never had the stored widths to lose.
+        s.panel2Width = m_restored.state.panel2Width;
+        s.panel11Width = m_restored.state.panel11Width;
+    }
+    s.panel11Visible = !ToolbarPanel->isHidden();
+    return s;
+}
+
+bool TQuillsetMainForm::FormCloseQuery()
+{
+    shell::writeFormState(store(), currentFormState());
+    m_filePanel->saveAtExit();
+    m_toolbars->savePositions();
+    CloseRefused = closeAllDocuments() == CloseOutcome::Refused;
+    return !CloseRefused;
+}
+
+void TQuillsetMainForm::FormClose()
+{
+    shell::restoreBrowserSettings(store(), m_browserSettings);
+}
+
+void TQuillsetMainForm::closeEvent(QCloseEvent *event)
+{
+    bool allowed = true;
+    runGuarded([&] { allowed = FormCloseQuery(); });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    runGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+CloseOutcome TQuillsetMainForm::closeAllDocuments()
+{
+    return m_documents->closeAllDocuments();
+}
+
+CloseOutcome TQuillsetMainForm::runExitPrompts()
+{
+    return m_documents->runExitPrompts();
+}
+
+void TQuillsetMainForm::Exit1Click()
+{
+    CloseRefused = runExitPrompts() == CloseOutcome::Refused;
+    if (CloseRefused)
+        return;
+    close();
+}
+
+void TQuillsetMainForm::SplashScreen1Click()
+{
+    const QString value = shell::readSplashScreenValue(store());
+    const std::pair<const char *, const char *> items[] = {
+        {"Preferences.SplashOnTop", keys::SplashOnTop},
+        {"Preferences.SplashShow", keys::SplashOrdinary},
+        {"Preferences.SplashNone", keys::SplashNone}};
+    for (const auto &[id, stored] : items)
+        m_commands->action(QString::fromLatin1(id))
+            ->setChecked(value == QString::fromLatin1(stored));
+}
+
+void TQuillsetMainForm::ShowOnTop1Click()
+{
+    shell::writeSplashScreenValue(store(), QString::fromLatin1(keys::SplashOnTop));
+}
+
+void TQuillsetMainForm::Show1Click()
+{
+    shell::writeSplashScreenValue(store(), QString::fromLatin1(keys::SplashOrdinary));
+}
+
+void TQuillsetMainForm::DontShow1Click()
+{
+    shell::writeSplashScreenValue(store(), QString::fromLatin1(keys::SplashNone));
+}
+
+// ---- Toolbars and the button bar ------------------------------------------------------------
+
+namespace {
+
+// A small picture of a few letters, for commands that have no standard picture.
+QIcon glyphIcon(const QString &glyph)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont f = painter.font();
+    f.setPixelSize(glyph.size() > 2 ? 7 : 10);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(QColor(0x1f, 0x3a, 0x68));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void TQuillsetMainForm::buildToolbars()
+{
+    m_toolbars = new ToolbarDocks(this, m_toolbarHome);
+    m_toolbars->StdToolbar->show();
+    m_toolbars->EditToolbar->show();
+    QStyle *st = style();
+    const std::pair<const char *, QIcon> icons[] = {
+        {"File.NewBlank", st->standardIcon(QStyle::SP_FileIcon)},
+        {"File.OpenFile", st->standardIcon(QStyle::SP_DialogOpenButton)},
+        {"File.Save", st->standardIcon(QStyle::SP_DialogSaveButton)},
+        {"File.Close", st->standardIcon(QStyle::SP_DialogCloseButton)},
+        {"Edit.Undo", st->standardIcon(QStyle::SP_ArrowBack)},
+        {"Edit.Cut", glyphIcon(QStringLiteral("\u2702"))},
+        {"Edit.Copy", glyphIcon(QStringLiteral("Cp"))},
+        {"Edit.Paste", glyphIcon(QStringLiteral("Ps"))},
+        {"Edit.Find", glyphIcon(QStringLiteral("F?"))},
+        {"Edit.Replace", glyphIcon(QStringLiteral("R?"))},
+        {"Edit.Indent", glyphIcon(QStringLiteral("\u21e5"))},
+        {"Edit.Unindent", glyphIcon(QStringLiteral("\u21e4"))},
+        {"Edit.SetBookmark", glyphIcon(QStringLiteral("B+"))},
+        {"Edit.GoToBookmark", glyphIcon(QStringLiteral("B\u2192"))},
+        {"Edit.ExtendSelection", glyphIcon(QStringLiteral("<>"))},
+        {"Edit.SelectTag", glyphIcon(QStringLiteral("<t>"))},
+    };
+    for (const auto &[id, icon] : icons) {
+        if (QAction *a = m_commands->action(QString::fromLatin1(id)))
+            a->setIcon(icon);
+    }
+    auto fill = [this](QToolBar *toolbar, const QStringList &ids) {
+        for (const QString &id : ids) {
+            if (id == u"-")
+                toolbar->addSeparator();
+            else if (QAction *a = m_commands->action(id)) {
+                toolbar->addAction(a);
+                QString tip = a->text().remove(u'&');
+                if (tip.endsWith(QStringLiteral("...")))
+                    tip.chop(3);
+                if (!a->shortcut().isEmpty())
+                    tip += QStringLiteral(" (%1)").arg(
+                        a->shortcut().toString(QKeySequence::NativeText));
+                a->setToolTip(tip);
+            }
+        }
+    };
+    fill(m_toolbars->StdToolbar,
+         {QStringLiteral("File.NewBlank"), QStringLiteral("File.OpenFile"),
+          QStringLiteral("File.Save"), QStringLiteral("File.Close"), QStringLiteral("-"),
+          QStringLiteral("Edit.Cut"), QStringLiteral("Edit.Copy"), QStringLiteral("Edit.Paste"),
+          QStringLiteral("Edit.Undo"), QStringLiteral("-"), QStringLiteral("Edit.Find"),
+          QStringLiteral("Edit.Replace")});
+    fill(m_toolbars->EditToolbar,
+         {QStringLiteral("Edit.Indent"), QStringLiteral("Edit.Unindent"), QStringLiteral("-"),
+          QStringLiteral("Edit.SetBookmark"), QStringLiteral("Edit.GoToBookmark"),
+          QStringLiteral("-"), QStringLiteral("Edit.ExtendSelection"),
+          QStringLiteral("Edit.SelectTag")});
+    for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
+        connect(toolbar, &QToolBar::visibilityChanged, this, [this] {
+            m_commands->action(QStringLiteral("View.Toolbars"))
+                ->setChecked(!m_toolbars->StdToolbar->isHidden());
+        });
+    }
+    m_commands->action(QStringLiteral("View.Toolbars"))->setChecked(true);
+}
+
+void TQuillsetMainForm::buildButtonBarMenu()
+{
+    ButtonBarMenu = new QMenu(this);
+    ButtonBarMenu->setObjectName(QStringLiteral("ButtonBarMenu"));
+    m_commands->place(ButtonBarMenu, {QStringLiteral("ButtonBar.ShiftLeft"),
+                                      QStringLiteral("ButtonBar.ShiftRight"), QStringLiteral("-"),
+                                      QStringLiteral("ButtonBar.ViewAll"),
+                                      QStringLiteral("ButtonBar.NormalView")});
+    connect(ButtonBarMenu, &QMenu::aboutToShow, this,
+            [this] { runGuarded([this] { ButtonBarMenuPopup(); }); });
+    ButtonsPage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ButtonsPage, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ButtonBarMenu->popup(ButtonsPage->mapToGlobal(at)); });
+}
+
+TButtonPage *TQuillsetMainForm::activeButtonPage() const
+{
+    return ButtonPages.value(ButtonsPage->currentIndex());
+}
+
+void TQuillsetMainForm::UpdateButtonArrows()
+{
+    for (TButtonPage *page : ButtonPages)
+        page->shiftButtons(0);
+}
+
+void TQuillsetMainForm::ShiftButtonsLeft1Click()
+{
+    if (TButtonPage *page = activeButtonPage())
+        page->shiftButtons(-workspace::ButtonShiftStep);
+}
+
+void TQuillsetMainForm::ShiftButtonsRight1Click()
+{
+    if (TButtonPage *page = activeButtonPage())
+        page->shiftButtons(workspace::ButtonShiftStep);
+}
+
+void TQuillsetMainForm::ButtonBarMenuPopup()
+{
+    const TButtonPage *page = activeButtonPage();
+    // Shifting left brings in what is hidden on the right, and the other way round.
+    m_commands->action(QStringLiteral("ButtonBar.ShiftLeft"))
+        ->setEnabled(page && page->RightArrow->isEnabled());
+    m_commands->action(QStringLiteral("ButtonBar.ShiftRight"))
+        ->setEnabled(page && page->LeftArrow->isEnabled());
+}
+
+void TQuillsetMainForm::ButtonsPageChange()
+{
+    // The drop-down lists of the buttons close with the page they belong to.
+    const bool documentOpen = m_documents->documentSlots().SlotInUse();
+    for (const DropDownList &d : std::as_const(m_dropDownLists)) {
+        if (d.list && (!d.onlyWithDocument || documentOpen))
+            d.list->hide();
+    }
+    UpdateButtonArrows();
+}
+
+void TQuillsetMainForm::addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,
+                                        bool topAtPagesBottom, bool onlyWithDocument)
+{
+    list->setParent(centralWidget());
+    list->hide();
+    m_dropDownLists.append({list, button, place, topAtPagesBottom, onlyWithDocument});
+    ToolbarPanelResize();
+}
+
+QList<QWidget *> TQuillsetMainForm::dropDownLists() const
+{
+    QList<QWidget *> lists;
+    for (const DropDownList &d : m_dropDownLists) {
+        if (d.list)
+            lists.append(d.list);
+    }
+    return lists;
+}
+
+void TQuillsetMainForm::ToolbarPanelResize()
+{
+    UpdateButtonArrows();
+    QWidget *client = centralWidget();
+    const int pagesBottom =
+        ButtonsPagePanel->mapTo(client, QPoint(0, ButtonsPagePanel->height())).y();
+    for (const DropDownList &d : std::as_const(m_dropDownLists)) {
+        if (!d.list || !d.button)
+            continue;
+        const QPoint buttonRight = d.button->mapTo(client, QPoint(d.button->width(), 0));
+        const int left = d.place == DropDownPlace::UnderButton ? buttonRight.x() - d.list->width()
+                                                               : buttonRight.x();
+        const int top = d.topAtPagesBottom ? pagesBottom - 4 : buttonRight.y() + d.button->height();
+        d.list->move(left, top);
+        d.list->raise();
+    }
+}
+
+int TQuillsetMainForm::toolbarPanelWidth() const
+{
+    return SplitIt1->sizes().value(0, ToolbarPanel->width());
+}
+
+void TQuillsetMainForm::setToolbarPanelWidth(int width)
+{
+    const QList<int> sizes = SplitIt1->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    const int panel = std::max(1, width);
+    SplitIt1->setSizes({panel, std::max(1, total - panel)});
+}
+
+int TQuillsetMainForm::standardToolbarWidth() const
+{
+    return m_toolbars->StdToolbar->sizeHint().width();
+}
+
+void TQuillsetMainForm::Enlarge1Click()
+{
+    const TButtonPage *page = activeButtonPage();
+    if (!page)
+        return;
+    const int wanted = width() - (page->largestControlLeft() + ButtonsPage->x() + 45);
+    if (wanted < toolbarPanelWidth())
+        setToolbarPanelWidth(wanted);
+}
+
+void TQuillsetMainForm::SplitIt1DblClick()
+{
+    const int standard = standardToolbarWidth();
+    if (toolbarPanelWidth() == standard) {
+        Enlarge1Click();
+        return;
+    }
+    setToolbarPanelWidth(standard);
+    m_snapSplitter = true;
+}
+
+void TQuillsetMainForm::Toolbars1Click()
+{
+    QAction *item = m_commands->action(QStringLiteral("View.Toolbars"));
+    if (!m_toolbars->StdToolbar->isHidden()) {
+        m_toolbars->StdToolbar->hide();
+        m_toolbars->EditToolbar->hide();
+        item->setChecked(false);
+    } else {
+        m_toolbars->dockHome();
+        m_toolbars->StdToolbar->show();
+        m_toolbars->EditToolbar->show();
+        item->setChecked(true);
+    }
+}
+
+void TQuillsetMainForm::Office97Style1Click()
+{
+    const bool flat = !storedButtonStyleFlat();
+    m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
+    applyButtonStyle(this, flat);
+    settings::write(keys::Office97Style, flat);
+}
+
+void TQuillsetMainForm::FullScreen1Click()
+{
+    m_fullScreen = !m_fullScreen;
+    if (m_fullScreen) {
+        m_toolbarsBeforeFullScreen.clear();
+        for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
+            if (!toolbar->isHidden() && toolbar->parentWidget() == this) {
+                m_toolbarsBeforeFullScreen.append(toolbar);
+                toolbar->hide();
+            }
+        }
+        TopPanel->hide();
+        LeftPanel->hide();
+    } else {
+        TopPanel->show();
+        LeftPanel->setVisible(m_leftPanelVisible);
+        for (QToolBar *toolbar : std::as_const(m_toolbarsBeforeFullScreen))
+            toolbar->show();
+        m_toolbarsBeforeFullScreen.clear();
+    }
+    m_commands->action(QStringLiteral("View.FullScreen"))->setChecked(m_fullScreen);
+    if (TDocumentEditor *editor = m_documents->documentSlots().GetEditor())
+        editor->setFocus();
+}
+
+void TQuillsetMainForm::HideFileList1Click()
+{
+    m_leftPanelVisible = !m_leftPanelVisible;
+    if (!m_fullScreen)
+        LeftPanel->setVisible(m_leftPanelVisible);
+    m_commands->action(QStringLiteral("View.HideFileList"))->setChecked(!m_leftPanelVisible);
+    settings::write(keys::LeftPanelVisible, m_leftPanelVisible);
+    if (QLayout *l = centralWidget()->layout())
+        l->activate();
+    if (TDocumentEditor *editor = m_documents->documentSlots().GetEditor())
+        editor->setFocus();
+}
+
+QString TQuillsetMainForm::versionBoxText()
+{
+    return version::productName() + QLatin1Char(' ') + version::versionLabel() +
+           QStringLiteral("\nBuilt ") + version::buildStamp() + QStringLiteral(" with Qt ") +
+           QString::fromLatin1(qVersion());
+}
+
+void TQuillsetMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    UpdateButtonArrows();
+}
+
+void TQuillsetMainForm::FormKeyDown(QKeyEvent *event)
+{
+    static constexpr int sequence[] = {Qt::Key_F12, Qt::Key_F11, Qt::Key_F10};
+    const int key = event->key();
+    if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return;
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (held != (Qt::ControlModifier | Qt::AltModifier)) {
+        m_versionKeys = 0;
+        return;
+    }
+    if (key == sequence[m_versionKeys]) {
+        if (++m_versionKeys < 3)
+            return;
+        m_versionKeys = 0;
+        userInteraction().message({versionBoxText(), version::productName(),
+                                   MessageIcon::Information, MessageButton::Ok});
+        return;
+    }
+    m_versionKeys = key == sequence[0] ? 1 : 0;
+}
+
+bool TQuillsetMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The window sees its keys before its controls do: they arrive at its window first.
+        if (watched->isWindowType() && watched == static_cast<QObject *>(windowHandle()))
+            runGuarded([this, event] { FormKeyDown(static_cast<QKeyEvent *>(event)); });
+        break;
+    case QEvent::ToolTip:
+        if (watched == StatusBar1 || StatusPanels.contains(qobject_cast<QLabel *>(watched))) {
+            const QString path = m_documents->documentSlots().SlotInUse()
+                                     ? m_documents->documentSlots().filePath().toLower()
+                                     : QStringLiteral("No active document");
+            StatusBar1->setToolTip(path);
+            for (QLabel *panel : std::as_const(StatusPanels))
+                panel->setToolTip(path);
+        }
+        break;
+    case QEvent::Resize:
+        if (watched == ButtonsPagePanel)
+            runGuarded([this] { ToolbarPanelResize(); });
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == SplitIt1->handle(1)) {
+            runGuarded([this] { SplitIt1DblClick(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == SplitIt1->handle(1) && m_snapSplitter) {
+            m_snapSplitter = false;
+            QTimer::singleShot(0, this, [this] { setToolbarPanelWidth(standardToolbarWidth()); });
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace vm::app

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "app/workspace/documents/DocumentCommands.h"
+#include "core/shell/FormState.h"
+#include "core/shell/StartupSettings.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QStatusBar;
+
+namespace vm::app {
+
+class ButtonStyleWatcher;
+class ColouringCommands;
+class TagCommands;
+class TagCheckCommands;
+class FilePanelCommands;
+class CommandRegistry;
+class DocumentCommands;
+class EditorCommands;
+class TButtonPage;
+class ToolbarDocks;
+class TSplash;
+
+// The main window: the house every subsystem furnishes. It owns the regions of the window
+// (top panel with the toolbar panel and the button pages, the file panel, the document area
+// with its tabs and the logo panel, the status bar), the menus built from the command
+// registry, and the window's life cycle: creation in the start-up order, the first show,
+// the close query and the close.
+class TQuillsetMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the creation steps, reporting progress on `splash` when there is one.
+    explicit TQuillsetMainForm(TSplash *splash = nullptr);
+    ~TQuillsetMainForm() override;
+
+    // Shows the window in the restored state: maximised or at the restored frame.
+    void showRestored();
+    // Brings the window to the front for a second copy of the program that was started.
+    void activateFromAnotherInstance();
+
+    CommandRegistry &commands() const { return *m_commands; }
+    // The document slots and the file life cycle of the documents.
+    DocumentCommands &documents() const { return *m_documents; }
+    // The editing commands of the documents.
+    EditorCommands &editing() const { return *m_editing; }
+    // Tag colouring of the documents.
+    ColouringCommands &colouring() const { return *m_colouring; }
+    // The tag commands: InsertTag and the buttons of the pages.
+    TagCommands &tags() const { return *m_tags; }
+    // The tag checker's entry.
+    TagCheckCommands &tagCheck() const { return *m_tagCheck; }
+    // The file panel: drive box, folder list, mask box and file list.
+    FilePanelCommands &filePanel() const { return *m_filePanel; }
+    // The two dockable toolbars.
+    ToolbarDocks &toolbars() const { return *m_toolbars; }
+    const QDateTime &sessionStartTime() const { return m_sessionStart; }
+    bool closeRefused() const { return CloseRefused; }
+
+    // Regions, named as their subsystems know them.
+    QWidget *TopPanel = nullptr;
+    QWidget *ToolbarPanel = nullptr;
+    QSplitter *SplitIt1 = nullptr;
+    QWidget *ButtonsPagePanel = nullptr;
+    QTabWidget *ButtonsPage = nullptr;
+    QList<TButtonPage *> ButtonPages; // in page order, "Common" to "User"
+    QMenu *ButtonBarMenu = nullptr;
+    // The drop-down lists of the page buttons float above the document area while open and
+    // close when the page changes. A list stands under its button with their right edges
+    // together, or just right of it; some lists instead hang from the bottom of the button
+    // pages. `onlyWithDocument`: closed by a page change only while a document is open.
+    enum class DropDownPlace { UnderButton, BesideButton };
+    void addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,
+                         bool topAtPagesBottom = false, bool onlyWithDocument = false);
+    QList<QWidget *> dropDownLists() const;
+    // Places the drop-down lists after the top panel changed size.
+    void ToolbarPanelResize();
+    QWidget *LeftPanel = nullptr;
+    QSplitter *SplitIt2 = nullptr;
+    QWidget *DocumentArea = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *ImagePanel = nullptr;
+    QLabel *VersionLabel = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QList<QLabel *> StatusPanels; // six panels, 0 to 5
+
+    TButtonPage *buttonPage(int index) const { return ButtonPages.value(index); }
+    TButtonPage *activeButtonPage() const;
+    // Shifts with 0 every page, in page order: which buttons show and which arrows are enabled.
+    void UpdateButtonArrows();
+
+    // Handlers.
+    void ShiftButtonsLeft1Click();
+    void ShiftButtonsRight1Click();
+    void Enlarge1Click();
+    void SplitIt1DblClick();
+    void Toolbars1Click();
+    void Office97Style1Click();
+    void FullScreen1Click();
+    void HideFileList1Click();
+    void ButtonsPageChange();
+    void ButtonBarMenuPopup();
+    bool fullScreenOn() const { return m_fullScreen; }
+    // The text of the program's version box.
+    static QString versionBoxText();
+    void Exit1Click();
+    void SplashScreen1Click();
+    void ShowOnTop1Click();
+    void Show1Click();
+    void DontShow1Click();
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Closes every document with its save prompts; refused when the user kept one open.
+    virtual CloseOutcome closeAllDocuments();
+    // The save prompts of File > Exit; refused when the user kept a document open.
+    virtual CloseOutcome runExitPrompts();
+    // The tasks of the first show after the recovery offers (the documents' part).
+    virtual void firstShowTasks();
+
+    // The last close query or File > Exit was refused.
+    bool CloseRefused = false;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+
+    void buildRegions();
+    void buildToolbars();
+    void buildButtonBarMenu();
+    void FormKeyDown(QKeyEvent *event);
+    int toolbarPanelWidth() const;
+    void setToolbarPanelWidth(int width);
+    int standardToolbarWidth() const;
+    void buildCommands();
+    void buildMenus();
+    void restoreWindowState();
+    void applyPanelWidths();
+    shell::FormState currentFormState() const;
+    void splashStatus(const QString &text);
+
+    CommandRegistry *m_commands = nullptr;
+    DocumentCommands *m_documents = nullptr;
+    EditorCommands *m_editing = nullptr;
+    ColouringCommands *m_colouring = nullptr;
+    TagCommands *m_tags = nullptr;
+    TagCheckCommands *m_tagCheck = nullptr;
+    FilePanelCommands *m_filePanel = nullptr;
+    ToolbarDocks *m_toolbars = nullptr;
+    QMainWindow *m_toolbarHome = nullptr;
+    ButtonStyleWatcher *m_buttonStyle = nullptr;
+    int m_versionKeys = 0;       // how much of Ctrl+Alt+F12, F11, F10 has been typed
+    bool m_snapSplitter = false; // the next release of SplitIt1 snaps it to the toolbar width
+    bool m_fullScreen = false;
+    bool m_leftPanelVisible = true;
+    QList<QToolBar *> m_toolbarsBeforeFullScreen;
+    struct DropDownList {
+        QPointer<QWidget> list;
+        QPointer<QWidget> button;
+        DropDownPlace place;
+        bool topAtPagesBottom;
+        bool onlyWithDocument;
+    };
+    QList<DropDownList> m_dropDownLists;
+    QPointer<TSplash> m_splash;
+    QDateTime m_sessionStart;
+    bool m_firstShow = false;
+    bool m_closing = false;
+    shell::RestoredFormState m_restored;
+    shell::BrowserSettingsSnapshot m_browserSettings;
+    QString m_programFolder;
+    QString m_helpFile;
+    QString m_indentText;
+};
+
+} // namespace vm::app
