@@ -12,6 +12,9 @@ start=$(date +%s)
 echo "== The engine never includes a GUI header"
 cmake -DROOT="$root/src/core" -P "$root/cmake/CheckEngineIncludes.cmake"
 
+echo "== Only the editor room includes the text widget's headers"
+cmake -DROOT="$root/src" -P "$root/cmake/CheckEditorIncludes.cmake"
+
 echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
