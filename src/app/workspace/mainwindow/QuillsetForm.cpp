@@ -136,7 +136,6 @@ void TQuillsetMainForm::FormCreate()
     const bool flat = storedButtonStyleFlat();
     m_commands->action(QStringLiteral("Preferences.Office97Style"))->setChecked(flat);
     applyButtonStyle(this, flat);
-    qApp->installEventFilter(this);
     QCoreApplication::processEvents();
 
     splashStatus(QStringLiteral("Setting up application buttons..."));
@@ -405,6 +404,10 @@ void TQuillsetMainForm::activateFromAnotherInstance()
 
 void TQuillsetMainForm::showEvent(QShowEvent *event)
 {
+    // The window's keys arrive at its window first, before any control (an editor too) has
+    // them; the window exists from the first show.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
     QMainWindow::showEvent(event);
     runGuarded([this] { FormShow(); });
 }
