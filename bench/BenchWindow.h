@@ -5,8 +5,8 @@
 // answered with its default button, silently.
 #include "app/common/UserInteraction.h"
 #include "app/workspace/documents/DocumentCommands.h"
-#include "app/workspace/editor/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/editor/DocumentEditor.h"
 #include "app/workspace/editor/EditorAdapter.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
 

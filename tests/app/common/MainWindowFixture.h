@@ -4,8 +4,8 @@
 #include "common/TestFolders.h"
 
 #include "app/workspace/documents/DocumentCommands.h"
-#include "app/workspace/editor/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/editor/DocumentEditor.h"
 #include "app/workspace/editor/EditorAdapter.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
 
