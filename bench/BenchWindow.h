@@ -5,9 +5,9 @@
 // answered with its default button, silently.
 #include "app/common/UserInteraction.h"
 #include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -4,9 +4,9 @@
 // not grow with the page.
 #include "app/colouring/ColouringCommands.h"
 #include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include "BenchWindow.h"

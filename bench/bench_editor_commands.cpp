@@ -3,9 +3,9 @@
 // writes the result back into the editor as one undo step and lays out the first screen. The
 // run ends with the ratio of each command to its engine part, per size.
 #include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/editor/EditorCommands.h"
 #include "app/workspace/editor/HTMLFindDialog.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"

@@ -5,8 +5,8 @@
 // opening each page takes, each measured in a fresh process of this program.
 #include "app/common/UserInteraction.h"
 #include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
 #include "core/workspace/documents/DocumentFile.h"
 

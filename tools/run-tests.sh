@@ -11,6 +11,8 @@ start=$(date +%s)
 
 echo "== The engine never includes a GUI header"
 cmake -DROOT="$root/src/core" -P "$root/cmake/CheckEngineIncludes.cmake"
+echo "== Each room includes only the rooms below it"
+cmake -DROOT="$root/src" -DTABLE="$root/cmake/Rooms.txt" -P "$root/cmake/CheckRoomIncludes.cmake"
 
 echo "== Only the editor room includes the text widget's headers"
 cmake -DROOT="$root/src" -P "$root/cmake/CheckEditorIncludes.cmake"

@@ -1,6 +1,6 @@
 #include "app/colouring/TagColourLayer.h"
 
-#include "app/workspace/editor/DocumentEditor.h"
+#include "app/workspace/documents/DocumentEditor.h"
 
 #include <algorithm>
 

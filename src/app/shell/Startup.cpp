@@ -1,5 +1,6 @@
 #include "app/shell/Startup.h"
 
+#include "app/common/ApplicationTitle.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
 #include "app/shell/HTMLSplash.h"
@@ -21,28 +22,12 @@
 namespace vm::app {
 
 namespace {
-QString &title()
-{
-    static QString t = version::productName();
-    return t;
-}
-
 QString cannotOpenMessage(const QString &path, const QString &reason)
 {
     return QStringLiteral("Vellumark could not open this file:\n%1\n\n%2")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 } // namespace
-
-QString applicationTitle()
-{
-    return title();
-}
-
-void setApplicationTitle(const QString &text)
-{
-    title() = text;
-}
 
 QString commandLineText(const QStringList &arguments)
 {

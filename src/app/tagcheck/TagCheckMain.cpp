@@ -6,7 +6,7 @@
 #include "app/common/WindowPlacement.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "core/common/FileFilters.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"

@@ -1,6 +1,7 @@
 #include "app/tags/TagCommands.h"
 
 #include "app/colouring/ColouringCommands.h"
+#include "app/common/ButtonPageHost.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
@@ -8,10 +9,7 @@
 #include "app/tags/UserDefForm.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorAdapter.h"
-#include "app/workspace/mainwindow/ButtonPage.h"
-#include "app/workspace/mainwindow/QuillsetForm.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "core/common/AppPaths.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsBackend.h"
@@ -157,9 +155,9 @@ QListWidget *makeList(QWidget *parent, const char *name, const QStringList &item
 
 } // namespace
 
-TagCommands::TagCommands(TQuillsetMainForm &window, CommandRegistry &commands,
+TagCommands::TagCommands(ButtonPageHost &window, CommandRegistry &commands,
                          DocumentCommands &documents, ColouringCommands &colouring)
-    : QObject(&window), m_window(window), m_commands(commands), m_documents(documents),
+    : QObject(window.hostWindow()), m_window(window), m_commands(commands), m_documents(documents),
       m_slots(documents.documentSlots()), m_colouring(colouring)
 {
     DoubleParaTags = settings::read(keys::DoubleParaTags);
@@ -276,9 +274,8 @@ void TagCommands::buildCommands()
 QToolButton *TagCommands::addButton(int page, const QString &commandId, const QString &caption,
                                     bool recordsModifiers)
 {
-    TButtonPage *sheet = m_window.buttonPage(page);
     QAction *action = m_commands.action(commandId);
-    if (!sheet || !action)
+    if (!action)
         return nullptr;
     auto *b = new QToolButton;
     b->setObjectName(commandId.mid(commandId.indexOf(u'.') + 1));
@@ -289,7 +286,10 @@ QToolButton *TagCommands::addButton(int page, const QString &commandId, const QS
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setText(caption);
     b->setFocusPolicy(Qt::NoFocus);
-    sheet->addControl(b);
+    if (!m_window.addToButtonPage(page, b)) {
+        delete b;
+        return nullptr;
+    }
     m_buttons.insert(commandId, b);
     m_recordsModifiers.insert(b, recordsModifiers);
     b->installEventFilter(this);
@@ -322,7 +322,7 @@ void TagCommands::placeButtons()
     HeadingLevel->setRange(1, 6);
     HeadingLevel->setValue(1);
     HeadingLevel->setToolTip(QStringLiteral("Heading level"));
-    m_window.buttonPage(Common)->addControl(HeadingLevel);
+    m_window.addToButtonPage(Common, HeadingLevel);
     addButton(Common, QStringLiteral("Tags.ColourButtonClick"), QStringLiteral("#"), false)
         ->setToolTip(QStringLiteral("Colour value"));
     addButton(Fonts, QStringLiteral("Tags.OtherFontButtonClick"), QStringLiteral("Other"), true)
@@ -354,7 +354,7 @@ void TagCommands::placeButtons()
             addButton(userPage, QStringLiteral("Tags.User%1").arg(n), QString::number(n), true));
     readUserButtons();
 
-    using Place = TQuillsetMainForm::DropDownPlace;
+    using Place = ButtonPageHost::DropDownPlace;
     m_window.addDropDownList(AlignListBox, button(QStringLiteral("Tags.ParaButton")),
                              Place::UnderButton, true, true);
     m_window.addDropDownList(OtherStyleDropList,
@@ -393,7 +393,7 @@ QToolButton *TagCommands::userButton(int number) const
 
 void TagCommands::buildLists()
 {
-    QWidget *client = m_window.centralWidget();
+    QWidget *client = m_window.dropDownParent();
     AlignListBox = makeList(client, "AlignListBox", tags::alignmentItems());
     OtherStyleDropList = makeList(client, "OtherStyleDropList", tags::otherStyles());
     QStringList doctypes;
@@ -628,8 +628,8 @@ void TagCommands::Attributes1Click()
     const QPoint press = m_pressed ? m_lastPress : editor->caretPoint();
     editor->placeCaretAt(press);
     const TDocumentEditor::ViewPlace place = editor->viewPlace();
-    const auto attribute = TAttForm::ask(&m_window, editor->textAreaToGlobal(press), table,
-                                         context->tagName, context->upperCase);
+    const auto attribute = TAttForm::ask(m_window.hostWindow(), editor->textAreaToGlobal(press),
+                                         table, context->tagName, context->upperCase);
     if (!attribute)
         return;
     const QString now = editor->text();
@@ -719,7 +719,7 @@ void TagCommands::User1ButtonClick(int number)
     UserButtonDefinition editable = current;
     editable.before = toEditorForm(current.before);
     editable.after = toEditorForm(current.after);
-    const auto chosen = TQuillsetUserDefForm::ask(&m_window, number, editable);
+    const auto chosen = TQuillsetUserDefForm::ask(m_window.hostWindow(), number, editable);
     if (!chosen)
         return;
     writeUserValue(number, keys::UserDefTextSuffix, chosen->text);
@@ -740,15 +740,19 @@ bool TagCommands::editorEvent(QEvent *event)
         m_pressed = true;
         break;
     case QEvent::MouseButtonRelease: {
-        const Qt::KeyboardModifiers m = static_cast<QMouseEvent *>(event)->modifiers();
-        LastClickShift = {bool(m & Qt::ShiftModifier), bool(m & Qt::AltModifier),
-                          bool(m & Qt::ControlModifier)};
+        recordClickModifiers(static_cast<QMouseEvent *>(event)->modifiers());
         break;
     }
     default:
         break;
     }
     return false;
+}
+
+void TagCommands::recordClickModifiers(Qt::KeyboardModifiers m)
+{
+    LastClickShift = {bool(m & Qt::ShiftModifier), bool(m & Qt::AltModifier),
+                      bool(m & Qt::ControlModifier)};
 }
 
 bool TagCommands::eventFilter(QObject *watched, QEvent *event)

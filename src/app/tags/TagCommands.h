@@ -20,7 +20,7 @@ class ColouringCommands;
 class CommandRegistry;
 class DocumentCommands;
 class DocumentSlots;
-class TQuillsetMainForm;
+class ButtonPageHost;
 
 // The tag commands: InsertTag, through which nearly every piece of markup reaches a document,
 // and the buttons, shortcuts and drop-down lists of the button pages that call it: the fixed
@@ -30,7 +30,8 @@ class TQuillsetMainForm;
 class TagCommands : public QObject {
     Q_OBJECT
 public:
-    TagCommands(TQuillsetMainForm &window, CommandRegistry &commands, DocumentCommands &documents,
+    // The buttons go on the pages of `window`.
+    TagCommands(ButtonPageHost &window, CommandRegistry &commands, DocumentCommands &documents,
                 ColouringCommands &colouring);
 
     // Puts `startText` before the active document's selection and `endText` after it (CR LF
@@ -45,6 +46,9 @@ public:
     int LastLineBreaks = 0;
     // The modifier keys of the last mouse event that records them.
     tags::ClickModifiers LastClickShift;
+    // Records the keys held at a mouse press elsewhere whose result reaches a document through
+    // InsertTag (a drop from the file panel).
+    void recordClickModifiers(Qt::KeyboardModifiers modifiers);
     // The start-tag stem that the alignment list completes.
     QString AlignStem = QStringLiteral("<P");
     bool DoubleParaTags = false;
@@ -104,7 +108,7 @@ private:
     void insertFromList(QListWidget *list, const QString &item);
     void applyUserButton(int number);
 
-    TQuillsetMainForm &m_window;
+    ButtonPageHost &m_window;
     CommandRegistry &m_commands;
     DocumentCommands &m_documents;
     DocumentSlots &m_slots;

@@ -7,9 +7,9 @@
 #include "app/colouring/HTMLWaitForm.h"
 #include "app/common/CommandRegistry.h"
 #include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/editor/EditorCommands.h"
 #include "app/workspace/editor/HTMLFindDialog.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
@@ -374,14 +374,13 @@ void TestColouring::removeTextFormatting_givesTheEditorFontBack()
 
 void TestColouring::tagColourDialog_okWritesTheThirteenValuesAndRecolours()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    settings::write(keys::TagColour, 0x123456u); // none of the 16
-    TQuillsetMainForm form;
-    form.documents().FileNewButtonClick();
-    TDocumentEditor *editor = form.documents().documentSlots().GetEditor();
+    MainWindowFixture w([](MainWindowFixture &) {
+        settings::write(keys::TagColour, 0x123456u); // none of the 16
+    });
+    w.docs.FileNewButtonClick();
+    TDocumentEditor *editor = w.ds.GetEditor();
     editor->loadText(u"<B>x</B>"_s);
-    form.colouring().UseTagColouring1Click();
+    w.form.colouring().UseTagColouring1Click();
     int tagIndex = -1;
     QTimer::singleShot(0, qApp, [&tagIndex] {
         auto *dialog = qobject_cast<TTagColourForm *>(QApplication::activeModalWidget());
@@ -391,12 +390,12 @@ void TestColouring::tagColourDialog_okWritesTheThirteenValuesAndRecolours()
         dialog->CommentItalicCheck->click();
         dialog->accept();
     });
-    form.colouring().SetTagColours1Click();
+    w.form.colouring().SetTagColours1Click();
     QCOMPARE(tagIndex, 12);
     QCOMPARE(settings::read(keys::TagColour), 0x123456u);
     QVERIFY(settings::read(keys::CommentItalic));
     QVERIFY(settings::read(keys::ColouredTags));
-    QCOMPARE(form.colouring().colourSettings().tagColour, 0x123456u);
+    QCOMPARE(w.form.colouring().colourSettings().tagColour, 0x123456u);
     const QTextLayout::FormatRange tag = editor->document()->begin().layout()->formats().first();
     QCOMPARE(tag.format.foreground().color(), QColor(0x56, 0x34, 0x12));
 }

@@ -1,3 +1,5 @@
+#include "common/DialogAnswers.h"
+
 #include "app/colouring/HTMLTagColour.h"
 #include "app/colouring/HTMLWaitForm.h"
 
@@ -48,21 +50,6 @@ TagColourSettings customColours()
 QColor shown(quint32 stored)
 {
     return QColor(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
-}
-
-// Works the modal dialog `ask` is about to show, once it is up. When something else comes up
-// it is closed, so a fault fails the test instead of hanging it.
-void answerNextDialog(std::function<void(TTagColourForm &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *form = qobject_cast<TTagColourForm *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the tag-colour dialog");
-        }
-        answer(*form);
-    });
 }
 
 void clickSwatch(TColourGrid *grid, int index)
@@ -378,7 +365,7 @@ void TestTagColourForm::sample_followsAClickAtOnce()
 void TestTagColourForm::ask_returnsTheChoiceOnOKAndNothingOnCancel()
 {
     QWidget mainWindow;
-    answerNextDialog([](TTagColourForm &form) {
+    answerNextDialog<TTagColourForm>([](TTagColourForm &form) {
         QCOMPARE(form.windowTitle(), u"Vellumark - Tag Colouring");
         QVERIFY(form.OKButton->isDefault());
         clickSwatch(form.ParamColorGrid, 4);
@@ -388,7 +375,7 @@ void TestTagColourForm::ask_returnsTheChoiceOnOKAndNothingOnCancel()
     QCOMPARE(TTagColourForm::ask(&mainWindow, customColours(), 0, QFont()),
              std::optional<TagColourSettings>());
 
-    answerNextDialog([](TTagColourForm &form) {
+    answerNextDialog<TTagColourForm>([](TTagColourForm &form) {
         clickSwatch(form.ParamColorGrid, 4);
         form.TagUnderlineCheck->click();
         form.OKButton->click();
@@ -406,7 +393,7 @@ void TestTagColourForm::ask_reusesOneDialogRefilledEachTime()
 {
     QWidget mainWindow;
     QPointer<TTagColourForm> first;
-    answerNextDialog([&](TTagColourForm &form) {
+    answerNextDialog<TTagColourForm>([&](TTagColourForm &form) {
         first = &form;
         clickSwatch(form.CommentColorGrid, 5);
         form.CommentItalicCheck->click();
@@ -420,7 +407,7 @@ void TestTagColourForm::ask_reusesOneDialogRefilledEachTime()
     current.commentColour = 0xC0C0C0;
     current.paramStyle.bold = true;
     TTagColourForm *second = nullptr;
-    answerNextDialog([&](TTagColourForm &form) {
+    answerNextDialog<TTagColourForm>([&](TTagColourForm &form) {
         second = &form;
         QCOMPARE(form.CommentColorGrid->selectedIndex(), 8);
         QVERIFY(!form.CommentItalicCheck->isChecked());

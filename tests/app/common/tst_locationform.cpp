@@ -1,3 +1,5 @@
+#include "common/DialogAnswers.h"
+
 #include "app/common/HTMLLocationForm.h"
 
 #include <QApplication>
@@ -24,33 +26,6 @@ QStringList visibleTexts(const QWidget &form, const char *className)
         if (w->inherits(className) && w->isVisible())
             texts.append(w->property("text").toString());
     return texts;
-}
-
-// Answers the dialog `ask` is about to show, once it is up. When something else comes up it is
-// closed, so a fault fails the test instead of hanging it.
-void answerNextDialog(std::function<void(TLocationForm &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *form = qobject_cast<TLocationForm *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the input dialog");
-        }
-        answer(*form);
-    });
-}
-
-// The frame stands where the work area's centre puts it by integer division, never left of or
-// above the area.
-void verifyCentredOnWorkArea(const QWidget &dialog)
-{
-    const QRect area = dialog.screen()->availableGeometry();
-    const QRect frame = dialog.frameGeometry();
-    QVERIFY2(area.contains(frame), "the dialog lies outside the work area");
-    QCOMPARE(frame.topLeft(),
-             QPoint(std::max(area.left(), area.left() + (area.width() - frame.width()) / 2),
-                    std::max(area.top(), area.top() + (area.height() - frame.height()) / 2)));
 }
 
 } // namespace
@@ -135,7 +110,7 @@ void TestLocationForm::ask_returnsTheTextOnOKAndNothingOnCancel()
     QFETCH(bool, accepted);
     QFETCH(QString, text);
     bool typedIntoTheEdit = false;
-    answerNextDialog([&](TLocationForm &form) {
+    answerNextDialog<TLocationForm>([&](TLocationForm &form) {
         QTRY_VERIFY(QApplication::focusWidget() != nullptr);
         QWidget *focused = QApplication::focusWidget();
         typedIntoTheEdit = focused == form.findChild<QLineEdit *>(QStringLiteral("Edit1"));

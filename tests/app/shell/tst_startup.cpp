@@ -1,6 +1,8 @@
+#include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
+#include "app/common/ApplicationTitle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/SingleInstance.h"
@@ -183,26 +185,24 @@ void TestStartup::splash_followsTheStoredChoice()
 
 void TestStartup::splashMenu_writesAndChecksTheChoice()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    auto *menu = form.findChild<QMenu *>(QStringLiteral("SplashScreen1"));
+    MainWindowFixture w;
+    auto *menu = w.form.findChild<QMenu *>(QStringLiteral("SplashScreen1"));
     QVERIFY(menu);
     const QStringList ids = {QStringLiteral("Preferences.SplashOnTop"),
                              QStringLiteral("Preferences.SplashShow"),
                              QStringLiteral("Preferences.SplashNone")};
     const QStringList values = {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")};
     for (int i = 0; i < ids.size(); ++i) {
-        form.commands().run(ids[i]);
+        w.form.commands().run(ids[i]);
         QCOMPARE(vm::settings::read(vm::keys::SplashScreen), values[i]);
         Q_EMIT menu->aboutToShow();
         for (int k = 0; k < ids.size(); ++k)
-            QCOMPARE(form.commands().action(ids[k])->isChecked(), k == i);
+            QCOMPARE(w.form.commands().action(ids[k])->isChecked(), k == i);
     }
     vm::settings::write(vm::keys::SplashScreen, QStringLiteral("9"));
     Q_EMIT menu->aboutToShow();
     for (const QString &id : ids)
-        QVERIFY(!form.commands().action(id)->isChecked());
+        QVERIFY(!w.form.commands().action(id)->isChecked());
 }
 
 void TestStartup::windowState_edgeValuesAreMended()
@@ -236,15 +236,13 @@ void TestStartup::windowState_edgeValuesAreMended()
 
 void TestStartup::windowState_isSavedAtClose()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(900, 640);
-    form.SplitIt2->setSizes({222, 600});
-    QTRY_COMPARE(form.SplitIt2->sizes().first(), 222);
-    QVERIFY(form.close());
+    MainWindowFixture w;
+    w.form.showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.form.resize(900, 640);
+    w.form.SplitIt2->setSizes({222, 600});
+    QTRY_COMPARE(w.form.SplitIt2->sizes().first(), 222);
+    QVERIFY(w.form.close());
     vm::settings::FileSettingsBackend backend;
     const auto restored = vm::shell::readFormState(backend);
     QVERIFY(restored.stored);

@@ -2,7 +2,7 @@
 
 #include "app/common/CommandRegistry.h"
 #include "app/tagcheck/TagCheckMain.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 #include "core/tagcheck/TagChecker.h"

@@ -1,3 +1,4 @@
+#include "common/DialogAnswers.h"
 #include "common/ScriptedInteraction.h"
 
 #include "app/tags/HTMLAttForm.h"
@@ -64,21 +65,6 @@ QString shownEditors(const TAttForm &form)
     if (form.ChoiceList->isVisible())
         shown.append(u"choice"_s);
     return shown.join(u',');
-}
-
-// Works the modal dialog `ask` is about to show, once it is up. Anything else that comes up is
-// closed, so a fault fails the test instead of hanging it.
-void answerNextDialog(std::function<void(TAttForm &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *form = qobject_cast<TAttForm *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the attribute dialog");
-        }
-        answer(*form);
-    });
 }
 
 } // namespace
@@ -274,7 +260,7 @@ private Q_SLOTS:
 
         ScriptedInteraction ui;
         QRect placed;
-        answerNextDialog([&placed](TAttForm &form) {
+        answerNextDialog<TAttForm>([&placed](TAttForm &form) {
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             placed = form.frameGeometry();
             form.CancelButton->click();
@@ -300,7 +286,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, expected);
 
         ScriptedInteraction ui;
-        answerNextDialog([ok](TAttForm &form) {
+        answerNextDialog<TAttForm>([ok](TAttForm &form) {
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             clickAttribute(form, u"align"_s);
             form.ChoiceList->setCurrentIndex(2);

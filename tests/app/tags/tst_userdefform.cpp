@@ -1,3 +1,4 @@
+#include "common/DialogAnswers.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -93,21 +94,6 @@ void clickItem(QListWidget *list, int row)
     QVERIFY(item);
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-// Works the modal dialog `ask` is about to show, once it is up. When something else comes up
-// it is closed, so a fault fails the test instead of hanging it.
-void answerNextDialog(std::function<void(TQuillsetUserDefForm &)> answer)
-{
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto *form = qobject_cast<TQuillsetUserDefForm *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the modal window is not the user definition dialog");
-        }
-        answer(*form);
-    });
 }
 
 } // namespace
@@ -370,7 +356,7 @@ void TestUserDefForm::askReturnsTheDefinitionOnOKAndNothingOnCancel_data()
 void TestUserDefForm::askReturnsTheDefinitionOnOKAndNothingOnCancel()
 {
     QFETCH(bool, ok);
-    answerNextDialog([ok](TQuillsetUserDefForm &form) {
+    answerNextDialog<TQuillsetUserDefForm>([ok](TQuillsetUserDefForm &form) {
         QCOMPARE(form.number(), 7);
         form.HintEdit->setText(QStringLiteral("Changed"));
         form.AfterEdit->setPlainText(QStringLiteral("</P>\n\n</DIV>"));

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "app/workspace/editor/DocumentEditor.h"
+// Room app/workspace/documents: the document slots (DocumentSlots), the editors in them
+// (TDocumentEditor, EditorAdapter), the file life cycle (DocumentCommands) and the dialog
+// TTextFilesForm. It may include app/common and the engine (the table: cmake/Rooms.txt).
+
+#include "app/workspace/documents/DocumentEditor.h"
 #include "core/workspace/documents/DocumentRules.h"
 
 #include <QObject>

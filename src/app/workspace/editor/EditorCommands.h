@@ -1,5 +1,9 @@
 #pragma once
 
+// Room app/workspace/editor: the editing commands (EditorCommands) and their dialogs TFindDialog,
+// TTabSetForm, TEditorMarginsForm and TFontForm. It may include app/workspace/documents,
+// app/imagemap, app/common and the engine (the table: cmake/Rooms.txt).
+
 #include "app/workspace/editor/HTMLFindDialog.h"
 #include "core/workspace/editor/EditingText.h"
 

@@ -748,9 +748,7 @@ bool FilePanelCommands::eventFilter(QObject *watched, QEvent *event)
         const auto *press = static_cast<QMouseEvent *>(event);
         if (watched == FileListBox1->viewport() || watched == DirectoryListBox1->viewport()) {
             // A later drop into a document follows the keys held at this press.
-            const Qt::KeyboardModifiers m = press->modifiers();
-            m_tags.LastClickShift = {bool(m & Qt::ShiftModifier), bool(m & Qt::AltModifier),
-                                     bool(m & Qt::ControlModifier)};
+            m_tags.recordClickModifiers(press->modifiers());
         }
         if (watched == FileListBox1->viewport() && press->button() == Qt::RightButton) {
             // On an entry that is not selected: that entry alone; on a selected one, or outside

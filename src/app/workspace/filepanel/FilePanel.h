@@ -1,5 +1,11 @@
 #pragma once
 
+// Room app/workspace/filepanel: the file panel (FilePanelCommands), its controls TDriveComboBox,
+// TDirectoryListBox and TFileListBox, and its dialogs TMaskForm, TCustomAmendedForm and
+// TMessageForm. It may include app/tags, app/colouring, app/workspace/editor, app/tagcheck,
+// app/workspace/documents, app/imagemap, app/common and the engine (the table:
+// cmake/Rooms.txt).
+
 #include "core/workspace/filepanel/FilePanelRules.h"
 
 #include <QDateTime>

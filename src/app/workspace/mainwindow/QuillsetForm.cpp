@@ -1,18 +1,19 @@
 #include "app/workspace/mainwindow/QuillsetForm.h"
 
 #include "app/colouring/ColouringCommands.h"
+#include "app/common/ApplicationTitle.h"
 #include "app/common/ButtonStyle.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
+#include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
-#include "app/shell/HTMLSplash.h"
-#include "app/shell/Startup.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommands.h"
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/ButtonPage.h"
+#include "app/workspace/mainwindow/CreationProgress.h"
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
@@ -34,10 +35,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -68,7 +67,8 @@ settings::SettingsBackend &store()
 
 } // namespace
 
-TQuillsetMainForm::TQuillsetMainForm(TSplash *splash) : m_splash(splash)
+TQuillsetMainForm::TQuillsetMainForm(CreationProgress *splash)
+    : m_splash(splash ? splash->progressWindow() : nullptr), m_progress(splash)
 {
     setObjectName(QStringLiteral("QuillsetMainForm"));
     FormCreate();
@@ -79,7 +79,7 @@ TQuillsetMainForm::~TQuillsetMainForm() = default;
 void TQuillsetMainForm::splashStatus(const QString &text)
 {
     if (m_splash)
-        m_splash->setStatus(text);
+        m_progress->setStatus(text);
     QCoreApplication::processEvents();
 }
 
@@ -418,6 +418,7 @@ void TQuillsetMainForm::FormShow()
         m_splash->hide();
         m_splash->deleteLater();
         m_splash = nullptr;
+        m_progress = nullptr;
     }
     if (!m_firstShow)
         return;
@@ -558,52 +559,14 @@ void TQuillsetMainForm::DontShow1Click()
 
 // ---- Toolbars and the button bar ------------------------------------------------------------
 
-namespace {
-
-// A small picture of a few letters, for commands that have no standard picture.
-QIcon glyphIcon(const QString &glyph)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont f = painter.font();
-    f.setPixelSize(glyph.size() > 2 ? 7 : 10);
-    f.setBold(true);
-    painter.setFont(f);
-    painter.setPen(QColor(0x1f, 0x3a, 0x68));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
-
-} // namespace
-
 void TQuillsetMainForm::buildToolbars()
 {
     m_toolbars = new ToolbarDocks(this, m_toolbarHome);
     m_toolbars->StdToolbar->show();
     m_toolbars->EditToolbar->show();
-    QStyle *st = style();
-    const std::pair<const char *, QIcon> icons[] = {
-        {"File.NewBlank", st->standardIcon(QStyle::SP_FileIcon)},
-        {"File.OpenFile", st->standardIcon(QStyle::SP_DialogOpenButton)},
-        {"File.Save", st->standardIcon(QStyle::SP_DialogSaveButton)},
-        {"File.Close", st->standardIcon(QStyle::SP_DialogCloseButton)},
-        {"Edit.Undo", st->standardIcon(QStyle::SP_ArrowBack)},
-        {"Edit.Cut", glyphIcon(QStringLiteral("\u2702"))},
-        {"Edit.Copy", glyphIcon(QStringLiteral("Cp"))},
-        {"Edit.Paste", glyphIcon(QStringLiteral("Ps"))},
-        {"Edit.Find", glyphIcon(QStringLiteral("F?"))},
-        {"Edit.Replace", glyphIcon(QStringLiteral("R?"))},
-        {"Edit.Indent", glyphIcon(QStringLiteral("\u21e5"))},
-        {"Edit.Unindent", glyphIcon(QStringLiteral("\u21e4"))},
-        {"Edit.SetBookmark", glyphIcon(QStringLiteral("B+"))},
-        {"Edit.GoToBookmark", glyphIcon(QStringLiteral("B\u2192"))},
-        {"Edit.ExtendSelection", glyphIcon(QStringLiteral("<>"))},
-        {"Edit.SelectTag", glyphIcon(QStringLiteral("<t>"))},
-    };
-    for (const auto &[id, icon] : icons) {
-        if (QAction *a = m_commands->action(QString::fromLatin1(id)))
-            a->setIcon(icon);
+    for (const ToolbarDocks::Face &face : ToolbarDocks::faces()) {
+        if (QAction *a = m_commands->action(QString::fromLatin1(face.command)))
+            a->setIcon(themedIcon(QString::fromLatin1(face.iconName)));
     }
     auto fill = [this](QToolBar *toolbar, const QStringList &ids) {
         for (const QString &id : ids) {
@@ -698,6 +661,15 @@ void TQuillsetMainForm::ButtonsPageChange()
             d.list->hide();
     }
     UpdateButtonArrows();
+}
+
+bool TQuillsetMainForm::addToButtonPage(int page, QWidget *control)
+{
+    TButtonPage *sheet = buttonPage(page);
+    if (!sheet)
+        return false;
+    sheet->addControl(control);
+    return true;
 }
 
 void TQuillsetMainForm::addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,

@@ -1,5 +1,11 @@
 #pragma once
 
+// Room app/workspace/mainwindow: the main window TQuillsetMainForm with its button pages
+// (TButtonPage) and dockable toolbars (ToolbarDocks), and CreationProgress, what its creation
+// reports to. It may include every room of the windows but app/shell (start-up, which includes
+// it), and the engine (the table: cmake/Rooms.txt).
+
+#include "app/common/ButtonPageHost.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "core/shell/FormState.h"
 #include "core/shell/StartupSettings.h"
@@ -27,18 +33,18 @@ class DocumentCommands;
 class EditorCommands;
 class TButtonPage;
 class ToolbarDocks;
-class TSplash;
+class CreationProgress;
 
 // The main window: the house every subsystem furnishes. It owns the regions of the window
 // (top panel with the toolbar panel and the button pages, the file panel, the document area
 // with its tabs and the logo panel, the status bar), the menus built from the command
 // registry, and the window's life cycle: creation in the start-up order, the first show,
 // the close query and the close.
-class TQuillsetMainForm : public QMainWindow {
+class TQuillsetMainForm : public QMainWindow, public ButtonPageHost {
     Q_OBJECT
 public:
     // Runs the creation steps, reporting progress on `splash` when there is one.
-    explicit TQuillsetMainForm(TSplash *splash = nullptr);
+    explicit TQuillsetMainForm(CreationProgress *splash = nullptr);
     ~TQuillsetMainForm() override;
 
     // Shows the window in the restored state: maximised or at the restored frame.
@@ -72,16 +78,15 @@ public:
     QTabWidget *ButtonsPage = nullptr;
     QList<TButtonPage *> ButtonPages; // in page order, "Common" to "User"
     QMenu *ButtonBarMenu = nullptr;
-    // The drop-down lists of the page buttons float above the document area while open and
-    // close when the page changes. A list stands under its button with their right edges
-    // together, or just right of it; some lists instead hang from the bottom of the button
-    // pages. `onlyWithDocument`: closed by a page change only while a document is open.
-    enum class DropDownPlace { UnderButton, BesideButton };
+    // The button pages' host: the drop-down lists of the page buttons are children of the
+    // central widget.
+    QWidget *hostWindow() override { return this; }
+    bool addToButtonPage(int page, QWidget *control) override;
+    QWidget *dropDownParent() override { return centralWidget(); }
     void addDropDownList(QWidget *list, QWidget *button, DropDownPlace place,
-                         bool topAtPagesBottom = false, bool onlyWithDocument = false);
+                         bool topAtPagesBottom = false, bool onlyWithDocument = false) override;
     QList<QWidget *> dropDownLists() const;
-    // Places the drop-down lists after the top panel changed size.
-    void ToolbarPanelResize();
+    void ToolbarPanelResize() override;
     QWidget *LeftPanel = nullptr;
     QSplitter *SplitIt2 = nullptr;
     QWidget *DocumentArea = nullptr;
@@ -180,7 +185,8 @@ private:
         bool onlyWithDocument;
     };
     QList<DropDownList> m_dropDownLists;
-    QPointer<TSplash> m_splash;
+    QPointer<QWidget> m_splash; // the progress window, until the first show
+    CreationProgress *m_progress = nullptr;
     QDateTime m_sessionStart;
     bool m_firstShow = false;
     bool m_closing = false;

@@ -53,6 +53,29 @@ QToolBar *makeToolbar(const char *name, const char *title)
 
 } // namespace
 
+QList<ToolbarDocks::Face> ToolbarDocks::faces()
+{
+    return {
+        {"File.NewBlank", "document-new"},
+        {"File.OpenFile", "document-open"},
+        {"File.Save", "document-save"},
+        {"File.Close", "document-close"},
+        {"Edit.Cut", "edit-cut"},
+        {"Edit.Copy", "edit-copy"},
+        {"Edit.Paste", "edit-paste"},
+        {"Edit.Undo", "edit-undo"},
+        {"Edit.Find", "edit-find"},
+        {"Edit.Replace", "edit-find-replace"},
+        {"Edit.Indent", "format-indent-more"},
+        {"Edit.Unindent", "format-indent-less"},
+        {"Edit.SetBookmark", "bookmark-new"},
+        {"Edit.GoToBookmark", "go-jump"},
+        // Selects the whole element around the caret.
+        {"Edit.ExtendSelection", "edit-select-all"},
+        {"Edit.SelectTag", "edit-select"},
+    };
+}
+
 ToolbarDocks::ToolbarDocks(QMainWindow *window, QMainWindow *home)
     : QObject(window), m_window(window), m_home(home)
 {

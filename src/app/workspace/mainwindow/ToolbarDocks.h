@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,15 @@ namespace vm::app {
 class ToolbarDocks : public QObject {
     Q_OBJECT
 public:
+    // A toolbar command's face: the standard name of its icon in the desktop's icon theme (the
+    // program ships its own drawing of each, see ThemeIcons.h).
+    struct Face {
+        const char *command;
+        const char *iconName;
+    };
+    // The faces of the commands on the two toolbars.
+    static QList<Face> faces();
+
     // `home` is the toolbar panel (a main window inside `window`, docking only at its top).
     ToolbarDocks(QMainWindow *window, QMainWindow *home);
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Room core/workspace/documents: the document files (DocumentFile), the rules of the document
+// life cycle (DocumentRules), the document settings (DocumentSettings) and the lists kept as
+// numbered settings values (NumberedList). It may include core/shell and core/common (the
+// table: cmake/Rooms.txt).
+
 #include <QHash>
 #include <QString>
 #include <QStringList>

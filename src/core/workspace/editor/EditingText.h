@@ -1,5 +1,9 @@
 #pragma once
 
+// Room core/workspace/editor: the text algorithms of the editor commands (EditingText). It may
+// include core/workspace/documents, core/imagemap, core/shell and core/common (the table:
+// cmake/Rooms.txt).
+
 #include "core/common/Result.h"
 
 #include <QList>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Room core/workspace/filepanel: the rules of the file panel (FilePanelRules). It may include
+// core/tags, core/tagcheck, core/workspace/editor, core/colouring, core/workspace/documents,
+// core/imagemap, core/shell and core/common (the table: cmake/Rooms.txt).
+
 #include "core/common/Result.h"
 #include "core/shell/SettingsBackend.h"
 #include "core/shell/SettingsKeys.h"

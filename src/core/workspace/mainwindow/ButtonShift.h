@@ -1,5 +1,9 @@
 #pragma once
 
+// Room core/workspace/mainwindow: the arithmetic of the button pages' shift arrows (ButtonShift)
+// and where the toolbars stand (ToolbarPositions). It may include every other room of the engine
+// (the table: cmake/Rooms.txt).
+
 #include <QList>
 
 // The arithmetic of a button page that is narrower than its buttons: the page's controls move

@@ -1,4 +1,4 @@
-#include "common/ScriptedInteraction.h"
+#include "common/MainWindowFixture.h"
 #include "common/TestFolders.h"
 
 #include "app/workspace/documents/DocumentCommands.h"
@@ -302,26 +302,24 @@ void TestCrashRecovery::copiesLeftInTheTemporaryFolder_areOfferedOnce()
 
 void TestCrashRecovery::autosaveFolder_isMadeOnFirstUse_andPrivate()
 {
-    TestFolders folders;
-    const QString site = folders.home() + u"/site"_s;
-    QDir().mkpath(site);
-    QDir::setCurrent(site);
-    const QString page = site + u"/a.htm"_s;
-    TestFolders::write(page, "<P>");
+    MainWindowFixture w([](MainWindowFixture &setUp) {
+        const QString site = setUp.folders.home() + u"/site"_s;
+        QDir().mkpath(site);
+        QDir::setCurrent(site);
+        TestFolders::write(site + u"/a.htm"_s, "<P>");
+    });
+    const QString page = w.folders.home() + u"/site/a.htm"_s;
     const QDir autosave(vm::common::autosaveFolder());
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    DocumentCommands &docs = form.documents();
-    QVERIFY(docs.OpenDocument(page, false, false, true));
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QVERIFY(w.docs.OpenDocument(page, false, false, true));
     QVERIFY(!autosave.exists()); // starting and opening make no folder
 
-    docs.documentSlots().replaceSelection(u"x"_s);
-    docs.autosaveTick();
-    QVERIFY(ui.messages.isEmpty());
+    w.ds.replaceSelection(u"x"_s);
+    w.docs.autosaveTick();
+    QVERIFY(w.ui.messages.isEmpty());
     QCOMPARE(modeOf(autosave.path()), u"0700"_s);
-    const QString copy = docs.documentSlots().autosavePath(0);
+    const QString copy = w.ds.autosavePath(0);
     QCOMPARE(QFileInfo(copy).absolutePath(), autosave.path());
     QCOMPARE(sorted(autosave.entryList(QDir::Files)),
              sorted({QFileInfo(copy).fileName(), indexName}));
@@ -329,7 +327,7 @@ void TestCrashRecovery::autosaveFolder_isMadeOnFirstUse_andPrivate()
     QCOMPARE(modeOf(autosave.filePath(indexName)), u"0600"_s);
     QCOMPARE(TestFolders::read(autosave.filePath(indexName)),
              (copy + u"=a.htm\t"_s + page + u"\r\n"_s).toUtf8());
-    QCOMPARE(QDir(folders.temp()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(w.folders.temp()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestCrashRecovery)

@@ -78,13 +78,6 @@ struct Window : MainWindowFixture {
     bool actionEnabled(const QString &id) const { return form.commands().action(id)->isEnabled(); }
 };
 
-void click(QPushButton *button)
-{
-    QVERIFY(button);
-    QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 qreal pixelsPerPoint(const QWidget &w)
 {
     return w.logicalDpiX() / 72.0;

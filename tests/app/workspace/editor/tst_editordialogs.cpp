@@ -26,12 +26,6 @@ using namespace vm::app;
 
 namespace {
 
-void click(QPushButton *button)
-{
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // A family this system does not have, as stored by an older installation.
 const QString missingFamily = QStringLiteral("MS Sans Serif");
 

@@ -1,4 +1,5 @@
 #include "common/DialogAnswers.h"
+#include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -6,9 +7,9 @@
 #include "app/common/HTMLLocationForm.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/filepanel/DirectoryListBox.h"
 #include "app/workspace/filepanel/DriveComboBox.h"
 #include "app/workspace/filepanel/FileListBox.h"
@@ -38,7 +39,6 @@
 #include <QWheelEvent>
 #include <QtEndian>
 
-#include <memory>
 #include <unistd.h>
 
 using namespace vm::app;
@@ -71,24 +71,25 @@ void setWritten(const QString &path, const QDateTime &when)
 }
 
 // The main window over a site folder, started with the given stored settings.
-struct Panel {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    QString site = folders.home() + QStringLiteral("/site");
-    std::unique_ptr<TQuillsetMainForm> form;
-
+struct Panel : MainWindowFixture {
     explicit Panel(const QByteArray &settings = {})
+        : MainWindowFixture([&settings](MainWindowFixture &setUp) {
+              QDir().mkpath(siteIn(setUp.folders));
+              if (!settings.isEmpty())
+                  TestFolders::write(setUp.folders.settingsFile(), header + settings);
+          })
+    {}
+    static QString siteIn(const TestFolders &folders)
     {
-        QDir().mkpath(site);
-        if (!settings.isEmpty())
-            TestFolders::write(folders.settingsFile(), header + settings);
-        form = std::make_unique<TQuillsetMainForm>();
+        return folders.home() + QStringLiteral("/site");
     }
-    FilePanelCommands &panel() const { return form->filePanel(); }
+    const QString site = siteIn(folders);
+
+    FilePanelCommands &panel() const { return form.filePanel(); }
     TFileListBox *list() const { return panel().FileListBox1; }
     QAction *action(const char *id) const
     {
-        return form->commands().action(QString::fromLatin1(id));
+        return form.commands().action(QString::fromLatin1(id));
     }
     QStringList entries() const
     {
@@ -116,12 +117,8 @@ struct Panel {
     }
     bool showExposed()
     {
-        form->resize(900, 600);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            return false;
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        form.resize(900, 600);
+        return showActive();
     }
 };
 
@@ -337,8 +334,8 @@ void TestFilePanel::popup_rightPressSelectsAndItemsFollowTheSelection()
     touch(p.site + QStringLiteral("/c.gif"));
     p.open(p.site);
     p.action("FilePanel.ShowAllFiles")->trigger();
-    p.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.form));
 
     p.panel().FileListBoxMenuPopup();
     QVERIFY(!p.action("FilePanel.Open")->isEnabled());
@@ -388,12 +385,12 @@ TDocumentEditor *savedPage(Panel &p, const QString &text)
 {
     const QString page = p.site + QStringLiteral("/index.html");
     touch(page, text.toUtf8());
-    p.form->show();
-    if (!QTest::qWaitForWindowExposed(p.form.get()))
+    p.form.show();
+    if (!QTest::qWaitForWindowExposed(&p.form))
         return nullptr;
-    if (!p.form->documents().OpenDocument(page, false, false, true))
+    if (!p.form.documents().OpenDocument(page, false, false, true))
         return nullptr;
-    return p.form->documents().documentSlots().GetEditor();
+    return p.form.documents().documentSlots().GetEditor();
 }
 
 } // namespace
@@ -748,8 +745,8 @@ void TestFilePanel::listing_ofTwentyThousandFiles()
         QFile f(big + QStringLiteral("/page%1.html").arg(i, 5, 10, QChar(u'0')));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    p.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.form));
     p.open(big);
     QCOMPARE(p.list()->count(), 20000);
     QCOMPARE(p.list()->entry(19999), u"page19999.html");
@@ -773,12 +770,12 @@ void TestFilePanel::open_fromTheList_opensPagesAndLeavesPictures()
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.first().value(0).toString(), p.site + QStringLiteral("/b.gif"));
     QCOMPARE(pictures.first().value(1).toBool(), true);
-    QCOMPARE(p.form->documents().documentSlots().openCount(), 0);
+    QCOMPARE(p.form.documents().documentSlots().openCount(), 0);
 
     p.list()->selectRows({0, 1});
     Q_EMIT p.list()->entryActivated();
-    QCOMPARE(p.form->documents().documentSlots().openCount(), 1);
-    QCOMPARE(p.form->documents().documentSlots().filePath(), p.site + QStringLiteral("/a.html"));
+    QCOMPARE(p.form.documents().documentSlots().openCount(), 1);
+    QCOMPARE(p.form.documents().documentSlots().filePath(), p.site + QStringLiteral("/a.html"));
     QCOMPARE(pictures.size(), 1);
 }
 
@@ -788,9 +785,9 @@ void TestFilePanel::saveAs_listsAndSelectsTheNewFile()
     touch(p.site + QStringLiteral("/a.html"));
     p.open(p.site);
     p.choose(QStringLiteral("a.html"));
-    p.form->documents().FileNewButtonClick();
+    p.form.documents().FileNewButtonClick();
     p.ui.fileAnswers.enqueue({p.site + QStringLiteral("/new.html")});
-    QVERIFY(p.form->documents().SaveDocument(-1, true, false));
+    QVERIFY(p.form.documents().SaveDocument(-1, true, false));
     // At once, not only when the folder watch notices.
     QCOMPARE(p.entries(), (QStringList{QStringLiteral("a.html"), QStringLiteral("new.html")}));
     QCOMPARE(p.panel().currentFile(), p.site + QStringLiteral("/new.html"));
@@ -813,12 +810,12 @@ void TestFilePanel::saveAs_fromTheWindows_leavesTheListFollowingLaterChanges()
     const QRect a = p.list()->visualRect(p.list()->fileModel()->index(p.row("a.html")));
     QTest::mouseClick(shown, Qt::LeftButton, {}, a.center());
     QTest::mouseDClick(shown, Qt::LeftButton, {}, a.center());
-    QCOMPARE(p.form->documents().documentSlots().filePath(), p.site + QStringLiteral("/a.html"));
+    QCOMPARE(p.form.documents().documentSlots().filePath(), p.site + QStringLiteral("/a.html"));
     QTRY_VERIFY(shownAsDrawn(shown));
     p.ui.fileAnswers.enqueue({p.site + QStringLiteral("/copy.html")});
     p.action("File.SaveAs")->trigger();
     QCOMPARE(p.ui.fileRequests.size(), 1);
-    QCOMPARE(p.form->documents().documentSlots().filePath(), p.site + QStringLiteral("/copy.html"));
+    QCOMPARE(p.form.documents().documentSlots().filePath(), p.site + QStringLiteral("/copy.html"));
     QCOMPARE(p.entries(), (QStringList{QStringLiteral("a.html"), QStringLiteral("copy.html")}));
     QCOMPARE(p.panel().selection(), QStringList{p.site + QStringLiteral("/copy.html")});
     QCOMPARE(p.panel().currentFile(), p.site + QStringLiteral("/copy.html"));
@@ -930,7 +927,7 @@ void TestFilePanel::drop_followsTheKeysHeldAtThePressInTheList()
     QTest::mousePress(p.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, entry.center());
     QTest::mouseRelease(p.list()->viewport(), Qt::LeftButton, Qt::ControlModifier, entry.center());
     p.choose(QStringLiteral("page.html"));
-    QCOMPARE(p.form->tags().LastClickShift.ctrl, true);
+    QCOMPARE(p.form.tags().LastClickShift.ctrl, true);
     dropOnLine(p, editor, 0);
     QCOMPARE(designText(*editor->document()), QStringLiteral("<A HREF=\"page.html\">x"));
 }

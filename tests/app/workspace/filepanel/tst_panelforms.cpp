@@ -25,23 +25,6 @@ Q_DECLARE_METATYPE(AmendedUnit)
 
 namespace {
 
-void click(QPushButton *button)
-{
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// The frame stands where the work area's centre puts it by integer division, never left of or
-// above the area.
-void verifyCentredOnWorkArea(const QWidget &dialog)
-{
-    const QRect area = dialog.screen()->availableGeometry();
-    const QRect frame = dialog.frameGeometry();
-    QCOMPARE(frame.topLeft(),
-             QPoint(std::max(area.left(), area.left() + (area.width() - frame.width()) / 2),
-                    std::max(area.top(), area.top() + (area.height() - frame.height()) / 2)));
-}
-
 const QStringList fourMasks{QStringLiteral("*.*htm*"), QStringLiteral("*.gif"),
                             QStringLiteral("*.css"), QStringLiteral("*.*")};
 

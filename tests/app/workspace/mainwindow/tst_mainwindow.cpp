@@ -1,3 +1,4 @@
+#include "common/MainWindowFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -79,44 +80,40 @@ private slots:
 
 void TestMainWindow::regions_toolbarsAtHomeBesideTheButtonPages()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(900, 500);
-    showAndWait(form);
-    QCOMPARE(form.ButtonsPage->count(), 13);
-    QCOMPARE(form.ButtonsPage->tabText(0), u"Common"_s);
-    QCOMPARE(form.ButtonsPage->tabText(12), u"User"_s);
-    QCOMPARE(form.ButtonsPage->currentIndex(), 0);
-    QCOMPARE(form.SplitIt1->sizes().value(0), 289); // the stored default width
-    ToolbarDocks &docks = form.toolbars();
+    MainWindowFixture w;
+    w.form.resize(900, 500);
+    showAndWait(w.form);
+    QCOMPARE(w.form.ButtonsPage->count(), 13);
+    QCOMPARE(w.form.ButtonsPage->tabText(0), u"Common"_s);
+    QCOMPARE(w.form.ButtonsPage->tabText(12), u"User"_s);
+    QCOMPARE(w.form.ButtonsPage->currentIndex(), 0);
+    QCOMPARE(w.form.SplitIt1->sizes().value(0), 289); // the stored default width
+    ToolbarDocks &docks = w.form.toolbars();
     QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
     QCOMPARE(docks.dockOf(docks.EditToolbar), u"DockEdit"_s);
     QVERIFY(docks.StdToolbar->isVisible());
     QVERIFY(docks.StdToolbar->y() < docks.EditToolbar->y());
-    QVERIFY(form.ToolbarPanel->geometry().bottom() <= form.TopPanel->height());
+    QVERIFY(w.form.ToolbarPanel->geometry().bottom() <= w.form.TopPanel->height());
     QCOMPARE(docks.StdToolbar->windowTitle(), u"Standard Toolbar"_s);
     QCOMPARE(docks.EditToolbar->windowTitle(), u"Editing Toolbar"_s);
     // Without a document, the commands that need one are off, whoever declared them.
     for (const char *id : {"Edit.Undo", "Edit.Find", "Edit.ColourTags", "Popup.Attributes"})
-        QVERIFY2(!form.commands().action(QString::fromLatin1(id))->isEnabled(), id);
+        QVERIFY2(!w.form.commands().action(QString::fromLatin1(id))->isEnabled(), id);
     // The logo panel stands in the document area while no document is open.
-    QVERIFY(form.ImagePanel->isVisible());
-    QVERIFY(!form.PageControl1->isVisible());
+    QVERIFY(w.form.ImagePanel->isVisible());
+    QVERIFY(!w.form.PageControl1->isVisible());
 }
 
 void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(700, 400);
-    showAndWait(form);
+    MainWindowFixture w;
+    w.form.resize(700, 400);
+    showAndWait(w.form);
     // The "Apps" page has no buttons of its own yet.
-    form.ButtonsPage->setCurrentIndex(11);
-    TButtonPage *page = form.buttonPage(11);
+    w.form.ButtonsPage->setCurrentIndex(11);
+    TButtonPage *page = w.form.buttonPage(11);
     const QList<QToolButton *> buttons = addButtons(page, 30); // 780 pixels of buttons
-    form.UpdateButtonArrows();
+    w.form.UpdateButtonArrows();
     QVERIFY(page->width() < 700);
     QVERIFY(page->RightArrow->isEnabled());
     QVERIFY(!page->LeftArrow->isEnabled());
@@ -129,12 +126,12 @@ void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
     const int shown = visibleCount(buttons);
 
     // The pop-up's shift items follow the arrows: only shifting left brings anything in.
-    form.ButtonBarMenuPopup();
-    QVERIFY(form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
-    QVERIFY(!form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
+    w.form.ButtonBarMenuPopup();
+    QVERIFY(w.form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
+    QVERIFY(!w.form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
 
     const int firstLeft = buttons.first()->x();
-    form.ShiftButtonsLeft1Click();
+    w.form.ShiftButtonsLeft1Click();
     QCOMPARE(buttons.first()->x(), firstLeft - 24);
     QVERIFY(page->LeftArrow->isEnabled());
     QVERIFY(!buttons.first()->isVisibleTo(page));
@@ -146,9 +143,9 @@ void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
     QVERIFY(!page->RightArrow->isEnabled());
     QVERIFY(buttons.last()->isVisibleTo(page));
     QVERIFY(page->LeftArrow->isEnabled());
-    form.ButtonBarMenuPopup();
-    QVERIFY(!form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
-    QVERIFY(form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
+    w.form.ButtonBarMenuPopup();
+    QVERIFY(!w.form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
+    QVERIFY(w.form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
 
     // The left arrow takes them back, 24 pixels at a time.
     for (int i = 0; i < shifts; ++i)
@@ -160,57 +157,51 @@ void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
 
 void TestMainWindow::shiftArrows_pageThatFits_leavesBothArrowsDisabled()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(900, 400);
-    showAndWait(form);
-    form.ButtonsPage->setCurrentIndex(11);
-    TButtonPage *page = form.buttonPage(11);
+    MainWindowFixture w;
+    w.form.resize(900, 400);
+    showAndWait(w.form);
+    w.form.ButtonsPage->setCurrentIndex(11);
+    TButtonPage *page = w.form.buttonPage(11);
     const QList<QToolButton *> buttons = addButtons(page, 4);
     QList<int> lefts;
     for (const QToolButton *b : buttons)
         lefts.append(b->x());
-    form.UpdateButtonArrows();
+    w.form.UpdateButtonArrows();
     QVERIFY(!page->LeftArrow->isEnabled());
     QVERIFY(!page->RightArrow->isEnabled());
     QCOMPARE(visibleCount(buttons), 4);
     for (int i = 0; i < buttons.size(); ++i)
         QCOMPARE(buttons.at(i)->x(), lefts.at(i));
-    form.ButtonBarMenuPopup();
-    QVERIFY(!form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
-    QVERIFY(!form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
+    w.form.ButtonBarMenuPopup();
+    QVERIFY(!w.form.commands().action(u"ButtonBar.ShiftLeft"_s)->isEnabled());
+    QVERIFY(!w.form.commands().action(u"ButtonBar.ShiftRight"_s)->isEnabled());
 }
 
 void TestMainWindow::shiftArrows_controlsTaggedFromThousand_areNeverShownByAShift()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(900, 400);
-    showAndWait(form);
-    form.ButtonsPage->setCurrentIndex(11);
-    TButtonPage *page = form.buttonPage(11);
+    MainWindowFixture w;
+    w.form.resize(900, 400);
+    showAndWait(w.form);
+    w.form.ButtonsPage->setCurrentIndex(11);
+    TButtonPage *page = w.form.buttonPage(11);
     addButtons(page, 2);
     auto *level = new QToolButton;
     level->setFixedSize(24, 24);
     page->addControl(level, 1000);
     QVERIFY(!level->isVisibleTo(page)); // its owner shows it
-    form.UpdateButtonArrows();
+    w.form.UpdateButtonArrows();
     QVERIFY(!level->isVisibleTo(page));
     level->show();
-    form.UpdateButtonArrows();
+    w.form.UpdateButtonArrows();
     QVERIFY(level->isVisibleTo(page)); // nor does a shift hide it where it fits
 }
 
 void TestMainWindow::dropDownLists_standUnderTheirButtonsAndCloseWithThePage()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(900, 400);
-    showAndWait(form);
-    const QList<QToolButton *> buttons = addButtons(form.buttonPage(0), 6);
+    MainWindowFixture w;
+    w.form.resize(900, 400);
+    showAndWait(w.form);
+    const QList<QToolButton *> buttons = addButtons(w.form.buttonPage(0), 6);
     auto *under = new QLabel(u"under"_s);
     under->resize(120, 80);
     auto *beside = new QLabel(u"beside"_s);
@@ -218,81 +209,78 @@ void TestMainWindow::dropDownLists_standUnderTheirButtonsAndCloseWithThePage()
     auto *align = new QLabel(u"alignment"_s);
     align->resize(60, 40);
     using Place = TQuillsetMainForm::DropDownPlace;
-    form.addDropDownList(under, buttons.at(4), Place::UnderButton);
-    form.addDropDownList(beside, buttons.at(2), Place::BesideButton);
-    form.addDropDownList(align, buttons.at(1), Place::UnderButton, true, true);
-    QWidget *client = form.centralWidget();
-    const auto rightOf = [client](QWidget *w) { return w->mapTo(client, QPoint(w->width(), 0)); };
+    w.form.addDropDownList(under, buttons.at(4), Place::UnderButton);
+    w.form.addDropDownList(beside, buttons.at(2), Place::BesideButton);
+    w.form.addDropDownList(align, buttons.at(1), Place::UnderButton, true, true);
+    QWidget *client = w.form.centralWidget();
+    const auto rightOf = [client](QWidget *b) { return b->mapTo(client, QPoint(b->width(), 0)); };
     QCOMPARE(under->x() + under->width(), rightOf(buttons.at(4)).x());
     QCOMPARE(under->y(), rightOf(buttons.at(4)).y() + buttons.at(4)->height());
     QCOMPARE(beside->x(), rightOf(buttons.at(2)).x());
-    QCOMPARE(align->y(),
-             form.ButtonsPagePanel->mapTo(client, QPoint(0, form.ButtonsPagePanel->height())).y() -
-                 4);
+    QCOMPARE(
+        align->y(),
+        w.form.ButtonsPagePanel->mapTo(client, QPoint(0, w.form.ButtonsPagePanel->height())).y() -
+            4);
     // A wider toolbar panel moves the buttons, and the lists with them.
-    form.SplitIt1->setSizes({200, 700});
+    w.form.SplitIt1->setSizes({200, 700});
     QTRY_COMPARE(under->x() + under->width(), rightOf(buttons.at(4)).x());
 
-    for (QWidget *list : form.dropDownLists())
+    for (QWidget *list : w.form.dropDownLists())
         list->show();
-    form.ButtonsPage->setCurrentIndex(1);
+    w.form.ButtonsPage->setCurrentIndex(1);
     QVERIFY(under->isHidden());
     QVERIFY(beside->isHidden());
     QVERIFY(!align->isHidden()); // no document open
-    form.documents().FileNewButtonClick();
-    form.ButtonsPage->setCurrentIndex(0);
+    w.form.documents().FileNewButtonClick();
+    w.form.ButtonsPage->setCurrentIndex(0);
     QVERIFY(align->isHidden());
 }
 
 void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(900, 400);
-    showAndWait(form);
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.ButtonsPage->setCurrentIndex(11);
-    addButtons(form.buttonPage(11), 30);
-    const int standard = form.toolbars().StdToolbar->sizeHint().width();
+    MainWindowFixture w;
+    w.form.resize(900, 400);
+    showAndWait(w.form);
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.form.ButtonsPage->setCurrentIndex(11);
+    addButtons(w.form.buttonPage(11), 30);
+    const int standard = w.form.toolbars().StdToolbar->sizeHint().width();
     QVERIFY(standard != 289);
 
-    QTest::keyClick(&form, Qt::Key_F12, Qt::ShiftModifier);
-    QTRY_COMPARE(form.SplitIt1->sizes().value(0), standard);
+    QTest::keyClick(&w.form, Qt::Key_F12, Qt::ShiftModifier);
+    QTRY_COMPARE(w.form.SplitIt1->sizes().value(0), standard);
 
-    QTest::keyClick(&form, Qt::Key_F12, Qt::ShiftModifier);
-    const int widened = form.SplitIt1->sizes().value(0);
+    QTest::keyClick(&w.form, Qt::Key_F12, Qt::ShiftModifier);
+    const int widened = w.form.SplitIt1->sizes().value(0);
     QVERIFY2(widened < standard, qPrintable(QString::number(widened)));
     // View All gives the pages room for every button: none lies beyond the right arrow.
-    TButtonPage *page = form.buttonPage(11);
+    TButtonPage *page = w.form.buttonPage(11);
     QTRY_VERIFY(!page->RightArrow->isEnabled());
 
     // View All never narrows the pages again.
-    form.SplitIt1->setSizes({10, 890});
-    form.Enlarge1Click();
-    QCOMPARE(form.SplitIt1->sizes().value(0), 10);
+    w.form.SplitIt1->setSizes({10, 890});
+    w.form.Enlarge1Click();
+    QCOMPARE(w.form.SplitIt1->sizes().value(0), 10);
 }
 
 void TestMainWindow::office97Style_flatensTheWindowAndDialogsOpenedAfterwards()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    showAndWait(form);
-    const auto windowButtons = [&form] { return form.findChildren<QToolButton *>(); };
+    MainWindowFixture w;
+    showAndWait(w.form);
+    const auto windowButtons = [&w] { return w.form.findChildren<QToolButton *>(); };
     QVERIFY(!windowButtons().isEmpty());
     for (const QToolButton *b : windowButtons())
         QVERIFY(!b->autoRaise());
 
-    form.Office97Style1Click();
+    w.form.Office97Style1Click();
     QVERIFY(vm::settings::read(vm::keys::Office97Style));
-    QVERIFY(form.commands().action(u"Preferences.Office97Style"_s)->isChecked());
+    QVERIFY(w.form.commands().action(u"Preferences.Office97Style"_s)->isChecked());
     for (const QToolButton *b : windowButtons())
         QVERIFY(b->autoRaise());
 
-    auto openDialog = [&form] {
-        auto *dialog = new QDialog(&form);
+    auto openDialog = [&w] {
+        auto *dialog = new QDialog(&w.form);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         auto *row = new QHBoxLayout(dialog);
         auto *button = new QToolButton(dialog);
@@ -303,7 +291,7 @@ void TestMainWindow::office97Style_flatensTheWindowAndDialogsOpenedAfterwards()
         return flat;
     };
     QVERIFY(openDialog());
-    form.Office97Style1Click();
+    w.form.Office97Style1Click();
     QVERIFY(!vm::settings::read(vm::keys::Office97Style));
     QVERIFY(!openDialog());
     for (const QToolButton *b : windowButtons())
@@ -349,19 +337,17 @@ void TestMainWindow::toolbarPositions_surviveARestart()
 
 void TestMainWindow::toolbars_hideBothThenDockBothBackHome()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    showAndWait(form);
-    ToolbarDocks &docks = form.toolbars();
-    QAction *item = form.commands().action(u"View.Toolbars"_s);
+    MainWindowFixture w;
+    showAndWait(w.form);
+    ToolbarDocks &docks = w.form.toolbars();
+    QAction *item = w.form.commands().action(u"View.Toolbars"_s);
     QVERIFY(item->isChecked());
     docks.dock(docks.EditToolbar, u"TopDock"_s);
-    form.Toolbars1Click();
+    w.form.Toolbars1Click();
     QVERIFY(docks.StdToolbar->isHidden());
     QVERIFY(docks.EditToolbar->isHidden());
     QVERIFY(!item->isChecked());
-    form.Toolbars1Click();
+    w.form.Toolbars1Click();
     QVERIFY(item->isChecked());
     QTRY_VERIFY(docks.StdToolbar->isVisible());
     QTRY_VERIFY(docks.EditToolbar->isVisible());
@@ -371,12 +357,10 @@ void TestMainWindow::toolbars_hideBothThenDockBothBackHome()
 
 void TestMainWindow::toolbars_draggedOutAndReleasedNearAnEdge_dockThere()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    form.resize(900, 600);
-    showAndWait(form);
-    ToolbarDocks &docks = form.toolbars();
+    MainWindowFixture w;
+    w.form.resize(900, 600);
+    showAndWait(w.form);
+    ToolbarDocks &docks = w.form.toolbars();
     QToolBar *toolbar = docks.EditToolbar;
     // Drags the toolbar by its handle, out of its dock, and lets it go at `target`.
     auto dragTo = [toolbar](const QPoint &target) {
@@ -390,16 +374,16 @@ void TestMainWindow::toolbars_draggedOutAndReleasedNearAnEdge_dockThere()
         QCursor::setPos(target);
         QTest::mouseRelease(toolbar, Qt::LeftButton, {}, toolbar->mapFromGlobal(target));
     };
-    QWidget *client = form.centralWidget();
+    QWidget *client = w.form.centralWidget();
     dragTo(client->mapToGlobal(QPoint(10, client->height() / 2)));
     QTRY_COMPARE(docks.dockOf(toolbar), u"LeftDock"_s);
-    QCOMPARE(form.toolBarArea(toolbar), Qt::LeftToolBarArea);
+    QCOMPARE(w.form.toolBarArea(toolbar), Qt::LeftToolBarArea);
 
     dragTo(client->mapToGlobal(QPoint(client->width() - 10, client->height() / 2)));
     QTRY_COMPARE(docks.dockOf(toolbar), u"RightDock"_s);
 
     // Over the toolbar panel it goes home: the lower half is the editing toolbar's row.
-    QWidget *panel = form.ToolbarPanel;
+    QWidget *panel = w.form.ToolbarPanel;
     dragTo(panel->mapToGlobal(QPoint(panel->width() / 2, panel->height() - 4)));
     QTRY_COMPARE(docks.dockOf(toolbar), u"DockEdit"_s);
     QCOMPARE(docks.dockOf(docks.StdToolbar), u"DockStd"_s);
@@ -407,13 +391,11 @@ void TestMainWindow::toolbars_draggedOutAndReleasedNearAnEdge_dockThere()
 
 void TestMainWindow::versionKeys_inOrderShowTheBox()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    showAndWait(form);
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QWindow *window = form.windowHandle();
+    MainWindowFixture w;
+    showAndWait(w.form);
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QWindow *window = w.form.windowHandle();
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
 
     // Out of order, or with another key between, nothing shows.
@@ -424,71 +406,66 @@ void TestMainWindow::versionKeys_inOrderShowTheBox()
     QTest::keyClick(window, Qt::Key_A);
     QTest::keyClick(window, Qt::Key_F11, ctrlAlt);
     QTest::keyClick(window, Qt::Key_F10, ctrlAlt);
-    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(w.ui.messages.isEmpty());
 
     QTest::keyClick(window, Qt::Key_F12, ctrlAlt);
     QTest::keyClick(window, Qt::Key_F11, ctrlAlt);
     QTest::keyClick(window, Qt::Key_F10, ctrlAlt);
-    QTRY_COMPARE(ui.messages.size(), 1);
-    QCOMPARE(ui.messages.first().caption, u"Vellumark"_s);
-    QVERIFY(ui.messages.first().text.contains(u"Version 3.0c"_s));
-    QVERIFY(ui.messages.first().text.contains(QStringLiteral(__DATE__).left(3)));
+    QTRY_COMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages.first().caption, u"Vellumark"_s);
+    QVERIFY(w.ui.messages.first().text.contains(u"Version 3.0c"_s));
+    QVERIFY(w.ui.messages.first().text.contains(QStringLiteral(__DATE__).left(3)));
 }
 
 void TestMainWindow::fullScreenAndFileList_toggleAndRemember()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    showAndWait(form);
-    QAction *full = form.commands().action(u"View.FullScreen"_s);
-    QAction *hideList = form.commands().action(u"View.HideFileList"_s);
+    MainWindowFixture w;
+    showAndWait(w.form);
+    QAction *full = w.form.commands().action(u"View.FullScreen"_s);
+    QAction *hideList = w.form.commands().action(u"View.HideFileList"_s);
 
-    form.FullScreen1Click();
+    w.form.FullScreen1Click();
     QVERIFY(full->isChecked());
-    QVERIFY(form.TopPanel->isHidden());
-    QVERIFY(form.LeftPanel->isHidden());
-    form.FullScreen1Click();
+    QVERIFY(w.form.TopPanel->isHidden());
+    QVERIFY(w.form.LeftPanel->isHidden());
+    w.form.FullScreen1Click();
     QVERIFY(!full->isChecked());
-    QVERIFY(!form.TopPanel->isHidden());
-    QVERIFY(!form.LeftPanel->isHidden());
+    QVERIFY(!w.form.TopPanel->isHidden());
+    QVERIFY(!w.form.LeftPanel->isHidden());
 
-    form.HideFileList1Click();
-    QVERIFY(form.LeftPanel->isHidden());
+    w.form.HideFileList1Click();
+    QVERIFY(w.form.LeftPanel->isHidden());
     QVERIFY(hideList->isChecked());
     QCOMPARE(vm::settings::read(vm::keys::LeftPanelVisible), false);
     // Leaving full screen brings the file panel back only when it was shown.
-    form.FullScreen1Click();
-    form.FullScreen1Click();
-    QVERIFY(form.LeftPanel->isHidden());
-    form.HideFileList1Click();
-    QVERIFY(!form.LeftPanel->isHidden());
+    w.form.FullScreen1Click();
+    w.form.FullScreen1Click();
+    QVERIFY(w.form.LeftPanel->isHidden());
+    w.form.HideFileList1Click();
+    QVERIFY(!w.form.LeftPanel->isHidden());
     QCOMPARE(vm::settings::read(vm::keys::LeftPanelVisible), true);
 }
 
 void TestMainWindow::statusBarHint_namesTheActiveDocument()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
-    showAndWait(form);
-    auto hint = [&form] {
-        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), form.StatusBar1->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(form.StatusPanels.at(2), &event);
-        return form.StatusPanels.at(2)->toolTip();
+    MainWindowFixture w;
+    showAndWait(w.form);
+    auto hint = [&w] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5),
+                         w.form.StatusBar1->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(w.form.StatusPanels.at(2), &event);
+        return w.form.StatusPanels.at(2)->toolTip();
     };
     QCOMPARE(hint(), u"No active document"_s);
-    const QString path = folders.home() + u"/Pages/Index.HTM"_s;
+    const QString path = w.folders.home() + u"/Pages/Index.HTM"_s;
     TestFolders::write(path, "<P>");
-    QVERIFY(form.documents().OpenDocument(path, false, false, true));
+    QVERIFY(w.form.documents().OpenDocument(path, false, false, true));
     QCOMPARE(hint(), path.toLower());
 }
 
 void TestMainWindow::oneOfSeveralMenus_areExclusiveRadioGroupsThatWriteTheChoice()
 {
-    TestFolders folders;
-    ScriptedInteraction ui;
-    TQuillsetMainForm form;
+    MainWindowFixture w;
     namespace keys = vm::keys;
     namespace settings = vm::settings;
     const struct {
@@ -517,11 +494,11 @@ void TestMainWindow::oneOfSeveralMenus_areExclusiveRadioGroupsThatWriteTheChoice
     };
     for (const auto &m : menus) {
         const QString menu = QString::fromLatin1(m.menu);
-        const auto *placed = form.findChild<QMenu *>(menu);
+        const auto *placed = w.form.findChild<QMenu *>(menu);
         QVERIFY2(placed, qPrintable(menu));
         QList<QAction *> items;
         for (const QString &id : m.ids) {
-            items.append(form.commands().action(id));
+            items.append(w.form.commands().action(id));
             QVERIFY2(placed->actions().contains(items.last()), qPrintable(id));
         }
         // One exclusive group, so the menu draws its items as radio items.
@@ -532,7 +509,7 @@ void TestMainWindow::oneOfSeveralMenus_areExclusiveRadioGroupsThatWriteTheChoice
         // Choosing one (last first, so that every choice changes something) checks it alone
         // and writes it.
         for (qsizetype i = items.size() - 1; i >= 0; --i) {
-            form.commands().run(m.ids[i]);
+            w.form.commands().run(m.ids[i]);
             for (qsizetype k = 0; k < items.size(); ++k)
                 QVERIFY2(items[k]->isChecked() == (k == i), qPrintable(menu + u' ' + m.ids[k]));
             QCOMPARE(m.read(), m.stored[i]);

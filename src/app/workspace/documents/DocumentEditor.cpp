@@ -1,7 +1,7 @@
-#include "app/workspace/editor/DocumentEditor.h"
+#include "app/workspace/documents/DocumentEditor.h"
 
-#include "app/workspace/editor/EditorAdapter.h"
-#include "app/workspace/editor/EditorStyles.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/documents/EditorStyles.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The one event route of an editor: its subscribers hear its events in the documented order,
 // and one that handles an event keeps it from the later ones and from the editor itself.
-#include "app/workspace/editor/DocumentEditor.h"
-#include "app/workspace/editor/EditorEvents.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/EditorEvents.h"
 
 #include <QKeyEvent>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/workspace/editor/EditorEvents.h"
+#include "app/workspace/documents/EditorEvents.h"
 
 #include <QEvent>
 

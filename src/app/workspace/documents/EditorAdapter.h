@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workspace/editor/DocumentEditor.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 
 #include "core/common/LineBreaks.h"
 

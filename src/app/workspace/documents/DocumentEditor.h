@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/workspace/editor/EditorEvents.h"
-#include "app/workspace/editor/TextStyles.h"
+#include "app/workspace/documents/EditorEvents.h"
+#include "app/workspace/documents/TextStyles.h"
 #include "core/workspace/documents/DocumentFile.h"
 #include "core/workspace/documents/DocumentSettings.h"
 #include "core/workspace/editor/EditingText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workspace/editor/TextStyles.h"
+#include "app/workspace/documents/TextStyles.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "app/workspace/editor/EditorStyles.h"
+#include "app/workspace/documents/EditorStyles.h"
 
-#include "app/workspace/editor/EditorAdapter.h"
+#include "app/workspace/documents/EditorAdapter.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
