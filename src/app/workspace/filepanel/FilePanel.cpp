@@ -9,7 +9,7 @@
 #include "app/imagemap/GetImageSize.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentCommands.h"
-#include "app/workspace/editor/DocumentEditor.h"
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/filepanel/DirectoryListBox.h"
 #include "app/workspace/filepanel/DriveComboBox.h"
 #include "app/workspace/filepanel/FileListBox.h"
