@@ -4,6 +4,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/SuspendedUpdates.h"
+#include "app/common/WaitCursor.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
@@ -14,10 +15,8 @@
 #include "core/workspace/documents/DocumentSettings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 
 #include <memory>
 
@@ -164,21 +163,20 @@ void ColouringCommands::ColourDocumentTags(bool force)
         wait = std::make_unique<TWaitForm>(m_window);
         wait->showCentred();
     }
-    m_busy = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TDocumentEditor::ViewPlace place = editor->viewPlace();
-    const bool modified = editor->isModified();
     {
-        // The editor paints once, when the colours are all there.
-        const SuspendedUpdates held(editor);
-        resetFormatting(slot);
-        layer(slot).colourDocument();
+        const WaitCursor hourglass;
+        const TDocumentEditor::ViewPlace place = editor->viewPlace();
+        const bool modified = editor->isModified();
+        {
+            // The editor paints once, when the colours are all there.
+            const SuspendedUpdates held(editor);
+            resetFormatting(slot);
+            layer(slot).colourDocument();
+        }
+        editor->restoreViewPlace(place);
+        editor->setModified(modified);
+        editor->setFocus();
     }
-    editor->restoreViewPlace(place);
-    editor->setModified(modified);
-    editor->setFocus();
-    QApplication::restoreOverrideCursor();
-    m_busy = false;
     m_documents.refreshStatusBar();
     editor->repaintText();
 }
@@ -256,15 +254,14 @@ void ColouringCommands::RemoveTextFormatting1Click()
     if (!editor)
         return;
     const bool modified = editor->isModified();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_busy = true;
-    const TDocumentEditor::ViewPlace place = editor->viewPlace();
-    resetFormatting(slot);
-    editor->restoreViewPlace(place);
-    editor->setFocus();
-    editor->setModified(modified);
-    m_busy = false;
-    QApplication::restoreOverrideCursor();
+    {
+        const WaitCursor hourglass;
+        const TDocumentEditor::ViewPlace place = editor->viewPlace();
+        resetFormatting(slot);
+        editor->restoreViewPlace(place);
+        editor->setFocus();
+        editor->setModified(modified);
+    }
     m_documents.refreshStatusBar();
 }
 

@@ -3,6 +3,7 @@
 #include "app/colouring/HTMLTagColour.h"
 #include "app/colouring/TagColourLayer.h"
 #include "core/colouring/TagColouring.h"
+#include "core/workspace/documents/DocumentRules.h"
 
 #include <QObject>
 
@@ -43,7 +44,6 @@ public:
     void RemoveTextFormatting1Click();
 
     bool UseTagColouring() const { return m_useTagColouring; }
-    bool ColouringBusy() const { return m_busy; }
     const TagColourSettings &colourSettings() const { return m_settings; }
     TagColourLayer &layer(int slot) const { return *m_layers[size_t(slot)]; }
     // Documents longer than this many characters show the wait window while they are coloured.
@@ -65,10 +65,9 @@ private:
     CommandRegistry &m_commands;
     DocumentCommands &m_documents;
     DocumentSlots &m_slots;
-    std::array<TagColourLayer *, 20> m_layers{};
+    std::array<TagColourLayer *, workspace::SlotCount> m_layers{};
     TagColourSettings m_settings;
     bool m_useTagColouring = false;
-    bool m_busy = false;
     bool m_backspacePending = false;
     colouring::TypingState m_typing;
 };

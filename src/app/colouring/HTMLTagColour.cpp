@@ -1,13 +1,13 @@
 #include "app/colouring/HTMLTagColour.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/SuspendedUpdates.h"
+#include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -333,13 +333,9 @@ TTagColourForm::TTagColourForm(QWidget *parent) : QDialog(parent)
         this);
     NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
+    CancelButton = addCancelButton(buttons);
 
     struct RowWidgets {
         Row row;
@@ -379,16 +375,11 @@ TTagColourForm::TTagColourForm(QWidget *parent) : QDialog(parent)
     }
     choices->setColumnMinimumWidth(1, TagColorGrid->width() + 8);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto *column = new QVBoxLayout(this);
     column->addLayout(choices);
     column->addWidget(ExampleEdit);
     column->addWidget(NoteLabel);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(TagColorGrid, TagBoldCheck);
@@ -541,9 +532,10 @@ TTagColourForm *formFor(QWidget *parent)
     } else if (parentlessForm) {
         return parentlessForm.data();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *form = new TTagColourForm(parent);
-    QApplication::restoreOverrideCursor();
+    auto *form = [parent] {
+        const WaitCursor hourglass;
+        return new TTagColourForm(parent);
+    }();
     if (parent == nullptr) {
         parentlessForm = form;
         static const bool cleanupAdded = [] {

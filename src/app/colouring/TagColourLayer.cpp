@@ -52,11 +52,6 @@ void TagColourLayer::clear()
     m_styles.resetToPlain();
 }
 
-bool TagColourLayer::isColoured() const
-{
-    return m_styles.isStyled();
-}
-
 void TagColourLayer::setInsertionClass(std::optional<ColourClass> cls, int position)
 {
     m_styles.setInsertionClass(cls, position);

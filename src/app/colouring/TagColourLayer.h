@@ -34,7 +34,6 @@ public:
     void paintRange(int start, int length, colouring::ColourClass cls);
     // Takes every colour away.
     void clear();
-    bool isColoured() const;
 
     // The class the next character typed at `position` takes; nothing: the class of the
     // character before it.

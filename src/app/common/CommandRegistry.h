@@ -42,7 +42,6 @@ public:
     void run(const QString &id) const;
     // Enables or disables every command that needs a document.
     void setDocumentCommandsEnabled(bool enabled) const;
-    QStringList documentCommands() const { return m_documentCommands; }
 
 private:
     QWidget *m_owner;

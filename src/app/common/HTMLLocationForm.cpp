@@ -1,9 +1,9 @@
 #include "app/common/HTMLLocationForm.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/WindowPlacement.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,13 +35,9 @@ TLocationForm::TLocationForm(const QString &caption, const QString &heading, con
     if (note.isEmpty())
         Label2->hide();
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKBtn = addOkButton(buttons, QStringLiteral("OKBtn"));
+    CancelBtn = addCancelButton(buttons, QStringLiteral("CancelBtn"));
 
     auto *fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0, 1, 2);
@@ -49,14 +45,9 @@ TLocationForm::TLocationForm(const QString &caption, const QString &heading, con
     fields->addWidget(Label2, 1, 1);
     fields->setColumnStretch(0, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-
     auto *column = new QVBoxLayout(this);
     column->addLayout(fields);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     Edit1->selectAll();

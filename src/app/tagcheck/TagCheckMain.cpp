@@ -1,6 +1,7 @@
 #include "app/tagcheck/TagCheckMain.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/common/DocumentSave.h"
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
@@ -46,11 +47,6 @@ constexpr int designedWidth = 640;
 constexpr int designedHeight = 590;
 
 const QString saveAsFilter = QStringLiteral("HTML Documents|*.*htm*|All files|*.*");
-
-QString errorText(const Error &error)
-{
-    return QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(error.file), error.message);
-}
 
 void printWithDialog(QTextDocument &document, const QString &title, QWidget *parent)
 {
@@ -356,35 +352,12 @@ void TTagCheckForm::ListReportDblClick()
 
 bool TTagCheckForm::writeTo(const QString &path)
 {
-    const QString text = editorText(*REFile->document());
-    std::optional<QByteArray> bytes = encodeDocument(text, m_format);
-    FileFormat format = m_format;
-    if (!bytes) {
-        const std::optional<QChar> c = firstUnencodableCharacter(text, m_format.encoding);
-        const MessageButton answer =
-            ask(QStringLiteral("%1 is a Windows-1252 file, which cannot hold the character "
-                               "\"%2\" (U+%3) of this document.\nSave it as UTF-8 instead?")
-                    .arg(fileNameOf(path), c ? QString(*c) : QString(),
-                         QStringLiteral("%1")
-                             .arg(c ? c->unicode() : 0, 4, 16, QLatin1Char('0'))
-                             .toUpper()),
-                MessageButton::Yes | MessageButton::No);
-        if (answer != MessageButton::Yes)
-            return false;
-        format.encoding = common::TextEncoding::Utf8;
-        bytes = encodeDocument(text, format);
-        if (!bytes)
-            return false;
-    }
-    const Status written = writeFileAtomically(path, *bytes);
-    if (!written) {
-        showMessage(QStringLiteral("Vellumark could not save this file:\n") +
-                        errorText(written.error()),
-                    MessageIcon::Error);
+    const std::optional<SaveBytes> encoded =
+        encodeForSaving(editorText(*REFile->document()), path, m_format);
+    if (!encoded || !writeSavedFile(path, encoded->bytes))
         return false;
-    }
     if (samePath(path, m_fileName))
-        m_format = format;
+        m_format = encoded->format;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/tags/HTMLAttForm.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/UserInteraction.h"
 #include "core/tags/TagTexts.h"
 
@@ -7,7 +8,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,14 +61,10 @@ TAttForm::TAttForm(const tags::AttributeTable &table, const QString &tagName, bo
     ChoiceList = new QComboBox(this);
     ChoiceList->setObjectName(QStringLiteral("ChoiceList"));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
     OKButton->setEnabled(false);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    CancelButton = addCancelButton(buttons);
 
     // The focus coming to the list makes its first row current without selecting it; only a
     // selection chooses, so that does not open an editor by itself.
@@ -86,15 +82,10 @@ TAttForm::TAttForm(const tags::AttributeTable &table, const QString &tagName, bo
         0, std::max({NumberEdit->sizeHint().height(), PercentCheck->sizeHint().height(),
                      TextEdit->sizeHint().height(), ChoiceList->sizeHint().height()}));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto *column = new QVBoxLayout(this);
     column->addWidget(AttributeList, 1);
     column->addLayout(editors);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
 
     choose(-1);
     resize(220, 260);

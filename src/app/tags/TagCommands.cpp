@@ -265,7 +265,7 @@ void TagCommands::buildCommands()
            true});
     add(QStringLiteral("Tags.NonBreakingSpace"), QStringLiteral("Non-breaking space"),
         [this] { nbspButtonClick(); }, {QKeySequence(Qt::CTRL | Qt::Key_Space)});
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= keys::UserButtonCount; ++n)
         add(
             QStringLiteral("Tags.User%1").arg(n), QStringLiteral("User %1").arg(n),
             [this, n] { User1ButtonClick(n); }, userShortcuts(n));
@@ -349,7 +349,7 @@ void TagCommands::placeButtons()
     addButton(Chars, QStringLiteral("Tags.CharMapButtonClick"), QStringLiteral("Map"), false)
         ->setToolTip(QStringLiteral("Character map"));
     constexpr int userPage = 12;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= keys::UserButtonCount; ++n)
         m_userButtons.append(
             addButton(userPage, QStringLiteral("Tags.User%1").arg(n), QString::number(n), true));
     readUserButtons();
@@ -408,14 +408,14 @@ void TagCommands::buildLists()
         characters.append(tags::specialCharacterItem(s));
     CharListBox = makeList(client, "CharListBox", characters);
 
-    CharGrid = new QTableWidget(12, 20, client);
+    CharGrid = new QTableWidget(tags::GridRows, tags::GridColumns, client);
     CharGrid->setObjectName(QStringLiteral("CharGrid"));
     CharGrid->horizontalHeader()->hide();
     CharGrid->verticalHeader()->hide();
     CharGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int r = 0; r < 12; ++r) {
+    for (int r = 0; r < tags::GridRows; ++r) {
         CharGrid->setRowHeight(r, 20);
-        for (int col = 0; col < 20; ++col) {
+        for (int col = 0; col < tags::GridColumns; ++col) {
             const int code = tags::gridCode(col, r);
             auto *item =
                 new QTableWidgetItem(tags::gridCodeShown(code) ? QString(QChar(code)) : QString());
@@ -423,9 +423,9 @@ void TagCommands::buildLists()
             CharGrid->setItem(r, col, item);
         }
     }
-    for (int col = 0; col < 20; ++col)
+    for (int col = 0; col < tags::GridColumns; ++col)
         CharGrid->setColumnWidth(col, 20);
-    CharGrid->setFixedSize(20 * 20 + 4, 12 * 20 + 4);
+    CharGrid->setFixedSize(tags::GridColumns * 20 + 4, tags::GridRows * 20 + 4);
     CharGrid->hide();
 
     for (QListWidget *list : {AlignListBox, OtherStyleDropList, DoctypeList, ScriptTypeList,
@@ -692,8 +692,9 @@ void TagCommands::applyUserButton(int number)
 void TagCommands::readUserButtons()
 {
     // Buttons past "Buttons" keep the face they were made with.
-    const int defined = std::clamp(int(settings::read(keys::UserButtons)), 0, 16);
-    for (int n = 1; n <= 16; ++n) {
+    const int defined =
+        std::clamp(int(settings::read(keys::UserButtons)), 0, keys::UserButtonCount);
+    for (int n = 1; n <= keys::UserButtonCount; ++n) {
         if (n <= defined) {
             applyUserButton(n);
         } else if (QToolButton *b = userButton(n)) {

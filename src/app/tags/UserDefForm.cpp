@@ -1,5 +1,7 @@
 #include "app/tags/UserDefForm.h"
 
+#include "app/common/DialogButtons.h"
+#include "app/common/DocumentSave.h"
 #include "app/common/UserInteraction.h"
 #include "app/common/WindowPlacement.h"
 #include "core/common/AppPaths.h"
@@ -196,14 +198,10 @@ TQuillsetUserDefForm::TQuillsetUserDefForm(int number, const UserButtonDefinitio
     DeleteIconButton = new QPushButton(QStringLiteral("Delete icon"), this);
     DeleteIconButton->setObjectName(QStringLiteral("DeleteIconButton"));
     DeleteIconButton->setAutoDefault(false);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    QDialogButtonBox *closing = dialogButtons(this);
+    OKButton = addOkButton(closing);
+    CancelButton = addCancelButton(closing);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(DeleteButton, &QPushButton::clicked, this, &TQuillsetUserDefForm::clearAll);
     connect(DeleteIconButton, &QPushButton::clicked, this, [this] {
         GlyphEdit->clear();
@@ -245,9 +243,7 @@ TQuillsetUserDefForm::TQuillsetUserDefForm(int number, const UserButtonDefinitio
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(DeleteButton);
     buttons->addWidget(DeleteIconButton);
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(closing, 1);
 
     auto *column = new QVBoxLayout(this);
     column->addLayout(texts, 1);
@@ -347,10 +343,7 @@ void TQuillsetUserDefForm::chooseImage(const QListWidgetItem *item)
     const Status written =
         writeBitmap(target, glyphImage(source, palette().color(QPalette::Button)));
     if (!written) {
-        showMessage(
-            QStringLiteral("%1\n\n%2")
-                .arg(QDir::toNativeSeparators(written.error().file), written.error().message),
-            MessageIcon::Error);
+        showMessage(errorText(written.error()), MessageIcon::Error);
         // Choosing the same image again tries once more.
         const QSignalBlocker blocker(GlyphList);
         GlyphList->clearSelection();

@@ -7,6 +7,9 @@
 
 namespace vm::shell {
 
+// The file of the session records, in the user's data folder.
+inline constexpr char SessionsFileName[] = "sessions.ini";
+
 // Counts a new session in "sessions.ini" (section "Sessions"): "Total" goes up by one and
 // the key "S" + the new total holds the start time as a date-time serial printed with "%f".
 // Returns the new total.

@@ -263,7 +263,8 @@ inline constexpr const char UserDefAfterSuffix[] = "After";   // end text
 inline constexpr const char UserDefTextSuffix[] = "Text";     // button text
 inline constexpr const char UserDefGlyphSuffix[] = "Glyph";   // path of the button's bitmap
 inline constexpr const char UserDefHintSuffix[] = "Hint";     // the user's hint text
-inline constexpr IntegerValue UserButtons{UserDefKey, "Buttons", 16};
+inline constexpr int UserButtonCount = 16;                    // the buttons of the user page
+inline constexpr IntegerValue UserButtons{UserDefKey, "Buttons", UserButtonCount};
 inline constexpr int UserButtonFirstNumber = 1;
 
 // ---------------------------------------------------------------------------------------------

@@ -162,6 +162,8 @@ private slots:
     void copy_putsTheReportOrTheTextOnTheClipboard();
     void print_goesThroughThePrintFunctionWithTheTitle();
     void saveAs_writesAnotherFileAndLeavesTheDocumentAlone();
+    void save_characterTheEncodingLacks_asksAndFallsBackAsADocumentDoes_data();
+    void save_characterTheEncodingLacks_asksAndFallsBackAsADocumentDoes();
     void placement_isReadAtCreationAndWrittenOnResizeAndClose();
     void reloadDocument_keepsTheDocumentWhenTheFileCannotBeRead();
 };
@@ -736,6 +738,57 @@ void TestTagCheck::saveAs_writesAnotherFileAndLeavesTheDocumentAlone()
     QCOMPARE(request.filters, (QStringList{u"HTML Documents (*.*htm*)"_s, u"All files (*)"_s}));
     // The text was still unsaved in its own file: Exit asked.
     QCOMPARE(w.ui.texts(), QStringList{saveQuestion});
+}
+
+void TestTagCheck::save_characterTheEncodingLacks_asksAndFallsBackAsADocumentDoes_data()
+{
+    QTest::addColumn<MessageButton>("answer");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("no leaves the file") << MessageButton::No << QByteArray("caf\xE9");
+    QTest::newRow("yes writes UTF-8") << MessageButton::Yes
+                                      << QByteArray("\xCE\xA9"
+                                                    "caf\xC3\xA9");
+}
+
+void TestTagCheck::save_characterTheEncodingLacks_asksAndFallsBackAsADocumentDoes()
+{
+    QFETCH(MessageButton, answer);
+    QFETCH(QByteArray, written);
+    Window w;
+    const QByteArray windows1252 = "caf\xE9";
+    const QString omega = u"\u03A9"_s;
+
+    // A document of the same name, given a character Windows-1252 cannot hold, and saved.
+    const QString documentPath = w.page(u"document/page.htm"_s, windows1252);
+    QVERIFY(w.docs.OpenDocument(documentPath, false, false, true));
+    w.ds.replaceSelection(omega);
+    w.ui.answers.enqueue(answer);
+    QCOMPARE(w.docs.SaveDocument(-1, false, false), answer == MessageButton::Yes);
+    QCOMPARE(w.ui.messages.size(), 1);
+    const Message documentQuestion = w.ui.messages.takeFirst();
+
+    // The same in the tag checker.
+    const QString path = w.open(u"page.htm"_s, windows1252);
+    bool saved = false;
+    w.ui.answers.enqueue(answer);
+    QVERIFY(w.runChecker([&](TTagCheckForm &checker) {
+        // Put in as a paste does: the keyboard of the tests types ASCII only.
+        checker.REFile->moveCursor(QTextCursor::Start);
+        checker.REFile->insertPlainText(omega);
+        QTest::mouseClick(checker.SaveButton, Qt::LeftButton);
+        saved = checker.saved();
+    }));
+    QCOMPARE(w.ui.messages.size(), 1);
+    const Message &question = w.ui.messages.first();
+    QCOMPARE(question.text, documentQuestion.text);
+    QVERIFY(question.text.contains(u"U+03A9"_s));
+    QCOMPARE(question.caption, documentQuestion.caption);
+    QCOMPARE(question.icon, documentQuestion.icon);
+    QCOMPARE(question.buttons, documentQuestion.buttons);
+    QCOMPARE(question.defaultButton, documentQuestion.defaultButton);
+    QCOMPARE(saved, answer == MessageButton::Yes);
+    QCOMPARE(TestFolders::read(path), written);
+    QCOMPARE(TestFolders::read(documentPath), written);
 }
 
 void TestTagCheck::placement_isReadAtCreationAndWrittenOnResizeAndClose()

@@ -1,6 +1,7 @@
 #include "app/workspace/documents/DocumentCommands.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/common/DocumentSave.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
 #include "app/workspace/documents/HTMLTextFilesForm.h"
@@ -55,11 +56,6 @@ constexpr AutosaveItem autosaveItems[] = {
     {"Preferences.Autosave5", "&5 mins", 5},    {"Preferences.Autosave10", "&10 mins", 10},
     {"Preferences.Autosave15", "15 &mins", 15},
 };
-
-QString errorText(const Error &error)
-{
-    return QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(error.file), error.message);
-}
 
 // The autosave copies found in one folder (full paths, in name order), what its index says of
 // them, and the index itself (empty when there is none to remove).
@@ -564,38 +560,15 @@ bool DocumentCommands::writeDocument(int slot, const QString &path)
     if (unchanged) {
         bytes = editor->originalBytes;
     } else {
-        const QString text = editor->lineFeedText();
-        std::optional<QByteArray> encoded = encodeDocument(text, editor->fileFormat);
-        if (!encoded) {
-            const std::optional<QChar> c =
-                firstUnencodableCharacter(text, editor->fileFormat.encoding);
-            const MessageButton answer =
-                ask(QStringLiteral("%1 is a Windows-1252 file, which cannot hold the character "
-                                   "\"%2\" (U+%3) of this document.\nSave it as UTF-8 instead?")
-                        .arg(fileNameOf(path), c ? QString(*c) : QString(),
-                             QStringLiteral("%1")
-                                 .arg(c ? c->unicode() : 0, 4, 16, QLatin1Char('0'))
-                                 .toUpper()),
-                    MessageButton::Yes | MessageButton::No);
-            if (answer != MessageButton::Yes)
-                return false;
-            FileFormat utf8 = editor->fileFormat;
-            utf8.encoding = common::TextEncoding::Utf8;
-            encoded = encodeDocument(text, utf8);
-            if (!encoded)
-                return false;
-            editor->fileFormat = utf8;
-        }
-        bytes = std::move(*encoded);
+        std::optional<SaveBytes> encoded =
+            encodeForSaving(editor->lineFeedText(), path, editor->fileFormat);
+        if (!encoded)
+            return false;
+        editor->fileFormat = encoded->format;
+        bytes = std::move(encoded->bytes);
     }
-    const Status written = writeFileAtomically(path, bytes);
-    if (!written) {
-        showMessage(QStringLiteral("Vellumark could not save this file:\n") +
-                        errorText(written.error()) +
-                        QStringLiteral("\n\nThe document is still open and unsaved."),
-                    MessageIcon::Error);
+    if (!writeSavedFile(path, bytes, QStringLiteral("\n\nThe document is still open and unsaved.")))
         return false;
-    }
     if (!unchanged)
         editor->originalBytes.clear();
     return true;
@@ -696,11 +669,7 @@ void DocumentCommands::SaveAsFrameworkDocument1Click()
         format.encoding = common::TextEncoding::Utf8;
         bytes = encodeDocument(editor->lineFeedText(), format);
     }
-    const Status written = writeFileAtomically(path, bytes.value_or(QByteArray()));
-    if (!written)
-        showMessage(QStringLiteral("Vellumark could not save this file:\n") +
-                        errorText(written.error()),
-                    MessageIcon::Error);
+    writeSavedFile(path, bytes.value_or(QByteArray()));
 }
 
 // ---- Closing -------------------------------------------------------------------------------

@@ -101,7 +101,6 @@ public:
     QString textFileTypes() const { return m_textFileTypes; }
     QString templateFolder() const { return m_templateFolder; }
     const QStringList &recentFiles() const { return m_recent.items(); }
-    int untitledCounter() const { return m_untitledCounter; }
 
 Q_SIGNALS:
     // A new document, or a file loaded into a slot, is the active document now.

@@ -2,6 +2,7 @@
 
 #include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/documents/EditorStyles.h"
+#include "core/shell/SettingsKeys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -280,7 +281,7 @@ void TDocumentEditor::setFontSettings(const workspace::EditorSettings &settings)
     m_settings.italic = settings.italic;
     m_settings.underline = settings.underline;
     m_settings.colour = settings.colour;
-    QFont f(settings.fontName.left(31));
+    QFont f(settings.fontName.left(keys::FontNameMaxLength));
     f.setPointSize(std::max(1, settings.fontSize));
     f.setBold(settings.bold);
     f.setItalic(settings.italic);

@@ -1,5 +1,6 @@
 #include "app/workspace/documents/HTMLTextFilesForm.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -35,16 +36,12 @@ TTextFilesForm::TTextFilesForm(const QStringList &entries, QWidget *parent) : QD
     DeleteBtn = new QPushButton(QStringLiteral("&Delete"), this);
     DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKBtn = addOkButton(buttons, QStringLiteral("OKBtn"));
+    CancelBtn = addCancelButton(buttons, QStringLiteral("CancelBtn"));
 
     connect(AddBtn, &QPushButton::clicked, this, &TTextFilesForm::AddBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TTextFilesForm::DeleteBtnClick);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit1, &QLineEdit::textChanged, this, &TTextFilesForm::updateButtons);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TTextFilesForm::updateButtons);
 
@@ -53,16 +50,11 @@ TTextFilesForm::TTextFilesForm(const QStringList &entries, QWidget *parent) : QD
     editRow->addWidget(AddBtn);
     editRow->addWidget(DeleteBtn);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-
     auto *column = new QVBoxLayout(this);
     column->addWidget(Label1);
     column->addWidget(ListBox1, 1);
     column->addLayout(editRow);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
 
     updateButtons();
     Edit1->setFocus();

@@ -3,6 +3,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
+#include "app/common/WaitCursor.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace vm::app {
 
@@ -670,10 +671,10 @@ void EditorCommands::ExtendButtonClick()
     TDocumentEditor *editor = activeEditor();
     if (!editor)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<TextRange> element =
-        elementAround(editor->toPlainText(), editor->textCursor().position());
-    QApplication::restoreOverrideCursor();
+    const Result<TextRange> element = [editor] {
+        const WaitCursor hourglass;
+        return elementAround(editor->toPlainText(), editor->textCursor().position());
+    }();
     if (!element.ok()) {
         showMessage(element.error().message);
         return;
@@ -827,7 +828,7 @@ void EditorCommands::ReplaceDialogReplaceAll()
         return;
     const QString needle = m_replaceDialog->findText();
     const FindOptions options{m_replaceDialog->matchCase(), m_replaceDialog->wholeWord()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> hourglass(std::in_place);
     const ReplaceAllResult result = replaceAllOccurrences(editor->toPlainText(), needle,
                                                           m_replaceDialog->replaceText(), options);
     if (result.count > 0) {
@@ -848,7 +849,7 @@ void EditorCommands::ReplaceDialogReplaceAll()
         editor->setTextCursor(c);
         editor->verticalScrollBar()->setValue(scroll);
     }
-    QApplication::restoreOverrideCursor();
+    hourglass.reset(); // the message comes without the hourglass
     showMessage(replaceAllMessage(needle, result.count));
     m_replaceDialog->hide();
     editor->setFocus();

@@ -1,5 +1,7 @@
 #include "app/workspace/editor/HTMLEditorMarginsForm.h"
 
+#include "app/common/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,13 +70,9 @@ TEditorMarginsForm::TEditorMarginsForm(const EditorMargins &current, QWidget *pa
     ExplanationLabel->setObjectName(QStringLiteral("ExplanationLabel"));
     ExplanationLabel->setWordWrap(true);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
+    CancelButton = addCancelButton(buttons);
 
     for (QSpinBox *edit : {LeftMarginEdit, LeftIndentEdit, RightMarginEdit})
         connect(edit, &QSpinBox::valueChanged, this, &TEditorMarginsForm::updateSample);
@@ -88,15 +86,10 @@ TEditorMarginsForm::TEditorMarginsForm(const EditorMargins &current, QWidget *pa
     top->addLayout(fields);
     top->addWidget(SampleText, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto *column = new QVBoxLayout(this);
     column->addLayout(top, 1);
     column->addWidget(ExplanationLabel);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     setMinimumWidth(520);
 
     setTabOrder(LeftMarginEdit, LeftIndentEdit);

@@ -1,5 +1,7 @@
 #include "app/workspace/editor/HTMLFindDialog.h"
 
+#include "app/common/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,17 +14,6 @@
 #include <QVBoxLayout>
 
 namespace vm::app {
-
-namespace {
-
-QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
 
 TFindDialog::TFindDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
@@ -57,14 +48,20 @@ TFindDialog::TFindDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(k
         DownRadio->setChecked(true);
     }
 
-    FindNextButton = button(QStringLiteral("&Find Next"), QStringLiteral("FindNextButton"), this);
+    QDialogButtonBox *buttons = dialogButtons(this, Qt::Vertical);
+    FindNextButton =
+        addDialogButton(buttons, QStringLiteral("&Find Next"), QStringLiteral("FindNextButton"),
+                        QDialogButtonBox::ActionRole);
     FindNextButton->setDefault(true);
     if (replacing) {
-        ReplaceButton = button(QStringLiteral("&Replace"), QStringLiteral("ReplaceButton"), this);
+        ReplaceButton =
+            addDialogButton(buttons, QStringLiteral("&Replace"), QStringLiteral("ReplaceButton"),
+                            QDialogButtonBox::ActionRole);
         ReplaceAllButton =
-            button(QStringLiteral("Replace &All"), QStringLiteral("ReplaceAllButton"), this);
+            addDialogButton(buttons, QStringLiteral("Replace &All"),
+                            QStringLiteral("ReplaceAllButton"), QDialogButtonBox::ActionRole);
     }
-    CancelButton = button(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    CancelButton = addCancelButton(buttons);
 
     connect(FindEdit, &QLineEdit::textChanged, this, &TFindDialog::updateButtons);
     connect(FindNextButton, &QPushButton::clicked, this, &TFindDialog::findNext);
@@ -72,7 +69,6 @@ TFindDialog::TFindDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(k
         connect(ReplaceButton, &QPushButton::clicked, this, &TFindDialog::replaceOne);
         connect(ReplaceAllButton, &QPushButton::clicked, this, &TFindDialog::replaceAllRequested);
     }
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // Layout: the lines and options on the left, the buttons in a column on the right.
     auto *lines = new QGridLayout;
@@ -104,20 +100,11 @@ TFindDialog::TFindDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(k
     left->addStretch(1);
     left->addLayout(options);
 
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(FindNextButton);
-    if (replacing) {
-        buttons->addWidget(ReplaceButton);
-        buttons->addWidget(ReplaceAllButton);
-    }
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
-
     // The dialog takes its layout's size and keeps it: it cannot be made too small for its
     // controls, and a window manager gives it no resize handle along its bottom.
     auto *row = new QHBoxLayout(this);
     row->addLayout(left, 1);
-    row->addLayout(buttons);
+    row->addWidget(buttons);
     row->setSizeConstraint(QLayout::SetFixedSize);
 
     // Reading order: the lines, the options, then the buttons.

@@ -1,5 +1,7 @@
 #include "app/workspace/editor/HTMLFontForm.h"
 
+#include "app/common/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -146,15 +148,11 @@ TFontForm::TFontForm(const FontChoice &initial, QWidget *parent)
     SampleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     SampleLabel->setMinimumSize(200, 70);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    ApplyButton = new QPushButton(QStringLiteral("&Apply"), this);
-    ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
+    CancelButton = addCancelButton(buttons);
+    ApplyButton = addDialogButton(buttons, QStringLiteral("&Apply"), QStringLiteral("ApplyButton"),
+                                  QDialogButtonBox::ApplyRole);
     connect(ApplyButton, &QPushButton::clicked, this, [this] { Q_EMIT applied(choice()); });
 
     // From here on every change of the family is the user's.
@@ -190,16 +188,10 @@ TFontForm::TFontForm(const FontChoice &initial, QWidget *parent)
     middle->addWidget(EffectsGroup);
     middle->addWidget(SampleLabel, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(ApplyButton);
-
     auto *column = new QVBoxLayout(this);
     column->addLayout(fields);
     column->addLayout(middle, 1);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     setMinimumWidth(460);
 
     setTabOrder(FontCombo, StyleCombo);

@@ -1,5 +1,7 @@
 #include "app/workspace/editor/HTMLTabSetForm.h"
 
+#include "app/common/DialogButtons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,27 +32,18 @@ TTabSetForm::TTabSetForm(int currentWidth, QWidget *parent) : QDialog(parent)
     TabWidthEdit->setMinimumWidth(80);
     TabWidthLabel->setBuddy(TabWidthEdit);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
+    CancelButton = addCancelButton(buttons);
 
     auto *field = new QHBoxLayout;
     field->addWidget(TabWidthLabel);
     field->addWidget(TabWidthEdit, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto *column = new QVBoxLayout(this);
     column->addLayout(field);
     column->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     setMinimumWidth(240);
 
     setTabOrder(TabWidthEdit, OKButton);

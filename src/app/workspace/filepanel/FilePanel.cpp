@@ -19,6 +19,7 @@
 #include "core/common/AppPaths.h"
 #include "core/shell/Registry.h"
 #include "core/shell/RelativeReference.h"
+#include "core/shell/Sessions.h"
 #include "core/shell/SettingsKeys.h"
 #include "core/workspace/documents/DocumentRules.h"
 
@@ -623,9 +624,9 @@ void FilePanelCommands::SelectModifiedSince(const QDateTime &moment)
 
 void FilePanelCommands::selectModified(ModifiedSince command)
 {
-    const Result<QDateTime> moment =
-        workspace::modifiedSinceMoment(command, QDateTime::currentDateTime(),
-                                       common::userDataFile(QStringLiteral("sessions.ini")));
+    const Result<QDateTime> moment = workspace::modifiedSinceMoment(
+        command, QDateTime::currentDateTime(),
+        common::userDataFile(QString::fromLatin1(shell::SessionsFileName)));
     if (!moment.ok()) {
         showMessage(moment.error().message);
         return;
@@ -638,9 +639,9 @@ void FilePanelCommands::Custom1Click()
     const auto chosen = TCustomAmendedForm::ask(m_panel->window());
     if (!chosen)
         return;
-    const Result<QDateTime> moment =
-        workspace::amendedSinceMoment(chosen->first, chosen->second, QDateTime::currentDateTime(),
-                                      common::userDataFile(QStringLiteral("sessions.ini")));
+    const Result<QDateTime> moment = workspace::amendedSinceMoment(
+        chosen->first, chosen->second, QDateTime::currentDateTime(),
+        common::userDataFile(QString::fromLatin1(shell::SessionsFileName)));
     if (!moment.ok()) {
         showMessage(moment.error().message);
         return;

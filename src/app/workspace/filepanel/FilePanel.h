@@ -62,7 +62,6 @@ public:
     const QStringList &recentFolders() const { return m_recentFolders.items(); }
     // The folder the folder-browse dialog starts in.
     QString browseFolder() const { return m_browseFolder; }
-    void setBrowseFolder(const QString &folder) { m_browseFolder = folder; }
     void SelectModifiedSince(const QDateTime &moment);
 
     // The controls, named as the design names them.

@@ -1,10 +1,10 @@
 #include "app/workspace/filepanel/HTMLCustomAmendedForm.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,13 +51,9 @@ TCustomAmendedForm::TCustomAmendedForm(QWidget *parent) : QDialog(parent)
         units->addButton(b);
     SessionsButton->setChecked(true);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
+    CancelButton = addCancelButton(buttons);
 
     // "Last [n]" beside the column of units.
     auto *choice = new QGridLayout;
@@ -68,15 +64,10 @@ TCustomAmendedForm::TCustomAmendedForm(QWidget *parent) : QDialog(parent)
         choice->addWidget(b, row++, 2);
     choice->setColumnStretch(3, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto *column = new QVBoxLayout(this);
     column->addWidget(HeadingLabel);
     column->addLayout(choice);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     CountEdit->selectAll();

@@ -1,9 +1,9 @@
 #include "app/workspace/filepanel/HTMLMaskForm.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/WindowPlacement.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,16 +54,14 @@ TMaskForm::TMaskForm(const QStringList &masks, QWidget *parent) : QDialog(parent
     DownButton->setToolTip(QStringLiteral("Move down"));
     for (QPushButton *b : {AddButton, DeleteButton, UpButton, DownButton})
         b->setAutoDefault(false);
-    OKButton = button(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
-    OKButton->setDefault(true);
-    CancelButton = button(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    OKButton = addOkButton(buttons);
+    CancelButton = addCancelButton(buttons);
 
     connect(AddButton, &QPushButton::clicked, this, &TMaskForm::AddButtonClick);
     connect(DeleteButton, &QPushButton::clicked, this, &TMaskForm::DeleteButtonClick);
     connect(UpButton, &QPushButton::clicked, this, &TMaskForm::UpButtonClick);
     connect(DownButton, &QPushButton::clicked, this, &TMaskForm::DownButtonClick);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *arrows = new QVBoxLayout;
     arrows->addWidget(UpButton);
@@ -78,14 +76,9 @@ TMaskForm::TMaskForm(const QStringList &masks, QWidget *parent) : QDialog(parent
     grid->addWidget(DeleteButton, 2, 1);
     grid->setColumnStretch(0, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto *column = new QVBoxLayout(this);
     column->addLayout(grid, 1);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     setMinimumSize(320, 260);
 
     setTabOrder(MaskEdit, AddButton);

@@ -1,8 +1,8 @@
 #include "app/workspace/filepanel/HTMLMessageForm.h"
 
+#include "app/common/DialogButtons.h"
 #include "app/common/WindowPlacement.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -23,20 +23,14 @@ TMessageForm::TMessageForm(const QString &text, QWidget *parent) : QDialog(paren
     MessageLabel->setTextFormat(Qt::PlainText);
     MessageLabel->setAlignment(Qt::AlignCenter);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addStretch(1);
+    QDialogButtonBox *buttons = dialogButtons(this);
+    buttons->setCenterButtons(true);
+    OKButton = addOkButton(buttons);
 
     // A fixed-size layout: the label is not wrapped, so the window follows the text's width.
     auto *column = new QVBoxLayout(this);
     column->addWidget(MessageLabel);
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->activate();
 

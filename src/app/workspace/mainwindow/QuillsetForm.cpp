@@ -26,6 +26,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -86,9 +87,9 @@ void TQuillsetMainForm::splashStatus(const QString &text)
 void TQuillsetMainForm::FormCreate()
 {
     // Session count and start time, for the file panel's "This Session" selection.
-    m_sessionStart = QDateTime::currentDateTime();
     const auto session = shell::recordSessionStart(
-        common::userDataFile(QStringLiteral("sessions.ini")), m_sessionStart);
+        common::userDataFile(QString::fromLatin1(shell::SessionsFileName)),
+        QDateTime::currentDateTime());
     if (!session.ok())
         showMessage(
             QStringLiteral("Vellumark could not record this session in \"%1\": %2")
@@ -113,8 +114,6 @@ void TQuillsetMainForm::FormCreate()
     setApplicationTitle(version::applicationTitle());
     splashStatus(QStringLiteral("Reading registry entries..."));
 
-    m_programFolder = common::shippedDataFolder();
-    m_helpFile = m_programFolder + QStringLiteral("/help/index.html");
     QCoreApplication::processEvents();
 
     buildCommands();

@@ -10,7 +10,6 @@
 #include "core/shell/FormState.h"
 #include "core/shell/StartupSettings.h"
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -67,7 +66,6 @@ public:
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
     ToolbarDocks &toolbars() const { return *m_toolbars; }
-    const QDateTime &sessionStartTime() const { return m_sessionStart; }
     bool closeRefused() const { return CloseRefused; }
 
     // Regions, named as their subsystems know them.
@@ -112,7 +110,6 @@ public:
     void HideFileList1Click();
     void ButtonsPageChange();
     void ButtonBarMenuPopup();
-    bool fullScreenOn() const { return m_fullScreen; }
     // The text of the program's version box.
     static QString versionBoxText();
     void Exit1Click();
@@ -187,14 +184,9 @@ private:
     QList<DropDownList> m_dropDownLists;
     QPointer<QWidget> m_splash; // the progress window, until the first show
     CreationProgress *m_progress = nullptr;
-    QDateTime m_sessionStart;
     bool m_firstShow = false;
-    bool m_closing = false;
     shell::RestoredFormState m_restored;
     shell::BrowserSettingsSnapshot m_browserSettings;
-    QString m_programFolder;
-    QString m_helpFile;
-    QString m_indentText;
 };
 
 } // namespace vm::app
