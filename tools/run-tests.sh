@@ -14,6 +14,9 @@ cmake -DROOT="$root/src/core" -P "$root/cmake/CheckEngineIncludes.cmake"
 echo "== Each room includes only the rooms below it"
 cmake -DROOT="$root/src" -DTABLE="$root/cmake/Rooms.txt" -P "$root/cmake/CheckRoomIncludes.cmake"
 
+echo "== Only the editor room includes the text widget's headers"
+cmake -DROOT="$root/src" -P "$root/cmake/CheckEditorIncludes.cmake"
+
 echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"

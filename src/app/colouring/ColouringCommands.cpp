@@ -10,7 +10,6 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/editor/EditorCommands.h"
 #include "core/colouring/EnclosingTag.h"
 #include "core/shell/Registry.h"
@@ -20,9 +19,6 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <memory>
 
@@ -34,37 +30,10 @@ using workspace::SlotCount;
 
 namespace {
 
-QColor colourFromStored(quint32 value)
+ClassLook classLook(quint32 colour, const ClassStyle &style)
 {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return {colour, style.bold, style.italic, style.underline};
 }
-
-QTextCharFormat classFormat(quint32 colour, const ClassStyle &style)
-{
-    QTextCharFormat f;
-    f.setForeground(colourFromStored(colour));
-    if (style.bold)
-        f.setFontWeight(QFont::Bold);
-    if (style.italic)
-        f.setFontItalic(true);
-    if (style.underline)
-        f.setFontUnderline(true);
-    return f;
-}
-
-// The first visible line and the horizontal scroll of an editor, put back after colouring.
-struct ScrollPlace {
-    int vertical = 0;
-    int horizontal = 0;
-    explicit ScrollPlace(const QPlainTextEdit &e)
-        : vertical(e.verticalScrollBar()->value()), horizontal(e.horizontalScrollBar()->value())
-    {}
-    void restore(QPlainTextEdit &e) const
-    {
-        e.verticalScrollBar()->setValue(vertical);
-        e.horizontalScrollBar()->setValue(horizontal);
-    }
-};
 
 } // namespace
 
@@ -75,8 +44,10 @@ ColouringCommands::ColouringCommands(QWidget *window, CommandRegistry &commands,
 {
     for (int i = 0; i < SlotCount; ++i) {
         TDocumentEditor *editor = m_slots.editorOf(i);
-        m_layers[size_t(i)] = new TagColourLayer(editor);
-        editor->installEventFilter(this);
+        m_layers[size_t(i)] = new TagColourLayer(*editor);
+        editor->events().subscribe(
+            EditorEvents::Subscriber::Colouring,
+            [this, editor](QEvent *event) { return editorEvent(*editor, event); });
     }
     buildCommands();
     readSettings();
@@ -147,23 +118,23 @@ void ColouringCommands::writeSettings() const
     settings::write(keys::CommentUnderline, m_settings.commentStyle.underline);
 }
 
-TagColourLayer::ClassFormats ColouringCommands::classFormats() const
+ClassLooks ColouringCommands::classLooks() const
 {
-    TagColourLayer::ClassFormats formats;
+    ClassLooks looks;
     // Text keeps the editor's own font and colour.
-    formats[size_t(ColourClass::Tag)] = classFormat(m_settings.tagColour, m_settings.tagStyle);
-    formats[size_t(ColourClass::Attribute)] =
-        classFormat(m_settings.paramColour, m_settings.paramStyle);
-    formats[size_t(ColourClass::Comment)] =
-        classFormat(m_settings.commentColour, m_settings.commentStyle);
-    return formats;
+    looks[size_t(ColourClass::Tag)] = classLook(m_settings.tagColour, m_settings.tagStyle);
+    looks[size_t(ColourClass::Attribute)] =
+        classLook(m_settings.paramColour, m_settings.paramStyle);
+    looks[size_t(ColourClass::Comment)] =
+        classLook(m_settings.commentColour, m_settings.commentStyle);
+    return looks;
 }
 
 void ColouringCommands::applyFormats()
 {
-    const TagColourLayer::ClassFormats formats = classFormats();
+    const ClassLooks looks = classLooks();
     for (TagColourLayer *layer : m_layers)
-        layer->setFormats(formats);
+        layer->setLooks(looks);
 }
 
 // ---- Whole-document colouring ---------------------------------------------------------------
@@ -175,26 +146,26 @@ void ColouringCommands::ColourDocumentTags(bool force)
     if (!editor || (!m_useTagColouring && !force))
         return;
     std::unique_ptr<TWaitForm> wait;
-    if (editor->document()->characterCount() > WaitWindowCharacters) {
+    if (editor->length() > WaitWindowCharacters) {
         wait = std::make_unique<TWaitForm>(m_window);
         wait->showCentred();
     }
     {
         const WaitCursor hourglass;
-        const ScrollPlace place(*editor);
+        const TDocumentEditor::ViewPlace place = editor->viewPlace();
         const bool modified = editor->isModified();
         {
             // The editor paints once, when the colours are all there.
-            const SuspendedUpdates held(editor->viewport());
+            const SuspendedUpdates held(editor);
             resetFormatting(slot);
             layer(slot).colourDocument();
         }
-        place.restore(*editor);
+        editor->restoreViewPlace(place);
         editor->setModified(modified);
         editor->setFocus();
     }
     m_documents.refreshStatusBar();
-    editor->viewport()->update();
+    editor->repaintText();
 }
 
 void ColouringCommands::ColourTags1Click()
@@ -204,13 +175,9 @@ void ColouringCommands::ColourTags1Click()
 
 void ColouringCommands::ColourTagRange(int start, int length)
 {
-    TDocumentEditor *editor = m_slots.GetEditor();
-    if (!editor)
+    if (!m_slots.GetEditor())
         return;
-    const QTextDocument &doc = *editor->document();
-    const int from = editorPosition(doc, start);
-    const int to = editorPosition(doc, start + length);
-    layer(m_slots.activeSlot()).colourRange(from, to - from);
+    layer(m_slots.activeSlot()).colourRange(start, length);
 }
 
 // ---- The option and the colours -------------------------------------------------------------
@@ -232,12 +199,12 @@ void ColouringCommands::UseTagColouring1Click()
     m_typing = {};
     for (int i = 0; i < SlotCount; ++i) {
         TDocumentEditor *editor = m_slots.editorOf(i);
-        const ScrollPlace place(*editor);
+        const TDocumentEditor::ViewPlace place = editor->viewPlace();
         const bool modified = editor->isModified();
         layer(i).clear();
         editor->setFontSettings(workspace::readEditorSettings());
         editor->setModified(modified);
-        place.restore(*editor);
+        editor->restoreViewPlace(place);
     }
     m_documents.refreshStatusBar();
 }
@@ -245,8 +212,8 @@ void ColouringCommands::UseTagColouring1Click()
 void ColouringCommands::SetTagColours1Click()
 {
     const TDocumentEditor *editor = m_slots.GetEditor() ? m_slots.GetEditor() : m_slots.editorOf(0);
-    const auto chosen = TTagColourForm::ask(m_window, m_settings, editor->settings().colour,
-                                            editor->document()->defaultFont());
+    const auto chosen =
+        TTagColourForm::ask(m_window, m_settings, editor->settings().colour, editor->textFont());
     if (!chosen)
         return;
     m_settings = *chosen;
@@ -273,9 +240,9 @@ void ColouringCommands::RemoveTextFormatting1Click(TDocumentEditor *editor)
     const bool modified = editor->isModified();
     {
         const WaitCursor hourglass;
-        const ScrollPlace place(*editor);
+        const TDocumentEditor::ViewPlace place = editor->viewPlace();
         resetFormatting(slot);
-        place.restore(*editor);
+        editor->restoreViewPlace(place);
         editor->setFocus();
         editor->setModified(modified);
     }
@@ -289,28 +256,25 @@ void ColouringCommands::typed(TDocumentEditor &editor, QChar key)
     const int slot = m_slots.activeSlot();
     if (slot < 0 || m_slots.GetEditor() != &editor)
         return;
-    const QTextCursor cursor = editor.textCursor();
-    const int caret = cursor.selectionStart();
+    const int caret = editor.selection().start;
     // The decision looks back to the nearest '<' or '>' before the caret and at the three
     // characters before it: the lines that hold those are all it needs.
     auto hasMark = [](QStringView t) { return t.contains(u'<') || t.contains(u'>'); };
-    const QTextBlock here = editor.document()->findBlock(caret);
-    const QString hereText = here.text();
-    bool markSeen = hasMark(QStringView(hereText).left(caret - here.position()));
-    QTextBlock first = here;
-    if (!markSeen || caret - here.position() < 3) {
-        for (QTextBlock b = here.previous(); b.isValid(); b = b.previous()) {
-            first = b;
-            markSeen = markSeen || hasMark(b.text());
-            if (markSeen && caret - b.position() >= 3)
+    const int here = editor.lineOf(caret);
+    const int hereStart = editor.lineStart(here);
+    QString text = editor.lineText(here);
+    bool markSeen = hasMark(QStringView(text).left(caret - hereStart));
+    int offset = hereStart;
+    if (!markSeen || caret - hereStart < 3) {
+        for (int line = here - 1; line >= 0; --line) {
+            const QString lineText = editor.lineText(line);
+            text = lineText + QStringLiteral("\r\n") + text;
+            offset = editor.lineStart(line);
+            markSeen = markSeen || hasMark(lineText);
+            if (markSeen && caret - offset >= 3)
                 break;
         }
     }
-    QTextCursor window(editor.document());
-    window.setPosition(first.position());
-    window.setPosition(here.position() + here.length() - 1, QTextCursor::KeepAnchor);
-    const QString text = window.selectedText().replace(QChar::ParagraphSeparator, u'\n');
-    const int offset = first.position();
     const colouring::TypingDecision decision =
         colouring::typingDecision(text, caret - offset, key, m_typing);
     TagColourLayer &colours = layer(slot);
@@ -321,30 +285,28 @@ void ColouringCommands::typed(TDocumentEditor &editor, QChar key)
         colours.setInsertionClass(decision.insertion, caret);
 }
 
-bool ColouringCommands::eventFilter(QObject *watched, QEvent *event)
+bool ColouringCommands::editorEvent(TDocumentEditor &editor, QEvent *event)
 {
-    auto *editor = qobject_cast<TDocumentEditor *>(watched);
-    if (!editor || !m_useTagColouring)
-        return QObject::eventFilter(watched, event);
+    if (!m_useTagColouring)
+        return false;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Backspace) {
             m_backspacePending = true;
         } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                    !key->text().isEmpty() && key->text().at(0).isPrint()) {
-            runGuarded([this, editor, key] { typed(*editor, key->text().at(0)); });
+            runGuarded([this, &editor, key] { typed(editor, key->text().at(0)); });
         }
     } else if (event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (m_backspacePending && !key->isAutoRepeat()) {
             m_backspacePending = false;
-            if (m_slots.GetEditor() == editor) {
-                const int caret = editor->textCursor().selectionStart();
-                layer(m_slots.activeSlot()).setInsertionClass(ColourClass::Text, caret);
-            }
+            if (m_slots.GetEditor() == &editor)
+                layer(m_slots.activeSlot())
+                    .setInsertionClass(ColourClass::Text, editor.selection().start);
         }
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 } // namespace vm::app

@@ -44,18 +44,17 @@ public:
     // Documents longer than this many characters show the wait window while they are coloured.
     static constexpr int WaitWindowCharacters = 200000;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildCommands();
     void readSettings();
     void writeSettings() const;
     void applyFormats();
-    TagColourLayer::ClassFormats classFormats() const;
+    ClassLooks classLooks() const;
     // The editor font and paragraph settings again, every colour gone, for one slot.
     void resetFormatting(int slot);
     void typed(TDocumentEditor &editor, QChar key);
+    // The colouring's part of the editor's event route.
+    bool editorEvent(TDocumentEditor &editor, QEvent *event);
 
     QWidget *m_window;
     CommandRegistry &m_commands;

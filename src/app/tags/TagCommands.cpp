@@ -10,7 +10,6 @@
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/UserDefForm.h"
 #include "app/workspace/documents/DocumentCommands.h"
-#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
 #include "app/workspace/documents/EditorAdapter.h"
 #include "core/common/AppPaths.h"
@@ -32,7 +31,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -170,7 +168,8 @@ TagCommands::TagCommands(ButtonPageHost &window, CommandRegistry &commands,
     buildCommands();
     buildLists();
     for (int i = 0; i < workspace::SlotCount; ++i)
-        m_slots.editorOf(i)->viewport()->installEventFilter(this);
+        m_slots.editorOf(i)->events().subscribe(
+            EditorEvents::Subscriber::Tags, [this](QEvent *event) { return editorEvent(event); });
 }
 
 // ---- InsertTag ------------------------------------------------------------------------------
@@ -188,30 +187,18 @@ void TagCommands::InsertTag(const QString &startText, const QString &endText, in
     LastEndTag = endText;
     LastLineBreaks = lineBreaks;
     // Only the selection and the character at its start are read, never the whole document.
-    const DesignSelection sel = selection(*editor);
-    const QString selected = selectedText(*editor);
-    const QTextDocument &doc = *editor->document();
-    std::optional<QChar> atStart;
-    if (!selected.isEmpty()) {
-        atStart = selected.front();
-    } else if (const int at = editor->textCursor().position(); at < doc.characterCount() - 1) {
-        const QChar c = doc.characterAt(at);
-        atStart = c == QChar::ParagraphSeparator ? QChar(u'\r') : c;
-    }
+    const DesignSelection sel = editor->selection();
+    const QString selected = editor->selectedText();
+    const std::optional<QChar> atStart = !selected.isEmpty()
+                                             ? std::optional<QChar>(selected.front())
+                                             : editor->characterAt(sel.start);
     const tags::TagInsertion insertion =
-        tags::insertTag(selected, atStart, designLength(doc), sel.start, startText, endText,
+        tags::insertTag(selected, atStart, editor->length(), sel.start, startText, endText,
                         lineBreaks, LastClickShift);
-    QTextCursor cursor(editor->document());
-    cursor.setPosition(editorPosition(doc, insertion.edit.start));
-    cursor.setPosition(editorPosition(doc, insertion.edit.start + insertion.edit.removed),
-                       QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorForm(insertion.edit.inserted));
-    cursor.endEditBlock();
-    select(*editor, insertion.edit.selectionStart, 0);
+    editor->applyEdit(insertion.edit);
     if (m_colouring.UseTagColouring())
         m_colouring.ColourTagRange(insertion.colourStart, insertion.colourLength);
-    editor->ensureCursorVisible();
+    editor->revealCaret();
     editor->setFocus();
 }
 
@@ -626,8 +613,8 @@ void TagCommands::nbspButtonClick()
 
 void TagCommands::Attributes1Click(TDocumentEditor *editor)
 {
-    const QString text = designText(*editor->document());
-    const auto context = tags::attributeContext(text, selection(*editor).start);
+    const QString text = editor->text();
+    const auto context = tags::attributeContext(text, editor->selection().start);
     if (!context)
         return;
     const tags::AttributeTable table =
@@ -635,26 +622,23 @@ void TagCommands::Attributes1Click(TDocumentEditor *editor)
     if (table.attributes(context->tagName).isEmpty())
         return;
     // The dialog stands where the mouse last went down in the document, and the caret goes there.
-    const QPoint press = m_pressed ? m_lastPress : editor->cursorRect().bottomLeft();
-    editor->setTextCursor(editor->cursorForPosition(press));
-    const int scroll = editor->verticalScrollBar()->value();
-    const auto attribute =
-        TAttForm::ask(m_window.hostWindow(), editor->viewport()->mapToGlobal(press), table,
-                      context->tagName, context->upperCase);
+    const QPoint press = m_pressed ? m_lastPress : editor->caretPoint();
+    editor->placeCaretAt(press);
+    const TDocumentEditor::ViewPlace place = editor->viewPlace();
+    const auto attribute = TAttForm::ask(m_window.hostWindow(), editor->textAreaToGlobal(press),
+                                         table, context->tagName, context->upperCase);
     if (!attribute)
         return;
-    const QString now = designText(*editor->document());
-    const auto at = tags::attributeInsertPosition(now, selection(*editor).start);
+    const QString now = editor->text();
+    const auto at = tags::attributeInsertPosition(now, editor->selection().start);
     if (!at)
         return;
-    select(*editor, *at, 0);
-    replaceSelection(*editor, u' ' + *attribute);
-    if (m_colouring.UseTagColouring()) {
-        const int from = editorPosition(*editor->document(), *at);
+    const QString inserted = u' ' + *attribute;
+    editor->applyEdit(workspace::TextEdit{*at, 0, inserted, *at + int(inserted.size()), 0});
+    if (m_colouring.UseTagColouring())
         m_colouring.layer(m_slots.activeSlot())
-            .paintRange(from, int(attribute->size()) + 1, colouring::ColourClass::Attribute);
-    }
-    editor->verticalScrollBar()->setValue(scroll);
+            .paintRange(*at, int(inserted.size()), colouring::ColourClass::Attribute);
+    editor->restoreViewPlace({place.vertical, editor->viewPlace().horizontal});
     editor->setFocus();
 }
 
@@ -746,6 +730,23 @@ void TagCommands::User1ButtonClick(int number)
 
 // ---- The recorded modifiers and the lists' focus --------------------------------------------
 
+bool TagCommands::editorEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_lastPress = static_cast<QMouseEvent *>(event)->position().toPoint();
+        m_pressed = true;
+        break;
+    case QEvent::MouseButtonRelease: {
+        recordClickModifiers(static_cast<QMouseEvent *>(event)->modifiers());
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
 void TagCommands::recordClickModifiers(Qt::KeyboardModifiers m)
 {
     LastClickShift = {bool(m & Qt::ShiftModifier), bool(m & Qt::AltModifier),
@@ -756,10 +757,6 @@ bool TagCommands::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (watched->parent() && qobject_cast<TDocumentEditor *>(watched->parent())) {
-            m_lastPress = static_cast<QMouseEvent *>(event)->position().toPoint();
-            m_pressed = true;
-        }
         if (const auto found = m_recordsModifiers.constFind(watched);
             found != m_recordsModifiers.constEnd()) {
             const Qt::KeyboardModifiers m = static_cast<QMouseEvent *>(event)->modifiers();
@@ -767,12 +764,6 @@ bool TagCommands::eventFilter(QObject *watched, QEvent *event)
                                                                   bool(m & Qt::AltModifier),
                                                                   bool(m & Qt::ControlModifier)}
                                            : tags::ClickModifiers{};
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (!m_recordsModifiers.contains(watched) && watched->parent() &&
-            qobject_cast<TDocumentEditor *>(watched->parent())) {
-            recordClickModifiers(static_cast<QMouseEvent *>(event)->modifiers());
         }
         break;
     case QEvent::FocusOut:

@@ -92,6 +92,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The tags' part of an editor's event route: where the mouse went down, the keys held at
+    // a click.
+    bool editorEvent(QEvent *event);
 
 private:
     void buildCommands();

@@ -36,12 +36,14 @@ namespace {
 
 // The classes of an editor's characters as letters: T tag, A attribute, C comment, x text,
 // and '|' for a line break.
-QString classLetters(const TagColourLayer &layer, const QTextDocument &doc)
+QString classLetters(const TagColourLayer &layer, const TDocumentEditor &editor)
 {
     QString out;
-    for (int i = 0; i < doc.characterCount() - 1; ++i) {
-        if (doc.characterAt(i) == QChar::ParagraphSeparator) {
+    const QString text = editor.text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r') {
             out += u'|';
+            ++i; // the LF of the break
             continue;
         }
         switch (layer.classAt(i)) {
@@ -82,7 +84,7 @@ struct Window : MainWindowFixture {
     TDocumentEditor *newDocument(const QString &text) { return loadDocument(text); }
     QString letters() const
     {
-        return classLetters(colouring.layer(ds.activeSlot()), *ds.GetEditor()->document());
+        return classLetters(colouring.layer(ds.activeSlot()), *ds.GetEditor());
     }
     void type(const QString &keys)
     {

@@ -33,10 +33,8 @@ struct DocumentsFixture {
     QTabWidget *pageControl = new QTabWidget(&window);
     QWidget *noDocumentPanel = new QWidget(&window);
     QList<QLabel *> statusPanels = makeStatusPanels(window);
-    bool closeRefused = false;
     vm::app::CommandRegistry commands{&window};
-    vm::app::DocumentCommands docs{&window,         commands,     pageControl,
-                                   noDocumentPanel, statusPanels, closeRefused};
+    vm::app::DocumentCommands docs{&window, commands, pageControl, noDocumentPanel, statusPanels};
     vm::app::DocumentSlots &ds = docs.documentSlots();
 
     QString panel(int i) const { return statusPanels.at(i)->text(); }

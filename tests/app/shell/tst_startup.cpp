@@ -103,13 +103,14 @@ public:
     int prompts = 0;
 
 protected:
-    void closeAllDocuments() override
+    CloseOutcome closeAllDocuments() override
     {
         ++prompts;
-        if (ask(QStringLiteral("page.htm has changed. Save it?"),
-                MessageButton::Yes | MessageButton::No | MessageButton::Cancel) ==
-            MessageButton::Cancel)
-            CloseRefused = true;
+        return ask(QStringLiteral("page.htm has changed. Save it?"),
+                   MessageButton::Yes | MessageButton::No | MessageButton::Cancel) ==
+                       MessageButton::Cancel
+                   ? CloseOutcome::Refused
+                   : CloseOutcome::Closed;
     }
 };
 

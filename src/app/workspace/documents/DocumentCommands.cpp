@@ -10,6 +10,7 @@
 #include "core/common/AppPaths.h"
 #include "core/common/AtomicWrite.h"
 #include "core/common/FileFilters.h"
+#include "core/common/LineBreaks.h"
 #include "core/common/TextCodec.h"
 #include "core/common/VersionNo.h"
 #include "core/shell/Registry.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryFile>
-#include <QTextBlock>
 
 #include <algorithm>
 
@@ -103,10 +103,10 @@ AutosaveCopies autosaveCopies(const QString &folder, bool shared)
 
 DocumentCommands::DocumentCommands(QWidget *window, CommandRegistry &commands,
                                    QTabWidget *pageControl, QWidget *noDocumentPanel,
-                                   QList<QLabel *> statusPanels, bool &closeRefused)
+                                   QList<QLabel *> statusPanels)
     : QObject(window), m_window(window), m_commands(commands),
       m_slots(new DocumentSlots(pageControl, noDocumentPanel, this)),
-      m_panels(std::move(statusPanels)), m_closeRefused(closeRefused)
+      m_panels(std::move(statusPanels))
 {
     m_autosaveTimer.setObjectName(QStringLiteral("AutosaveTimer"));
     connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { autosaveTick(); });
@@ -350,14 +350,13 @@ void DocumentCommands::BasicButtonClick()
     if (!editor || m_slots->openCount() == before)
         return;
     // The head and the tail go in around the caret as one edit, the caret between them.
-    QTextCursor cursor = editor->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorForm(parts.head));
-    const int caret = cursor.position();
-    cursor.insertText(toEditorForm(parts.tail));
-    cursor.endEditBlock();
-    cursor.setPosition(caret);
-    editor->setTextCursor(cursor);
+    const DesignSelection sel = editor->selection();
+    const QString head = common::withCrLfBreaksFromAny(parts.head);
+    workspace::DocumentEdit edit;
+    edit.replacements.append(
+        {sel.start, sel.length, head + common::withCrLfBreaksFromAny(parts.tail)});
+    edit.selectionStart = sel.start + int(head.size());
+    editor->applyEdit(edit);
 }
 
 void DocumentCommands::Template1Click()
@@ -454,12 +453,12 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
     if (!askTemplate && !autosaveFile)
         addRecent(path);
 
-    if (settings.typingLimit && designLength(*editor->document()) > *settings.typingLimit) {
+    if (settings.typingLimit && editor->length() > *settings.typingLimit) {
         showMessage(QStringLiteral("%1 holds %2 characters, more than the Max. Page Size of %3.\n"
                                    "It has been opened whole; typing and pasting cannot make it "
                                    "longer.")
                         .arg(fileNameOf(path))
-                        .arg(designLength(*editor->document()))
+                        .arg(editor->length())
                         .arg(*settings.typingLimit),
                     MessageIcon::Warning);
     }
@@ -577,7 +576,7 @@ bool DocumentCommands::writeDocument(int slot, const QString &path)
         bytes = editor->originalBytes;
     } else {
         std::optional<SaveBytes> encoded =
-            encodeForSaving(editorText(*editor->document()), path, editor->fileFormat);
+            encodeForSaving(editor->lineFeedText(), path, editor->fileFormat);
         if (!encoded)
             return false;
         editor->fileFormat = encoded->format;
@@ -677,10 +676,10 @@ void DocumentCommands::SaveAsFrameworkDocument1Click(TDocumentEditor *editor)
     QDir().mkpath(QFileInfo(path).absolutePath());
     FileFormat format = editor->fileFormat;
     format.lineEnding = LineEnding::CrLf;
-    std::optional<QByteArray> bytes = encodeDocument(editorText(*editor->document()), format);
+    std::optional<QByteArray> bytes = encodeDocument(editor->lineFeedText(), format);
     if (!bytes) {
         format.encoding = common::TextEncoding::Utf8;
-        bytes = encodeDocument(editorText(*editor->document()), format);
+        bytes = encodeDocument(editor->lineFeedText(), format);
     }
     writeSavedFile(path, bytes.value_or(QByteArray()));
 }
@@ -706,37 +705,48 @@ bool DocumentCommands::offerToSave(int slot)
         ask(savePrompt(m_slots->caption(slot)),
             MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
     if (answer == MessageButton::Cancel ||
-        (answer == MessageButton::Yes && !SaveDocument(slot, false, false))) {
-        m_closeRefused = true;
+        (answer == MessageButton::Yes && !SaveDocument(slot, false, false)))
         return false;
-    }
     return true;
 }
 
 void DocumentCommands::Close1Click()
 {
-    const int slot = m_slots->activeSlot();
-    TDocumentEditor *editor = m_slots->GetEditor(slot);
-    if (!editor)
-        return;
-    if (editor->isModified() && !m_slots->caption(slot).isEmpty() && !offerToSave(slot))
-        return;
-    freeSlot(slot);
-    updateCommandStates();
-    refreshStatusBar();
+    (void)closeActiveDocument();
 }
 
 void DocumentCommands::CloseAll1Click()
 {
+    (void)closeAllDocuments();
+}
+
+CloseOutcome DocumentCommands::closeActiveDocument()
+{
+    const int slot = m_slots->activeSlot();
+    if (!m_slots->SlotInUse(slot))
+        return CloseOutcome::Closed;
+    if (m_slots->isModified(slot) && !m_slots->caption(slot).isEmpty() && !offerToSave(slot))
+        return CloseOutcome::Refused;
+    freeSlot(slot);
+    updateCommandStates();
+    refreshStatusBar();
+    return CloseOutcome::Closed;
+}
+
+CloseOutcome DocumentCommands::closeAllDocuments()
+{
+    CloseOutcome outcome = CloseOutcome::Closed;
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!m_slots->SlotInUse(slot))
             continue;
         m_slots->activate(slot);
-        Close1Click();
+        if (closeActiveDocument() == CloseOutcome::Refused)
+            outcome = CloseOutcome::Refused;
     }
+    return outcome;
 }
 
-void DocumentCommands::runExitPrompts()
+CloseOutcome DocumentCommands::runExitPrompts()
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!m_slots->SlotInUse(slot) || !m_slots->isModified(slot) ||
@@ -744,13 +754,14 @@ void DocumentCommands::runExitPrompts()
             continue;
         m_slots->activate(slot);
         if (!offerToSave(slot))
-            return;
+            return CloseOutcome::Refused;
         m_slots->setModified(false, slot);
         m_slots->hideSlot(slot);
         m_slots->setFilePath(slot, QString());
     }
     for (int slot = 0; slot < SlotCount; ++slot)
         deleteAutosaveFile(slot);
+    return CloseOutcome::Closed;
 }
 
 // ---- Autosave and recovery -----------------------------------------------------------------
@@ -806,7 +817,7 @@ bool DocumentCommands::autosaveTick()
             panel->setText(QStringLiteral("Autosaving ") + autosave +
                            QStringLiteral(" *****************"));
         TDocumentEditor *editor = m_slots->editorOf(slot);
-        const QString text = editorText(*editor->document());
+        const QString text = editor->lineFeedText();
         FileFormat format = editor->fileFormat;
         std::optional<QByteArray> bytes = encodeDocument(text, format);
         if (!bytes) {
@@ -1005,19 +1016,16 @@ void DocumentCommands::refreshStatusBar()
         m_panels[5]->setText(countsPanelText(0, 0));
         return;
     }
-    const QTextCursor cursor = editor->textCursor();
-    const int end = cursor.selectionEnd();
     if (m_showLineNumbers) {
-        const QTextBlock block = editor->document()->findBlock(end);
-        m_panels[0]->setText(linePanelText(block.blockNumber() + 1, end - block.position() + 1));
+        const TDocumentEditor::Place place = editor->selectionEndPlace();
+        m_panels[0]->setText(linePanelText(place.line, place.column));
     } else {
-        m_panels[0]->setText(charPanelText(fileCharacterPosition(
-            *editor->document(), cursor.position(), editor->fileFormat.lineEnding)));
+        m_panels[0]->setText(charPanelText(editor->caretFilePosition()));
     }
     const QString path = m_slots->filePath();
     m_panels[1]->setText(QStringLiteral("Folder: ") + folderOf(path));
     m_panels[2]->setText(QStringLiteral("File: ") + fileNameOf(path));
-    m_panels[3]->setText(editor->overwriteMode() ? QStringLiteral("OW") : QStringLiteral("INS"));
+    m_panels[3]->setText(editor->overwriting() ? QStringLiteral("OW") : QStringLiteral("INS"));
     m_panels[4]->setText(editor->isModified() ? QStringLiteral("Modified") : QString());
     m_panels[5]->setText(countsPanelText(m_slots->openCount(), m_slots->modifiedCount()));
 }

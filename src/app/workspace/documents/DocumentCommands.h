@@ -17,6 +17,9 @@ namespace vm::app {
 
 class CommandRegistry;
 
+// What closing one or all documents came to: every one closed, or the user kept one open.
+enum class [[nodiscard]] CloseOutcome{Closed, Refused};
+
 // The documents of the main window: the slots and everything about a document's file: new,
 // framework and template documents, opening (dialog, recent files, drops, the command line),
 // saving, closing, the exit prompts, autosave and the recovery at start-up, the document
@@ -25,9 +28,8 @@ class CommandRegistry;
 class DocumentCommands : public QObject {
     Q_OBJECT
 public:
-    // `closeRefused` is the main window's flag, set when the user cancels a save prompt.
     DocumentCommands(QWidget *window, CommandRegistry &commands, QTabWidget *pageControl,
-                     QWidget *noDocumentPanel, QList<QLabel *> statusPanels, bool &closeRefused);
+                     QWidget *noDocumentPanel, QList<QLabel *> statusPanels);
 
     DocumentSlots &documentSlots() { return *m_slots; }
     const DocumentSlots &documentSlots() const { return *m_slots; }
@@ -59,6 +61,11 @@ public:
     void SaveAsFrameworkDocument1Click(TDocumentEditor *editor);
     void Close1Click();
     void CloseAll1Click();
+    // Close and Close All with what they came to: refused when the user kept a document open
+    // (Cancel at a save prompt, or Yes and a save that failed). Close All still offers every
+    // other modified document.
+    CloseOutcome closeActiveDocument();
+    CloseOutcome closeAllDocuments();
     void setAutosaveMinutes(int minutes); // Off1Click, N2mins1Click, ... N15mins1Click
     void MaxPageSize1Click();
     void DefaultExtension1Click();
@@ -69,9 +76,9 @@ public:
     void openDroppedFiles(const QStringList &paths);
     void openFromFileList(const QStringList &paths);
 
-    // The save prompts of File > Exit, then the autosave files are deleted. Sets the close-
-    // refused flag when the exit ends.
-    void runExitPrompts();
+    // The save prompts of File > Exit, then the autosave files are deleted; refused (and
+    // nothing more offered) when the user keeps a document open.
+    CloseOutcome runExitPrompts();
     // The recovery offers of the first show.
     void recoverAutosavedDocuments();
     void recoverLeftovers();
@@ -110,8 +117,7 @@ private:
     // Writes the editor text of `slot` to `path`; reports a failure and returns false.
     bool writeDocument(int slot, const QString &path);
     void deleteAutosaveFile(int slot);
-    // The save prompt for a modified document: false (and the close refused) on Cancel or when
-    // Yes could not save it.
+    // The save prompt for a modified document: false on Cancel or when Yes could not save it.
     bool offerToSave(int slot);
     void freeSlot(int slot);
     QString currentFolder() const;
@@ -123,7 +129,6 @@ private:
     CommandRegistry &m_commands;
     DocumentSlots *m_slots;
     QList<QLabel *> m_panels;
-    bool &m_closeRefused;
 
     int m_untitledCounter = 0;
     bool m_allSlotsFull = false;

@@ -1,6 +1,7 @@
 #include "app/workspace/documents/DocumentEditor.h"
 
 #include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/documents/EditorStyles.h"
 #include "core/shell/SettingsKeys.h"
 
 #include <QAction>
@@ -29,8 +30,14 @@ QColor colourFromStored(quint32 value)
 
 } // namespace
 
-TDocumentEditor::TDocumentEditor(QWidget *parent) : QPlainTextEdit(parent)
+TDocumentEditor::TDocumentEditor(QWidget *parent)
+    : QPlainTextEdit(parent), m_events(new EditorEvents(this)), m_styles(new EditorStyles(this))
 {
+    // The one watcher of the editor's widgets: keys arrive at the editor, mouse presses, drags
+    // and right clicks at its viewport.
+    installEventFilter(m_events);
+    viewport()->installEventFilter(m_events);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TDocumentEditor::caretMoved);
     setTabChangesFocus(false);
     setUndoRedoEnabled(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -67,8 +74,175 @@ void TDocumentEditor::loadText(const QString &text)
         former->deleteLater();
     connect(doc, &QTextDocument::modificationChanged, this, &TDocumentEditor::modificationChanged);
     setTextCursor(QTextCursor(doc));
+    m_styles->documentReplaced();
     Q_EMIT documentReplaced();
     Q_EMIT modificationChanged(false);
+}
+
+TDocumentEditor::~TDocumentEditor()
+{
+    // The events stop before the widgets they watch go.
+    removeEventFilter(m_events);
+    viewport()->removeEventFilter(m_events);
+}
+
+QString TDocumentEditor::text() const
+{
+    return designText(*document());
+}
+
+QString TDocumentEditor::lineFeedText() const
+{
+    return editorText(*document());
+}
+
+QString TDocumentEditor::textRange(int start, int length) const
+{
+    const QTextDocument &doc = *document();
+    QTextCursor c(document());
+    c.setPosition(editorPosition(doc, start));
+    c.setPosition(editorPosition(doc, start + std::max(0, length)), QTextCursor::KeepAnchor);
+    return toDesignForm(c.selectedText());
+}
+
+int TDocumentEditor::length() const
+{
+    return designLength(*document());
+}
+
+std::optional<QChar> TDocumentEditor::characterAt(int position) const
+{
+    const QTextDocument &doc = *document();
+    const int at = editorPosition(doc, position);
+    if (at >= doc.characterCount() - 1)
+        return std::nullopt;
+    const QChar c = doc.characterAt(at);
+    return c == QChar::ParagraphSeparator ? QChar(u'\r') : c;
+}
+
+DesignSelection TDocumentEditor::selection() const
+{
+    return vm::app::selection(*this);
+}
+
+QString TDocumentEditor::selectedText() const
+{
+    return vm::app::selectedText(*this);
+}
+
+int TDocumentEditor::caretPosition() const
+{
+    return designPosition(*document(), textCursor().position());
+}
+
+TDocumentEditor::Place TDocumentEditor::selectionEndPlace() const
+{
+    const int end = textCursor().selectionEnd();
+    const QTextBlock block = document()->findBlock(end);
+    return {block.blockNumber() + 1, end - block.position() + 1};
+}
+
+int TDocumentEditor::caretFilePosition() const
+{
+    return fileCharacterPosition(*document(), textCursor().position(), fileFormat.lineEnding);
+}
+
+int TDocumentEditor::lineCount() const
+{
+    return document()->blockCount();
+}
+
+int TDocumentEditor::lineOf(int position) const
+{
+    return document()->findBlock(editorPosition(*document(), position)).blockNumber();
+}
+
+int TDocumentEditor::lineStart(int line) const
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.position() + block.blockNumber() : length();
+}
+
+QString TDocumentEditor::lineText(int line) const
+{
+    return document()->findBlockByNumber(line).text();
+}
+
+QFont TDocumentEditor::textFont() const
+{
+    return document()->defaultFont();
+}
+
+void TDocumentEditor::applyEdit(const workspace::DocumentEdit &edit)
+{
+    if (!edit.replacements.isEmpty()) {
+        const QTextDocument &doc = *document();
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        // Last first, so that the earlier positions still hold; the rest of the document keeps
+        // its lines and their layout.
+        for (qsizetype i = edit.replacements.size() - 1; i >= 0; --i) {
+            const workspace::DocumentEdit::Replacement &r = edit.replacements.at(i);
+            cursor.setPosition(editorPosition(doc, r.start));
+            cursor.setPosition(editorPosition(doc, r.start + r.removed), QTextCursor::KeepAnchor);
+            cursor.insertText(toEditorForm(r.inserted));
+        }
+        cursor.endEditBlock();
+    }
+    const QTextDocument &doc = *document();
+    const int from = editorPosition(doc, edit.selectionStart);
+    const int to = editorPosition(doc, edit.selectionStart + std::max(0, edit.selectionLength));
+    QTextCursor c(document());
+    c.setPosition(edit.caretAtStart ? to : from);
+    c.setPosition(edit.caretAtStart ? from : to, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void TDocumentEditor::select(int start, int length)
+{
+    vm::app::select(*this, start, length);
+}
+
+TDocumentEditor::ViewPlace TDocumentEditor::viewPlace() const
+{
+    return {verticalScrollBar()->value(), horizontalScrollBar()->value()};
+}
+
+void TDocumentEditor::restoreViewPlace(const ViewPlace &place)
+{
+    verticalScrollBar()->setValue(place.vertical);
+    horizontalScrollBar()->setValue(place.horizontal);
+}
+
+void TDocumentEditor::revealCaret()
+{
+    ensureCursorVisible();
+}
+
+void TDocumentEditor::repaintText()
+{
+    viewport()->update();
+}
+
+QPoint TDocumentEditor::caretPoint() const
+{
+    return cursorRect().bottomLeft();
+}
+
+void TDocumentEditor::placeCaretAt(const QPoint &point)
+{
+    setTextCursor(cursorForPosition(point));
+}
+
+QPoint TDocumentEditor::textAreaToGlobal(const QPoint &point) const
+{
+    return viewport()->mapToGlobal(point);
+}
+
+TextStyles &TDocumentEditor::styles()
+{
+    return *m_styles;
 }
 
 void TDocumentEditor::clearDocument()
@@ -164,7 +338,7 @@ qsizetype TDocumentEditor::room() const
 {
     if (!m_typingLimit)
         return std::numeric_limits<qsizetype>::max();
-    const DesignSelection sel = selection(*this);
+    const DesignSelection sel = selection();
     return qsizetype(*m_typingLimit) - (designLength(*document()) - sel.length);
 }
 

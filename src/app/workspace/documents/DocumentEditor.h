@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/workspace/documents/EditorEvents.h"
+#include "app/workspace/documents/TextStyles.h"
 #include "core/workspace/documents/DocumentFile.h"
 #include "core/workspace/documents/DocumentSettings.h"
+#include "core/workspace/editor/EditingText.h"
 
 #include <QPlainTextEdit>
 
@@ -9,14 +12,85 @@
 
 namespace vm::app {
 
+class EditorStyles;
+
+// The selection of an editor in design positions.
+struct DesignSelection {
+    int start = 0;
+    int length = 0;
+};
+
 // The editor of one document slot: plain text only (pastes drop their formatting), the Tab key
 // typed into the text, the selection kept visible without the focus, its own modified flag and
 // undo history. An optional typing limit caps what typing and pasting can add; text the program
 // loads or inserts is never cut.
+//
+// This class is the door to the text widget: everything outside the editor's own files reads
+// and edits a document through the members below (or DocumentSlots), in the engine's form:
+// CR LF line breaks, positions counting a break as two characters. Every edit is one
+// applyEdit, one undo step. Colours go through styles(), events through events().
 class TDocumentEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TDocumentEditor(QWidget *parent = nullptr);
+    ~TDocumentEditor() override;
+
+    // ---- Reading ----
+    // The whole text with CR LF breaks, and with '\n' breaks (as the file writer takes it).
+    QString text() const;
+    QString lineFeedText() const;
+    // `length` characters from `start`, with CR LF breaks.
+    QString textRange(int start, int length) const;
+    // The length in design characters.
+    int length() const;
+    // The character at `position`: a line break reads as its CR; nothing at the end.
+    std::optional<QChar> characterAt(int position) const;
+    DesignSelection selection() const;
+    QString selectedText() const; // CR LF breaks
+    int caretPosition() const;
+    // The line (1-based) and column (1-based) of the selection's end.
+    struct Place {
+        int line = 1;
+        int column = 1;
+    };
+    Place selectionEndPlace() const;
+    // The caret's offset as the document's file counts characters (a break is one character in
+    // a file of lone LF or CR breaks).
+    int caretFilePosition() const;
+    bool overwriting() const { return overwriteMode(); }
+    // The lines (0-based): the line that holds `position`, where a line starts and its text
+    // without the break.
+    int lineCount() const;
+    int lineOf(int position) const;
+    int lineStart(int line) const;
+    QString lineText(int line) const;
+    QFont textFont() const;
+
+    // ---- Editing ----
+    // Applies `edit` as one undo step (none when it replaces nothing), selects what it says
+    // and scrolls the caret into view.
+    void applyEdit(const workspace::DocumentEdit &edit);
+    // Selects `length` characters from `start`, the caret at the end.
+    void select(int start, int length);
+
+    // ---- The view ----
+    struct ViewPlace {
+        int vertical = 0;
+        int horizontal = 0;
+    };
+    ViewPlace viewPlace() const;
+    void restoreViewPlace(const ViewPlace &place);
+    void revealCaret();
+    // Paints the text again.
+    void repaintText();
+    // Points in the coordinates of the text area (those of the events the editor routes).
+    QPoint caretPoint() const; // the bottom left of the caret
+    void placeCaretAt(const QPoint &point);
+    QPoint textAreaToGlobal(const QPoint &point) const;
+
+    // The style door (tag colours) and the event route.
+    TextStyles &styles();
+    EditorEvents &events() { return *m_events; }
 
     // Loads `text` ('\n' line breaks) as a fresh document: no undo history, not modified, the
     // caret at the start.
@@ -57,6 +131,8 @@ Q_SIGNALS:
     void overwriteModeToggled(bool overwrite);
     // loadText put a fresh document in place of the former one.
     void documentReplaced();
+    // The caret or the selection moved.
+    void caretMoved();
 
 protected:
     bool event(QEvent *event) override;
@@ -71,6 +147,8 @@ private:
 
     std::optional<int> m_typingLimit;
     workspace::EditorSettings m_settings;
+    EditorEvents *m_events;
+    EditorStyles *m_styles;
 };
 
 } // namespace vm::app

@@ -1,5 +1,7 @@
 #include "app/workspace/documents/DocumentSlots.h"
 
+#include "core/common/LineBreaks.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,8 +33,7 @@ DocumentSlots::DocumentSlots(QTabWidget *pageControl, QWidget *noDocumentPanel, 
         layout->addWidget(s.editor);
         m_pageControl->addTab(s.page, QString());
         m_pageControl->setTabVisible(i, false);
-        connect(s.editor, &QPlainTextEdit::cursorPositionChanged, this,
-                &DocumentSlots::documentStateChanged);
+        connect(s.editor, &TDocumentEditor::caretMoved, this, &DocumentSlots::documentStateChanged);
         connect(s.editor, &TDocumentEditor::modificationChanged, this,
                 &DocumentSlots::documentStateChanged);
     }
@@ -158,31 +159,49 @@ void DocumentSlots::updateVisibility()
 QString DocumentSlots::text(int slot) const
 {
     const TDocumentEditor *editor = GetEditor(slot);
-    return editor ? designText(*editor->document()) : QString();
+    return editor ? editor->text() : QString();
+}
+
+QString DocumentSlots::lineFeedText(int slot) const
+{
+    const TDocumentEditor *editor = GetEditor(slot);
+    return editor ? editor->lineFeedText() : QString();
+}
+
+void DocumentSlots::applyEdit(const workspace::DocumentEdit &edit, int slot)
+{
+    if (TDocumentEditor *editor = GetEditor(slot))
+        editor->applyEdit(edit);
 }
 
 void DocumentSlots::setText(const QString &text, int slot)
 {
     if (TDocumentEditor *editor = GetEditor(slot))
-        replaceAll(*editor, text);
+        editor->applyEdit(
+            workspace::TextEdit{0, editor->length(), common::withCrLfBreaksFromAny(text), 0, 0});
 }
 
 DesignSelection DocumentSlots::selection() const
 {
     const TDocumentEditor *editor = GetEditor();
-    return editor ? vm::app::selection(*editor) : DesignSelection{};
+    return editor ? editor->selection() : DesignSelection{};
 }
 
 QString DocumentSlots::selectedText() const
 {
     const TDocumentEditor *editor = GetEditor();
-    return editor ? vm::app::selectedText(*editor) : QString();
+    return editor ? editor->selectedText() : QString();
 }
 
 void DocumentSlots::replaceSelection(const QString &text)
 {
-    if (TDocumentEditor *editor = GetEditor())
-        vm::app::replaceSelection(*editor, text);
+    TDocumentEditor *editor = GetEditor();
+    if (!editor)
+        return;
+    const DesignSelection sel = editor->selection();
+    const QString inserted = common::withCrLfBreaksFromAny(text);
+    editor->applyEdit(
+        workspace::TextEdit{sel.start, sel.length, inserted, sel.start + int(inserted.size()), 0});
 }
 
 bool DocumentSlots::isModified(int slot) const

@@ -5,7 +5,6 @@
 // TTextFilesForm. It may include app/common and the engine (the table: cmake/Rooms.txt).
 
 #include "app/workspace/documents/DocumentEditor.h"
-#include "app/workspace/documents/EditorAdapter.h"
 #include "core/workspace/documents/DocumentRules.h"
 
 #include <QObject>
@@ -53,10 +52,14 @@ public:
 
     // The active document (or the given slot's).
     QString text(int slot = -1) const;
+    // The whole text with '\n' breaks, as the file writer takes it.
+    QString lineFeedText(int slot = -1) const;
     void setText(const QString &text, int slot = -1);
     DesignSelection selection() const;
     QString selectedText() const;
     void replaceSelection(const QString &text);
+    // Applies `edit` to the active document (or the given slot's) as one undo step.
+    void applyEdit(const workspace::DocumentEdit &edit, int slot = -1);
     bool isModified(int slot = -1) const;
     void setModified(bool modified, int slot = -1);
 

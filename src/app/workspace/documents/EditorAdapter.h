@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/workspace/documents/DocumentEditor.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QString>
@@ -37,11 +38,6 @@ QString toEditorForm(QStringView text);
 // Editor text ('\n', or the document's paragraph separators) with CR LF breaks.
 QString toDesignForm(QStringView text);
 
-// The selection of an editor in design positions.
-struct DesignSelection {
-    int start = 0;
-    int length = 0;
-};
 DesignSelection selection(const QPlainTextEdit &editor);
 QString selectedText(const QPlainTextEdit &editor); // CR LF breaks
 // Selects `length` design characters from `start`, the caret at the end.

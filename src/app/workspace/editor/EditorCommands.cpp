@@ -155,9 +155,9 @@ EditorCommands::EditorCommands(QWidget *window, CommandRegistry &commands,
     readPreferences();
     for (int i = 0; i < SlotCount; ++i) {
         TDocumentEditor *editor = m_slots.editorOf(i);
-        editor->installEventFilter(this);
-        // Mouse presses and right clicks arrive at the editor's viewport, not at the editor.
-        editor->viewport()->installEventFilter(this);
+        editor->events().subscribe(
+            EditorEvents::Subscriber::Commands,
+            [this, editor](QEvent *event) { return editorEvent(*editor, event); });
         editor->setContextMenuPolicy(Qt::DefaultContextMenu);
         connect(editor, &TDocumentEditor::overwriteModeToggled, this,
                 [this] { m_documents.refreshStatusBar(); });
@@ -372,19 +372,6 @@ QString EditorCommands::autoIndentText() const
     return m_autoInsertTab ? QStringLiteral("\t") : QString();
 }
 
-void EditorCommands::applyEdit(TDocumentEditor &editor, const TextEdit &edit)
-{
-    const QTextDocument &doc = *editor.document();
-    QTextCursor cursor(editor.document());
-    cursor.setPosition(editorPosition(doc, edit.start));
-    cursor.setPosition(editorPosition(doc, edit.start + edit.removed), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorForm(edit.inserted));
-    cursor.endEditBlock();
-    select(editor, edit.selectionStart, edit.selectionLength);
-    editor.ensureCursorVisible();
-}
-
 // ---- Undo and the clipboard -----------------------------------------------------------------
 
 void EditorCommands::Undo1Click(TDocumentEditor *editor)
@@ -418,23 +405,23 @@ void EditorCommands::SelectAll1Click(TDocumentEditor *editor)
 
 void EditorCommands::IndentButtonClick(TDocumentEditor *editor)
 {
-    const DesignSelection sel = selection(*editor);
-    applyEdit(*editor, indentLines(designText(*editor->document()), sel.start, sel.length));
+    const DesignSelection sel = editor->selection();
+    editor->applyEdit(indentLines(editor->text(), sel.start, sel.length));
 }
 
 void EditorCommands::UnindentButtonClick(TDocumentEditor *editor)
 {
-    const DesignSelection sel = selection(*editor);
-    const QString text = designText(*editor->document());
+    const DesignSelection sel = editor->selection();
+    const QString text = editor->text();
     const auto edit = unindentLines(text, sel.start, sel.length);
     if (!edit)
         return;
     if (QStringView(text).mid(edit->start, edit->removed) == edit->inserted) {
         // Nothing to take away: only the block is selected.
-        select(*editor, edit->selectionStart, edit->selectionLength);
+        editor->select(edit->selectionStart, edit->selectionLength);
         return;
     }
-    applyEdit(*editor, *edit);
+    editor->applyEdit(*edit);
 }
 
 // ---- Smart tabs and the automatic indent text -----------------------------------------------
@@ -612,7 +599,7 @@ void EditorCommands::ShowLineNumber2Click()
 
 void EditorCommands::BookmarkButtonClick(TDocumentEditor *editor)
 {
-    editor->bookmark = selection(*editor).start;
+    editor->bookmark = editor->selection().start;
 }
 
 void EditorCommands::GotoButtonClick(TDocumentEditor *editor)
@@ -882,16 +869,9 @@ void EditorCommands::ReplaceDialogReplaceAll()
 
 // ---- Editor events --------------------------------------------------------------------------
 
-bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
+bool EditorCommands::editorEvent(TDocumentEditor &editorRef, QEvent *event)
 {
-    auto *editor = qobject_cast<TDocumentEditor *>(watched);
-    if (!editor && watched->isWidgetType()) {
-        auto *owner = qobject_cast<TDocumentEditor *>(watched->parent());
-        if (owner && owner->viewport() == watched)
-            editor = owner;
-    }
-    if (!editor)
-        return QObject::eventFilter(watched, event);
+    TDocumentEditor *editor = &editorRef;
     switch (event->type()) {
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -924,7 +904,7 @@ bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 } // namespace vm::app

@@ -82,17 +82,14 @@ Q_SIGNALS:
     // Replace or Replace All changed the active document.
     void textReplaced();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildCommands();
     // The editing entries of the Edit and Preferences menus and of the editor's pop-up.
     void addMenuEntries();
     void readPreferences();
     TDocumentEditor *activeEditor() const;
-    // Applies an engine edit to `editor` as one undo step and selects what it says.
-    void applyEdit(TDocumentEditor &editor, const workspace::TextEdit &edit);
+    // The commands' part of an editor's event route.
+    bool editorEvent(TDocumentEditor &editor, QEvent *event);
     // Find Next of the find (or replace) dialog; `replacing` searches down only.
     void searchNext(TFindDialog &dialog, bool replacing);
     void setWordWrapAll(bool on);

@@ -692,7 +692,9 @@ void FilePanelCommands::watchEditors()
 {
     for (int slot = 0; slot < workspace::SlotCount; ++slot) {
         if (TDocumentEditor *editor = m_documents.documentSlots().editorOf(slot))
-            editor->viewport()->installEventFilter(this);
+            editor->events().subscribe(
+                EditorEvents::Subscriber::FilePanel,
+                [this, editor](QEvent *event) { return editorEvent(*editor, event); });
     }
 }
 
@@ -707,7 +709,7 @@ void FilePanelCommands::Memo1DragDrop(TDocumentEditor *editor, const QPoint &pos
     if (file.isEmpty())
         return;
     // The caret goes where a click there would put it.
-    editor->setTextCursor(editor->cursorForPosition(position));
+    editor->placeCaretAt(position);
     const QString documentPath = m_documents.documentSlots().filePath();
     const QString reference =
         shell::relativeReference(file, QString(), shell::documentFolder(documentPath, QString()));
@@ -729,6 +731,35 @@ void FilePanelCommands::Memo1DragDrop(TDocumentEditor *editor, const QPoint &pos
         markup = workspace::dropMarkup(kind, reference);
     }
     m_tags.InsertTag(markup.start, markup.end, 0);
+}
+
+bool FilePanelCommands::editorEvent(TDocumentEditor &editor, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!fromFileList(drag->mimeData()))
+            return false;
+        if (TDocumentEditor *active = m_documents.documentSlots().GetEditor())
+            active->setFocus();
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!fromFileList(drop->mimeData()))
+            return false;
+        const QPoint at = drop->position().toPoint();
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        runGuarded([this, &editor, at] { Memo1DragDrop(&editor, at); });
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool FilePanelCommands::eventFilter(QObject *watched, QEvent *event)
@@ -758,33 +789,6 @@ bool FilePanelCommands::eventFilter(QObject *watched, QEvent *event)
                 if (!FileListBox1->isSelected(at.row()))
                     FileListBox1->selectRows({at.row()});
             }
-            return true;
-        }
-        break;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!fromFileList(drag->mimeData()))
-            break;
-        if (qobject_cast<TDocumentEditor *>(watched->parent())) {
-            if (TDocumentEditor *active = m_documents.documentSlots().GetEditor())
-                active->setFocus();
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!fromFileList(drop->mimeData()))
-            break;
-        if (auto *editor = qobject_cast<TDocumentEditor *>(watched->parent())) {
-            const QPoint at = drop->position().toPoint();
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            runGuarded([this, editor, at] { Memo1DragDrop(editor, at); });
             return true;
         }
         break;

@@ -103,6 +103,8 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The file panel's part of an editor's event route: files dragged from the file list.
+    bool editorEvent(TDocumentEditor &editor, QEvent *event);
 
 private:
     void buildControls(QWidget *panel);

@@ -126,8 +126,7 @@ void TQuillsetMainForm::FormCreate()
     QCoreApplication::processEvents();
 
     buildCommands();
-    m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels,
-                                       CloseRefused);
+    m_documents = new DocumentCommands(this, *m_commands, PageControl1, ImagePanel, StatusPanels);
     m_editing = new EditorCommands(this, *m_commands, *m_documents);
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
@@ -145,7 +144,6 @@ void TQuillsetMainForm::FormCreate()
     const bool flat = storedButtonStyleFlat();
     m_commands->action(ids::PreferencesOffice97Style)->setChecked(flat);
     applyButtonStyle(this, flat);
-    qApp->installEventFilter(this);
     QCoreApplication::processEvents();
 
     splashStatus(QStringLiteral("Setting up application buttons..."));
@@ -411,6 +409,10 @@ void TQuillsetMainForm::activateFromAnotherInstance()
 
 void TQuillsetMainForm::showEvent(QShowEvent *event)
 {
+    // The window's keys arrive at its window first, before any control (an editor too) has
+    // them; the window exists from the first show.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
     QMainWindow::showEvent(event);
     runGuarded([this] { FormShow(); });
 }
@@ -494,8 +496,7 @@ bool TQuillsetMainForm::FormCloseQuery()
     shell::writeFormState(store(), currentFormState());
     m_filePanel->saveAtExit();
     m_toolbars->savePositions();
-    CloseRefused = false;
-    closeAllDocuments();
+    CloseRefused = closeAllDocuments() == CloseOutcome::Refused;
     return !CloseRefused;
 }
 
@@ -516,20 +517,19 @@ void TQuillsetMainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TQuillsetMainForm::closeAllDocuments()
+CloseOutcome TQuillsetMainForm::closeAllDocuments()
 {
-    m_documents->CloseAll1Click();
+    return m_documents->closeAllDocuments();
 }
 
-void TQuillsetMainForm::runExitPrompts()
+CloseOutcome TQuillsetMainForm::runExitPrompts()
 {
-    m_documents->runExitPrompts();
+    return m_documents->runExitPrompts();
 }
 
 void TQuillsetMainForm::Exit1Click()
 {
-    CloseRefused = false;
-    runExitPrompts();
+    CloseRefused = runExitPrompts() == CloseOutcome::Refused;
     if (CloseRefused)
         return;
     close();

@@ -6,6 +6,7 @@
 // it), and the engine (the table: cmake/Rooms.txt).
 
 #include "app/common/ButtonPageHost.h"
+#include "app/workspace/documents/DocumentCommands.h"
 #include "core/shell/FormState.h"
 #include "core/shell/StartupSettings.h"
 
@@ -128,13 +129,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Closes every document with its save prompts; sets CloseRefused when the user cancels.
-    virtual void closeAllDocuments();
-    // The save prompts of File > Exit; sets CloseRefused when the user cancels.
-    virtual void runExitPrompts();
+    // Closes every document with its save prompts; refused when the user kept one open.
+    virtual CloseOutcome closeAllDocuments();
+    // The save prompts of File > Exit; refused when the user kept a document open.
+    virtual CloseOutcome runExitPrompts();
     // The tasks of the first show after the recovery offers (the documents' part).
     virtual void firstShowTasks();
 
+    // The last close query or File > Exit was refused.
     bool CloseRefused = false;
 
 private:

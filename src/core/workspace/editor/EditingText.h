@@ -33,6 +33,42 @@ struct TextEdit {
     bool operator==(const TextEdit &) const = default;
 };
 
+// A change to a document as one step, the way an editor applies it: each replacement takes
+// `removed` characters from `start` and puts `inserted` there, with positions in the text as it
+// was before the change, in ascending order and not overlapping; afterwards the selection runs
+// `selectionLength` characters from `selectionStart` (positions in the changed text), the caret
+// at its end, or at its start with `caretAtStart`. A TextEdit is the change of one replacement.
+struct DocumentEdit {
+    struct Replacement {
+        int start = 0;
+        int removed = 0;
+        QString inserted;
+
+        bool operator==(const Replacement &) const = default;
+    };
+    QList<Replacement> replacements;
+    int selectionStart = 0;
+    int selectionLength = 0;
+    bool caretAtStart = false;
+
+    DocumentEdit() = default;
+    DocumentEdit(const TextEdit &edit) // NOLINT(google-explicit-constructor): every TextEdit is one
+        : replacements{{edit.start, edit.removed, edit.inserted}},
+          selectionStart(edit.selectionStart), selectionLength(edit.selectionLength)
+    {}
+    // Only the selection changes.
+    static DocumentEdit selecting(int start, int length, bool caretAtStart = false)
+    {
+        DocumentEdit e;
+        e.selectionStart = start;
+        e.selectionLength = length;
+        e.caretAtStart = caretAtStart;
+        return e;
+    }
+
+    bool operator==(const DocumentEdit &) const = default;
+};
+
 // ---- Indent and unindent --------------------------------------------------------------------
 // Indent. Without a selection a Tab goes in at the caret and the caret after it. With one, the
 // selection loses its trailing line-break characters, grows to whole lines, every non-empty

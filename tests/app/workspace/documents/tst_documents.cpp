@@ -224,9 +224,8 @@ void TestDocuments::closing_activatesTheNearestTabBelowThenAbove()
     // Modified: the prompt; Cancel keeps it and refuses the close.
     f.ds.replaceSelection(u"x"_s);
     f.ui.answers.enqueue(MessageButton::Cancel);
-    f.docs.Close1Click();
+    QCOMPARE(f.docs.closeActiveDocument(), CloseOutcome::Refused);
     QCOMPARE(f.ui.texts(), QStringList{u"[untitled6] has changed. Save it?"_s});
-    QVERIFY(f.closeRefused);
     QVERIFY(f.ds.SlotInUse(0));
     f.ui.answers.enqueue(MessageButton::No);
     f.docs.CloseAll1Click();
@@ -398,9 +397,8 @@ void TestDocuments::failedSave_reportsKeepsTheOldFileAndTheDocumentModified()
     f.ui.answers.enqueue(MessageButton::Yes);
     {
         FileSizeLimit full(1024);
-        f.docs.Close1Click();
+        QCOMPARE(f.docs.closeActiveDocument(), CloseOutcome::Refused);
     }
-    QVERIFY(f.closeRefused);
     QVERIFY(f.ds.SlotInUse(0));
 }
 
@@ -734,7 +732,7 @@ void TestDocuments::statusBarAndCommandStates_followTheDocuments()
 
     const QString page = pages.write(u"a.htm"_s, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nabcdef");
     QVERIFY(f.docs.OpenDocument(page, false, false, true));
-    select(*f.ds.GetEditor(), 6 * 3 + 2, 0);
+    f.ds.GetEditor()->select(6 * 3 + 2, 0);
     QCOMPARE(f.panel(0), u"Line:    7:    3"_s);
     QCOMPARE(f.panel(1), u"Folder: "_s + pages.dir);
     QCOMPARE(f.panel(2), u"File: a.htm"_s);
