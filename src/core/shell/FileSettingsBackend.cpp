@@ -330,6 +330,27 @@ QStringList FileSettingsBackend::subKeyNames(const QString &path)
     return l.tree.subKeyNames(loc->keyPath);
 }
 
+bool FileSettingsBackend::replaceKey(const QString &path,
+                                     const QList<std::pair<QString, Value>> &values)
+{
+    const auto loc = locate(path);
+    // A whole tree's root, or a key above one, is made a value at a time.
+    if (!loc || loc->depth < 3 || isSameOrBelow(loc->treeRoot, loc->keyPath))
+        return SettingsBackend::replaceKey(path, values);
+    Loaded l = load(*loc);
+    if (!l.ok)
+        return false;
+    l.tree.removeKeyTree(loc->keyPath);
+    StoredKey &key = l.tree.ensureKey(loc->keyPath);
+    for (const auto &[name, value] : values) {
+        if (const int i = key.indexOfValue(name); i >= 0)
+            key.values[i].value = value;
+        else
+            key.values.append(StoredValue{name, value});
+    }
+    return store(*loc, l.tree);
+}
+
 bool FileSettingsBackend::moveKey(const QString &from, const QString &to, bool deleteSource)
 {
     const auto src = locate(from);

@@ -33,6 +33,7 @@ public:
     QStringList valueNames(const QString &path) override;
     QStringList subKeyNames(const QString &path) override;
     bool moveKey(const QString &from, const QString &to, bool deleteSource) override;
+    bool replaceKey(const QString &path, const QList<std::pair<QString, Value>> &values) override;
     QStringList takeProblems() override;
 
     // The file that holds the tree of a key path with three or more names ("" otherwise); the

@@ -93,6 +93,18 @@ QStringList Registry::getKeyNames() const
     return m_current.isEmpty() ? QStringList() : m_backend.subKeyNames(m_current);
 }
 
+bool Registry::replaceKey(const QString &path, const QList<std::pair<QString, QString>> &values)
+{
+    const QString target = absolute(path);
+    if (isSameOrBelow(m_current, target) && m_current != target)
+        m_current.clear();
+    QList<std::pair<QString, Value>> stored;
+    stored.reserve(values.size());
+    for (const auto &[name, text] : values)
+        stored.append({name, Value::string(text)});
+    return m_backend.replaceKey(target, stored);
+}
+
 bool Registry::moveKey(const QString &from, const QString &to, bool deleteSource)
 {
     return m_backend.moveKey(absolute(from), absolute(to), deleteSource);

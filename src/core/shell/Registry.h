@@ -36,6 +36,8 @@ public:
     QStringList getValueNames() const;
     QStringList getKeyNames() const;
     bool moveKey(const QString &from, const QString &to, bool deleteSource);
+    // `path` made a key of exactly these string values, in one write where the backend can.
+    bool replaceKey(const QString &path, const QList<std::pair<QString, QString>> &values);
 
     SettingsBackend &backend() const { return m_backend; }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace vm::settings {
 
@@ -48,6 +50,12 @@ public:
     // deleteSource the source is removed afterwards. False, and nothing changed, when `from`
     // does not exist or `to` does.
     virtual bool moveKey(const QString &from, const QString &to, bool deleteSource) = 0;
+
+    // Makes `path` a key that holds `values`, in their order, and nothing else, whatever it
+    // held before. A backend that can make the change in one write does, so that a list is
+    // never left half written by a program stopped in the middle; the default writes a value
+    // at a time.
+    virtual bool replaceKey(const QString &path, const QList<std::pair<QString, Value>> &values);
 
     // Messages about settings that could not be read or written since the last call, each
     // naming the file or key and the reason.

@@ -3,11 +3,15 @@
 #include "core/shell/FileSettingsBackend.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
+#include "core/workspace/documents/NumberedList.h"
 
 #include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace vm::settings;
 
@@ -178,6 +182,61 @@ TEST_F(SettingsStore, killedWhileWriting_theFileIsNeverHalfWritten)
         EXPECT_TRUE(width == height || width == height + 1) << "a write was half done";
         EXPECT_TRUE(fresh.takeProblems().isEmpty()) << "the file was damaged in round " << round;
     }
+}
+
+// A numbered list, as the recent files are stored, is one write: killed while storing lists,
+// the program leaves the last list whole, never some of its entries or entries of two lists.
+TEST_F(SettingsStore, killedWhileStoringAList_theListIsWhole)
+{
+    for (int round = 0; round < 10; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(SETTINGS_WRITER_CHILD), {QStringLiteral("lists")});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray acknowledged;
+        while (acknowledged.count('\n') < 2 + round && child.waitForReadyRead(10000))
+            acknowledged += child.readAllStandardOutput();
+        // Killed at once the child would always be just past a list; a few milliseconds more
+        // or less put the kill anywhere in the next one.
+        std::this_thread::sleep_for(std::chrono::microseconds(700 * round));
+        child.kill();
+        child.waitForFinished();
+        acknowledged += child.readAllStandardOutput();
+        const int last = acknowledged.trimmed().split('\n').last().toInt();
+        ASSERT_GT(last, 0);
+
+        FileSettingsBackend fresh;
+        const QStringList list =
+            vm::workspace::readNumberedList(vm::keys::MruItemsKey, 1, 12, fresh);
+        ASSERT_EQ(list.size(), 5) << "a list was half stored in round " << round;
+        const QString number = list.first().section(u'-', 0, 0);
+        EXPECT_GE(number.toInt(), last) << "an acknowledged list was lost in round " << round;
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(list[k - 1], QStringLiteral("%1-%2").arg(number).arg(k));
+    }
+}
+
+TEST_F(SettingsStore, replaceKey_leavesExactlyTheNewValues)
+{
+    ASSERT_TRUE(reg.openKey(mainKey + QStringLiteral("\\List\\Sub"), true));
+    reg.writeString(QStringLiteral("old"), QStringLiteral("x"));
+    ASSERT_TRUE(reg.openKey(mainKey + QStringLiteral("\\List"), true));
+    reg.writeString(QStringLiteral("1"), QStringLiteral("stale"));
+    reg.writeString(QStringLiteral("9"), QStringLiteral("stale"));
+    ASSERT_TRUE(reg.openKey(mainKey + QStringLiteral("\\Listing"), true));
+    reg.writeString(QStringLiteral("1"), QStringLiteral("kept"));
+
+    ASSERT_TRUE(reg.replaceKey(
+        mainKey + QStringLiteral("\\List"),
+        {{QStringLiteral("1"), QStringLiteral("a")}, {QStringLiteral("2"), QStringLiteral("b")}}));
+    ASSERT_TRUE(reg.openKey(mainKey + QStringLiteral("\\List"), false));
+    EXPECT_EQ(reg.getValueNames(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(reg.readString(QStringLiteral("2")), u"b");
+    EXPECT_TRUE(reg.getKeyNames().isEmpty());
+    ASSERT_TRUE(reg.openKey(mainKey + QStringLiteral("\\Listing"), false)); // whole names only
+    EXPECT_EQ(reg.readString(QStringLiteral("1")), u"kept");
+
+    ASSERT_TRUE(reg.replaceKey(mainKey + QStringLiteral("\\Fresh"), {}));
+    EXPECT_TRUE(reg.keyExists(mainKey + QStringLiteral("\\Fresh")));
 }
 
 namespace {

@@ -25,15 +25,14 @@ QStringList readNumberedList(const char *key, int first, int max,
 bool writeNumberedList(const char *key, int first, const QStringList &entries,
                        settings::SettingsBackend &backend)
 {
-    settings::Registry reg(backend);
-    const QString path = settings::keyText(key);
-    if (!reg.deleteKey(path) || !reg.openKey(path, true))
-        return false;
-    bool ok = true;
+    // The whole list in one write: a program stopped while storing it leaves the old list or
+    // the new one, never a part.
+    QList<std::pair<QString, QString>> values;
+    values.reserve(entries.size());
     int number = first;
     for (const QString &entry : entries)
-        ok = reg.writeString(QString::number(number++), entry) && ok;
-    return ok;
+        values.append({QString::number(number++), entry});
+    return settings::Registry(backend).replaceKey(settings::keyText(key), values);
 }
 
 void RecentList::add(const QString &path)
