@@ -54,7 +54,8 @@ constexpr int walkLimit = 64;
 } // namespace
 
 ForwardPositions::ForwardPositions(const QTextDocument &document)
-    : m_document(document), m_block(document.begin())
+    : m_document(document), m_block(document.begin()),
+      m_last(std::max(0, document.characterCount() - 1))
 {}
 
 void ForwardPositions::moveTo(const QTextBlock &block)
@@ -115,8 +116,7 @@ int ForwardPositions::editorPosition(int designPos)
 
 int ForwardPositions::designPosition(int editorPos)
 {
-    const int last = m_document.characterCount() - 1;
-    editorPos = std::clamp(editorPos, 0, std::max(0, last));
+    editorPos = std::clamp(editorPos, 0, m_last);
     moveToEditor(editorPos);
     return editorPos + m_number;
 }

@@ -46,6 +46,7 @@ private:
     QTextBlock m_block;
     int m_editorStart = 0;
     int m_number = 0;
+    int m_last; // the last editor position (the document's length costs a walk in its tree)
 };
 // The length of the document in design characters.
 int designLength(const QTextDocument &document);
