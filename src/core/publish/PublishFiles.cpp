@@ -93,6 +93,7 @@ PublishedText publishText(QString text, const QString &fileName, const QString &
     context.fullPath = QDir::cleanPath(QDir(folder).absoluteFilePath(result.fileName));
     context.previewMode = options.previewMode;
     context.now = options.now;
+    context.locale = options.locale;
     CodeFlags flags; // each page starts with both cleared
     Expansion expansion = expandCodes(text, context, flags);
     result.unclosedCondition = expansion.unclosedCondition;

@@ -27,6 +27,7 @@ struct PublishOptions {
     QList<ReplaceCode> codes;
     bool previewMode = false;
     QDateTime now; // the local date-time of every code; invalid: the clock's
+    QLocale locale = QLocale::system();
 };
 
 // The name of the replace code that holds the name-change rules instead of a replacement.

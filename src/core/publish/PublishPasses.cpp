@@ -1,5 +1,6 @@
 #include "core/publish/PublishPasses.h"
 
+#include "core/common/DateFormat.h"
 #include "core/common/DateTimeSerial.h"
 
 #include <QLocale>
@@ -516,7 +517,8 @@ QString conditionalValue(const QString &value, const QString &matchFolder, bool 
 namespace {
 
 // The stamp between `open` and `close` in the lower-cased page, if it is a number.
-std::optional<double> markerStamp(QStringView lower, QStringView open, QStringView close)
+std::optional<double> markerStamp(QStringView lower, QStringView open, QStringView close,
+                                  const QLocale &locale)
 {
     const qsizetype at = lower.indexOf(open);
     if (at < 0)
@@ -526,7 +528,7 @@ std::optional<double> markerStamp(QStringView lower, QStringView open, QStringVi
         return std::nullopt;
     const QStringView stamp = lower.mid(at + open.size(), end - at - open.size());
     bool number = false;
-    double serial = QLocale::system().toDouble(stamp, &number);
+    double serial = locale.toDouble(stamp, &number);
     if (!number)
         serial = QLocale::c().toDouble(stamp, &number);
     if (!number)
@@ -534,20 +536,20 @@ std::optional<double> markerStamp(QStringView lower, QStringView open, QStringVi
     return serial;
 }
 
-QString stampText(double serial)
+QString stampText(double serial, const QLocale &locale)
 {
     const QDateTime when = common::fromDateTimeSerial(serial);
-    return formatDateCode(u"d mmmm yyyy", when) + QStringLiteral(" at ") +
-           formatDateCode(u"hh:nn", when) + QStringLiteral(" {{GMT}}");
+    return formatDateCode(u"d mmmm yyyy", when, locale) + QStringLiteral(" at ") +
+           formatDateCode(u"hh:nn", when, locale) + QStringLiteral(" {{GMT}}");
 }
 
 } // namespace
 
-QString revisionStamp(QStringView text, RevisionKind kind)
+QString revisionStamp(QStringView text, RevisionKind kind, const QLocale &locale)
 {
     const QString lower = text.toString().toLower();
-    const std::optional<double> major = markerStamp(lower, u"<!-- lmr", u"lmr -->");
-    const std::optional<double> minor = markerStamp(lower, u"<!-- lr", u"lr -->");
+    const std::optional<double> major = markerStamp(lower, u"<!-- lmr", u"lmr -->", locale);
+    const std::optional<double> minor = markerStamp(lower, u"<!-- lr", u"lr -->", locale);
     if (kind == RevisionKind::Major && !major) {
         if (lower.contains(u"{{last minor revision}}") && lower.contains(u"<!-- lr"))
             return {};
@@ -556,10 +558,15 @@ QString revisionStamp(QStringView text, RevisionKind kind)
     if (!minor)
         return {};
     if (kind == RevisionKind::Major)
-        return QStringLiteral("Last major revision: ") + stampText(*major);
+        return QStringLiteral("Last major revision: ") + stampText(*major, locale);
     if (major.value_or(0.0) == *minor)
         return {};
-    return QStringLiteral("Minor revisions: ") + stampText(*minor);
+    return QStringLiteral("Minor revisions: ") + stampText(*minor, locale);
+}
+
+QString formatDateCode(QStringView format, const QDateTime &dateTime, const QLocale &locale)
+{
+    return common::formatDateTime(format, dateTime, locale);
 }
 
 QString endlessCodeMessage(const QString &name)
@@ -624,12 +631,13 @@ ExpansionPass expandCodesOnce(QStringView text, const CodeContext &context, Code
         } else if (lower == u"convgmt") {
             flags.convertToGmt = true;
         } else if (lower == u"gmt") {
-            out += daylight ? u"BST" : u"GMT";
+            out += common::zoneName(now);
         } else if (lower == u"gmtadjust") {
             flags.oneHourEarlier = true;
         } else if (lower == u"last major revision" || lower == u"last minor revision") {
             const QString stamp = revisionStamp(
-                text, lower == u"last major revision" ? RevisionKind::Major : RevisionKind::Minor);
+                text, lower == u"last major revision" ? RevisionKind::Major : RevisionKind::Minor,
+                context.locale);
             bringsIn(stamp, name);
             out += stamp;
         } else {
@@ -639,7 +647,7 @@ ExpansionPass expandCodesOnce(QStringView text, const CodeContext &context, Code
             }
             if (flags.oneHourEarlier && daylight)
                 now = now.addSecs(-3600);
-            out += formatDateCode(name, now);
+            out += formatDateCode(name, now, context.locale);
             flags = CodeFlags{};
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -86,11 +87,13 @@ QString conditionalValue(const QString &value, const QString &matchFolder, bool 
                          bool *unclosed = nullptr);
 
 // A date code's own text used as a date format over `dateTime`.
-QString formatDateCode(QStringView format, const QDateTime &dateTime);
+QString formatDateCode(QStringView format, const QDateTime &dateTime,
+                       const QLocale &locale = QLocale::system());
 
 // The texts of "{{last major revision}}" and "{{last minor revision}}" from the page's markers.
 enum class RevisionKind { Major, Minor };
-QString revisionStamp(QStringView text, RevisionKind kind);
+QString revisionStamp(QStringView text, RevisionKind kind,
+                      const QLocale &locale = QLocale::system());
 
 // What code expansion works with.
 struct CodeContext {
@@ -101,6 +104,8 @@ struct CodeContext {
     bool previewMode = false;
     // The local date-time of every code; invalid: the clock's at each code.
     QDateTime now;
+    // Day and month names, separators and the decimal separator of revision stamps.
+    QLocale locale = QLocale::system();
 };
 
 // The flags that codes set for later date codes; they last from pass to pass.
