@@ -104,5 +104,6 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
 inline constexpr char SourceRefusedMessage[] =
     "This is the file being published; a page is never written over its own source";
 inline constexpr char CopyFailedMessage[] = "COPY FAILED";
+inline constexpr char NoPublishFolderMessage[] = "No folder has been selected to publish to";
 
 } // namespace vm::publish
