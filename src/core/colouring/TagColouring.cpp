@@ -215,6 +215,135 @@ QList<ClassRun> documentClasses(QStringView text)
     return scanClasses(text, state);
 }
 
+namespace {
+
+// The byte scan, telling line ends to `lineEnd` when `Lines`. The bytes that change the scan's
+// state are '<' and '>' and, inside a tag name, every byte up to 0x20 (among them the blank,
+// the Tab and the line breaks that end the name; the other control characters pass as ordinary
+// ones); with `Lines` the line breaks stop it too. All others take the class in force, sixteen
+// at a time with SSE2: the block's classes are built in a register, the class in force laid
+// over the rest of the block at each stop, and stored once.
+template <bool Lines>
+void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state, quint8 *classes,
+               LineEndFunction lineEnd, void *context)
+{
+    const auto *const s = reinterpret_cast<const uchar *>(utf8.data());
+    const qsizetype size = utf8.size();
+    Q_ASSERT(0 <= from && from <= to && to <= size);
+    from = std::clamp<qsizetype>(from, 0, size);
+    to = std::clamp<qsizetype>(to, from, size);
+    ColourClass current = state.current;
+    bool inTag = state.inTag;
+    bool inComment = state.inComment;
+
+    // The byte at `at`, one that may change the state: its class, the state updated past it.
+    // The look-ahead and look-back read the whole of `utf8`, as scanClasses reads its text.
+    const auto stop = [&](qsizetype at) -> ColourClass {
+        const uchar c = s[at];
+        if (c == '<') {
+            if (at + 3 < size && s[at + 1] == '!' && s[at + 2] == '-' && s[at + 3] == '-') {
+                current = ColourClass::Comment;
+                inComment = true;
+            } else if (!inComment) {
+                current = ColourClass::Tag;
+            }
+            inTag = true;
+            return current;
+        }
+        if (c == '>') {
+            if (!inTag && !inComment)
+                current = ColourClass::Tag;
+            const ColourClass cls = current;
+            if (at >= 2 && s[at - 1] == '-' && s[at - 2] == '-')
+                inComment = false;
+            current = inComment ? ColourClass::Comment : ColourClass::Text;
+            inTag = false;
+            return cls;
+        }
+        if (inTag && endsTagName(c)) {
+            inTag = false;
+            current = inComment ? ColourClass::Comment : ColourClass::Attribute;
+        }
+        if constexpr (Lines) {
+            if (c == '\n' || (c == '\r' && (at + 1 == size || s[at + 1] != '\n')))
+                lineEnd(context, at + 1, ScanState{current, inTag, inComment});
+        }
+        return current;
+    };
+
+    qsizetype i = from;
+#if VM_TAG_SCAN_SSE2
+    // prefix(k): the first k bytes set, for k in [0, 16].
+    alignas(16) static constexpr uchar Prefix[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                     0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                     0xff, 0xff, 0xff, 0xff};
+    const auto prefix = [](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(Prefix + 16 - k));
+    };
+    const auto layOver = [](__m128i block, __m128i keep, ColourClass cls) {
+        return _mm_or_si128(_mm_and_si128(keep, block),
+                            _mm_andnot_si128(keep, _mm_set1_epi8(char(cls))));
+    };
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i greater = _mm_set1_epi8('>');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    for (; to - i >= 16; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        __m128i always = _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater));
+        if constexpr (Lines)
+            always = _mm_or_si128(
+                always, _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        const unsigned alwaysStops = unsigned(_mm_movemask_epi8(always));
+        // A byte at or below the blank saturates to zero.
+        const unsigned nameStops =
+            alwaysStops |
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, blank), zero)));
+        __m128i block = _mm_set1_epi8(char(current));
+        for (int next = 0;;) {
+            const unsigned stops = (inTag ? nameStops : alwaysStops) & (~0u << next);
+            if (stops == 0)
+                break;
+            const int k = std::countr_zero(stops);
+            const ColourClass cls = stop(i + k);
+            block = layOver(block, prefix(k), cls);
+            if (current != cls)
+                block = layOver(block, prefix(k + 1), current);
+            next = k + 1;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)), block);
+    }
+#endif
+    for (; i < to; ++i) {
+        const uchar c = s[i];
+        const bool stops =
+            c == '<' || c == '>' || (inTag && c <= ' ') || (Lines && (c == '\r' || c == '\n'));
+        classes[i - from] = quint8(stops ? stop(i) : current);
+    }
+    state = {current, inTag, inComment};
+}
+
+} // namespace
+
+void scanClassBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                    quint8 *classes)
+{
+    scanBytes<false>(utf8, from, to, state, classes, nullptr, nullptr);
+}
+
+void scanClassBytes(QByteArrayView utf8, ScanState &state, quint8 *classes)
+{
+    scanBytes<false>(utf8, 0, utf8.size(), state, classes, nullptr, nullptr);
+}
+
+void scanClassByteLines(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                        quint8 *classes, LineEndFunction lineEnd, void *context)
+{
+    scanBytes<true>(utf8, from, to, state, classes, lineEnd, context);
+}
+
 QList<ClassRun> rangeClasses(QStringView text)
 {
     enum class Place { Text, TagName, Attributes, Comment };
