@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace vm::colouring {
@@ -217,12 +218,86 @@ QList<ClassRun> documentClasses(QStringView text)
 
 namespace {
 
-// The byte scan, telling line ends to `lineEnd` when `Lines`. The bytes that change the scan's
-// state are '<' and '>' and, inside a tag name, every byte up to 0x20 (among them the blank,
-// the Tab and the line breaks that end the name; the other control characters pass as ordinary
-// ones); with `Lines` the line breaks stop it too. All others take the class in force, sixteen
-// at a time with SSE2: the block's classes are built in a register, the class in force laid
-// over the rest of the block at each stop, and stored once.
+// The byte scan keeps its state as the four bits of ScanState::toInt. It stops only at the
+// bytes that may change the state: '<', '>' and, inside a tag name, the blank, the Tab and the
+// line breaks (and the line breaks everywhere when it tells line ends). What such a byte does
+// depends on the state and on its kind, a code of four bits: a '<' (bit 0) that opens a comment
+// (bit 1), a '>' (bit 2) after "--" (bit 3); none for the blank, the Tab and the breaks.
+enum StopKind : unsigned {
+    NameEnd = 0,
+    Less = 1,
+    CommentOpener = 3,
+    Greater = 4,
+    CommentCloser = 12,
+};
+
+// One stop of the scan by the rules of scanClasses: the class of the byte and the state after
+// it, as class << 4 | state.
+constexpr quint8 step(unsigned state, unsigned kind)
+{
+    unsigned current = state & ClassMask;
+    bool inTag = (state & InTagBit) != 0;
+    bool inComment = (state & InCommentBit) != 0;
+    const auto comment = unsigned(ColourClass::Comment);
+    unsigned cls = current;
+    if ((kind & Less) != 0) {
+        if (kind == CommentOpener) {
+            current = comment;
+            inComment = true;
+        } else if (!inComment) {
+            current = unsigned(ColourClass::Tag);
+        }
+        inTag = true;
+        cls = current;
+    } else if ((kind & Greater) != 0) {
+        if (!inTag && !inComment)
+            current = unsigned(ColourClass::Tag);
+        cls = current;
+        if (kind == CommentCloser)
+            inComment = false;
+        current = inComment ? comment : unsigned(ColourClass::Text);
+        inTag = false;
+    } else {
+        if (inTag) {
+            inTag = false;
+            current = inComment ? comment : unsigned(ColourClass::Attribute);
+        }
+        cls = current;
+    }
+    return quint8(cls << 4 | current | (inTag ? InTagBit : 0) | (inComment ? InCommentBit : 0));
+}
+
+// Every stop, indexed by state << 4 | kind: one look-up instead of a branch per kind.
+constexpr std::array<quint8, 256> Steps = [] {
+    std::array<quint8, 256> steps{};
+    for (unsigned i = 0; i < steps.size(); ++i)
+        steps[i] = step(i >> 4, i & 0xf);
+    return steps;
+}();
+
+// The kind of the stop at `at`; the look-ahead and look-back read the whole of `utf8`, as
+// scanClasses reads its text.
+Q_ALWAYS_INLINE unsigned kindAt(const uchar *s, qsizetype size, qsizetype at)
+{
+    if (s[at] == '<')
+        return at + 3 < size && s[at + 1] == '!' && s[at + 2] == '-' && s[at + 3] == '-'
+                   ? CommentOpener
+                   : Less;
+    if (s[at] == '>')
+        return at >= 2 && s[at - 1] == '-' && s[at - 2] == '-' ? CommentCloser : Greater;
+    return NameEnd;
+}
+
+// Whether the break at `at` (a CR or a LF) ends its line: a LF, or a CR not followed by a LF.
+Q_ALWAYS_INLINE bool endsLine(const uchar *s, qsizetype size, qsizetype at)
+{
+    return s[at] == '\n' || at + 1 == size || s[at + 1] != '\n';
+}
+
+// The byte scan, telling line ends to `lineEnd` when `Lines`. The bytes between two stops take
+// the class in force, sixteen at a time with SSE2: a block's stops and their kinds are found at
+// once, its classes built in a register (the class in force laid over the rest of the block at
+// each stop) and stored once.
 template <bool Lines>
 void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state, quint8 *classes,
                LineEndFunction lineEnd, void *context)
@@ -232,44 +307,7 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
     Q_ASSERT(0 <= from && from <= to && to <= size);
     from = std::clamp<qsizetype>(from, 0, size);
     to = std::clamp<qsizetype>(to, from, size);
-    ColourClass current = state.current;
-    bool inTag = state.inTag;
-    bool inComment = state.inComment;
-
-    // The byte at `at`, one that may change the state: its class, the state updated past it.
-    // The look-ahead and look-back read the whole of `utf8`, as scanClasses reads its text.
-    const auto stop = [&](qsizetype at) -> ColourClass {
-        const uchar c = s[at];
-        if (c == '<') {
-            if (at + 3 < size && s[at + 1] == '!' && s[at + 2] == '-' && s[at + 3] == '-') {
-                current = ColourClass::Comment;
-                inComment = true;
-            } else if (!inComment) {
-                current = ColourClass::Tag;
-            }
-            inTag = true;
-            return current;
-        }
-        if (c == '>') {
-            if (!inTag && !inComment)
-                current = ColourClass::Tag;
-            const ColourClass cls = current;
-            if (at >= 2 && s[at - 1] == '-' && s[at - 2] == '-')
-                inComment = false;
-            current = inComment ? ColourClass::Comment : ColourClass::Text;
-            inTag = false;
-            return cls;
-        }
-        if (inTag && endsTagName(c)) {
-            inTag = false;
-            current = inComment ? ColourClass::Comment : ColourClass::Attribute;
-        }
-        if constexpr (Lines) {
-            if (c == '\n' || (c == '\r' && (at + 1 == size || s[at + 1] != '\n')))
-                lineEnd(context, at + 1, ScanState{current, inTag, inComment});
-        }
-        return current;
-    };
+    unsigned st = unsigned(state.toInt());
 
     qsizetype i = from;
 #if VM_TAG_SCAN_SSE2
@@ -277,52 +315,90 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
     alignas(16) static constexpr uchar Prefix[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
                                                      0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
                                                      0xff, 0xff, 0xff, 0xff};
-    const auto prefix = [](int k) {
+    const auto prefix = [](unsigned k) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(Prefix + 16 - k));
     };
-    const auto layOver = [](__m128i block, __m128i keep, ColourClass cls) {
+    const auto layOver = [](__m128i block, __m128i keep, unsigned cls) {
         return _mm_or_si128(_mm_and_si128(keep, block),
                             _mm_andnot_si128(keep, _mm_set1_epi8(char(cls))));
     };
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i greater = _mm_set1_epi8('>');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i zero = _mm_setzero_si128();
+    const auto equal = [](__m128i bytes, char c) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+    };
+    const auto at = [s](qsizetype p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
+    };
     for (; to - i >= 16; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        __m128i always = _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater));
-        if constexpr (Lines)
-            always = _mm_or_si128(
-                always, _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        const unsigned alwaysStops = unsigned(_mm_movemask_epi8(always));
-        // A byte at or below the blank saturates to zero.
-        const unsigned nameStops =
-            alwaysStops |
-            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, blank), zero)));
-        __m128i block = _mm_set1_epi8(char(current));
-        for (int next = 0;;) {
-            const unsigned stops = (inTag ? nameStops : alwaysStops) & (~0u << next);
-            if (stops == 0)
-                break;
-            const int k = std::countr_zero(stops);
-            const ColourClass cls = stop(i + k);
-            block = layOver(block, prefix(k), cls);
-            if (current != cls)
-                block = layOver(block, prefix(k + 1), current);
-            next = k + 1;
+        const __m128i bytes = at(i);
+        const __m128i less = equal(bytes, '<');
+        const __m128i greater = equal(bytes, '>');
+        const __m128i breaks = _mm_or_si128(equal(bytes, '\r'), equal(bytes, '\n'));
+        const __m128i nameEnds =
+            _mm_or_si128(_mm_or_si128(equal(bytes, ' '), equal(bytes, '\t')), breaks);
+        const unsigned lessBits = unsigned(_mm_movemask_epi8(less));
+        const unsigned greaterBits = unsigned(_mm_movemask_epi8(greater));
+        const unsigned brackets = lessBits | greaterBits;
+        const unsigned lineBreaks = Lines ? unsigned(_mm_movemask_epi8(breaks)) : 0;
+        const unsigned outside = brackets | lineBreaks;
+        const unsigned inside = brackets | unsigned(_mm_movemask_epi8(nameEnds));
+        unsigned stops = (st & InTagBit) != 0 ? inside : outside;
+        if (stops == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)),
+                             _mm_set1_epi8(char(st & ClassMask)));
+            continue;
+        }
+        // Which '<' opens a comment and which '>' closes one; near the ends of the document
+        // the look-ahead and look-back go byte by byte.
+        unsigned opens = 0;
+        unsigned closes = 0;
+        if (brackets == 0) {
+        } else if (i >= 2 && size - i >= 19) {
+            opens = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_and_si128(less, equal(at(i + 1), '!')),
+                              _mm_and_si128(equal(at(i + 2), '-'), equal(at(i + 3), '-')))));
+            closes = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                greater, _mm_and_si128(equal(at(i - 1), '-'), equal(at(i - 2), '-')))));
+        } else {
+            for (unsigned k = 0; k < 16; ++k) {
+                const unsigned kind = kindAt(s, size, i + k);
+                opens |= unsigned(kind == CommentOpener) << k;
+                closes |= unsigned(kind == CommentCloser) << k;
+            }
+        }
+        __m128i block = _mm_set1_epi8(char(st & ClassMask));
+        while (stops != 0) {
+            const unsigned k = unsigned(std::countr_zero(stops));
+            const unsigned kind = (lessBits >> k & 1) | (opens >> k & 1) << 1 |
+                                  (greaterBits >> k & 1) << 2 | (closes >> k & 1) << 3;
+            const unsigned next = Steps[st << 4 | kind];
+            st = next & 0xf;
+            block = layOver(layOver(block, prefix(k), next >> 4), prefix(k + 1), st & ClassMask);
+            if constexpr (Lines) {
+                if ((lineBreaks >> k & 1) != 0 && endsLine(s, size, i + k))
+                    lineEnd(context, i + k + 1, ScanState::fromInt(int(st)));
+            }
+            stops = ((st & InTagBit) != 0 ? inside : outside) & (~1u << k);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)), block);
     }
 #endif
     for (; i < to; ++i) {
         const uchar c = s[i];
-        const bool stops =
-            c == '<' || c == '>' || (inTag && c <= ' ') || (Lines && (c == '\r' || c == '\n'));
-        classes[i - from] = quint8(stops ? stop(i) : current);
+        const bool isBreak = c == '\r' || c == '\n';
+        if (c != '<' && c != '>' && !(Lines && isBreak) &&
+            !((st & InTagBit) != 0 && endsTagName(c))) {
+            classes[i - from] = quint8(st & ClassMask);
+            continue;
+        }
+        const unsigned next = Steps[st << 4 | kindAt(s, size, i)];
+        st = next & 0xf;
+        classes[i - from] = quint8(next >> 4);
+        if constexpr (Lines) {
+            if (isBreak && endsLine(s, size, i))
+                lineEnd(context, i + 1, ScanState::fromInt(int(st)));
+        }
     }
-    state = {current, inTag, inComment};
+    state = ScanState::fromInt(int(st));
 }
 
 } // namespace
