@@ -176,16 +176,22 @@ QFont TDocumentEditor::textFont() const
 void TDocumentEditor::applyEdit(const workspace::DocumentEdit &edit)
 {
     if (!edit.replacements.isEmpty()) {
-        const QTextDocument &doc = *document();
+        // The places of all replacements in the document as it stands, found in one pass.
+        QList<std::pair<int, int>> places;
+        places.reserve(edit.replacements.size());
+        ForwardPositions positions(*document());
+        for (const workspace::DocumentEdit::Replacement &r : edit.replacements)
+            places.append(
+                {positions.editorPosition(r.start), positions.editorPosition(r.start + r.removed)});
         QTextCursor cursor(document());
         cursor.beginEditBlock();
         // Last first, so that the earlier positions still hold; the rest of the document keeps
         // its lines and their layout.
         for (qsizetype i = edit.replacements.size() - 1; i >= 0; --i) {
-            const workspace::DocumentEdit::Replacement &r = edit.replacements.at(i);
-            cursor.setPosition(editorPosition(doc, r.start));
-            cursor.setPosition(editorPosition(doc, r.start + r.removed), QTextCursor::KeepAnchor);
-            cursor.insertText(toEditorForm(r.inserted));
+            const QString &inserted = edit.replacements.at(i).inserted;
+            cursor.setPosition(places.at(i).first);
+            cursor.setPosition(places.at(i).second, QTextCursor::KeepAnchor);
+            cursor.insertText(inserted.contains(u'\r') ? toEditorForm(inserted) : inserted);
         }
         cursor.endEditBlock();
     }

@@ -46,6 +46,81 @@ int designPosition(const QTextDocument &document, int editorPos)
     return editorPos + document.findBlock(editorPos).blockNumber();
 }
 
+namespace {
+
+// How many lines ForwardPositions walks before it looks the block up instead.
+constexpr int walkLimit = 64;
+
+} // namespace
+
+ForwardPositions::ForwardPositions(const QTextDocument &document)
+    : m_document(document), m_block(document.begin()),
+      m_last(std::max(0, document.characterCount() - 1))
+{}
+
+void ForwardPositions::moveTo(const QTextBlock &block)
+{
+    m_block = block;
+    m_editorStart = block.position();
+    m_number = block.blockNumber();
+}
+
+void ForwardPositions::moveToDesign(int designPos)
+{
+    if (designPos < designStart()) {
+        moveTo(m_document.findBlock(vm::app::editorPosition(m_document, designPos)));
+        return;
+    }
+    // The next block starts a line break (two design characters) after this one's text.
+    for (int steps = 0; designPos >= designStart() + m_block.length() + 1; ++steps) {
+        const QTextBlock next = m_block.next();
+        if (!next.isValid())
+            return;
+        if (steps == walkLimit) {
+            moveTo(m_document.findBlock(vm::app::editorPosition(m_document, designPos)));
+            return;
+        }
+        m_editorStart += m_block.length();
+        m_block = next;
+        ++m_number;
+    }
+}
+
+void ForwardPositions::moveToEditor(int editorPos)
+{
+    if (editorPos < m_editorStart) {
+        moveTo(m_document.findBlock(editorPos));
+        return;
+    }
+    for (int steps = 0; editorPos >= m_editorStart + m_block.length(); ++steps) {
+        const QTextBlock next = m_block.next();
+        if (!next.isValid())
+            return;
+        if (steps == walkLimit) {
+            moveTo(m_document.findBlock(editorPos));
+            return;
+        }
+        m_editorStart += m_block.length();
+        m_block = next;
+        ++m_number;
+    }
+}
+
+int ForwardPositions::editorPosition(int designPos)
+{
+    if (designPos <= 0)
+        return 0;
+    moveToDesign(designPos);
+    return m_editorStart + std::min(designPos - designStart(), m_block.length() - 1);
+}
+
+int ForwardPositions::designPosition(int editorPos)
+{
+    editorPos = std::clamp(editorPos, 0, m_last);
+    moveToEditor(editorPos);
+    return editorPos + m_number;
+}
+
 int designLength(const QTextDocument &document)
 {
     return document.characterCount() - 1 + document.blockCount() - 1;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QTextBlock>
 
 class QPlainTextEdit;
 class QTextCursor;
@@ -23,6 +24,30 @@ namespace vm::app {
 // The editor position of a design position, and back.
 int editorPosition(const QTextDocument &document, int designPosition);
 int designPosition(const QTextDocument &document, int editorPosition);
+// Converts many positions of one document that come in ascending order: the first costs a
+// lookup of its block, each later one a walk over the lines since the one before (a lookup again
+// when they are far apart or out of order), so the positions of an edit with thousands of
+// replacements cost little more than the lines they span. The document must not change while
+// it is used.
+class ForwardPositions {
+public:
+    explicit ForwardPositions(const QTextDocument &document);
+    int editorPosition(int designPosition);
+    int designPosition(int editorPosition);
+
+private:
+    // Makes `m_block` the block that holds the position, walking forward when it is near.
+    void moveToDesign(int designPosition);
+    void moveToEditor(int editorPosition);
+    void moveTo(const QTextBlock &block);
+    int designStart() const { return m_editorStart + m_number; }
+
+    const QTextDocument &m_document;
+    QTextBlock m_block;
+    int m_editorStart = 0;
+    int m_number = 0;
+    int m_last; // the last editor position (the document's length costs a walk in its tree)
+};
 // The length of the document in design characters.
 int designLength(const QTextDocument &document);
 // The character offset of an editor position as the document's file counts it: a line break

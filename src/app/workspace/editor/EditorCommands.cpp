@@ -26,7 +26,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -128,6 +127,58 @@ colouring::EnclosingTag enclosingTag(const QPlainTextEdit &editor)
     if (tag.end >= 0)
         tag.end += window.offset;
     return tag;
+}
+
+// The length `text` from the engine takes in the document: every line break, whatever its
+// kind, becomes a CR LF pair.
+int designLengthOf(QStringView text)
+{
+    const QString lf = toEditorForm(text);
+    return int(lf.size() + lf.count(u'\n'));
+}
+
+// Replace All's change as one edit of the document `doc`. The engine searched the editor's own
+// text (one character for a line break) and gave its positions; the edit takes the document's.
+// The caret keeps its offset `caret` in the editor's positions, as far as the new text reaches.
+DocumentEdit replaceAllEdit(const QTextDocument &doc, const ReplaceAllResult &result,
+                            int needleLength, const QString &replacement, int caret)
+{
+    DocumentEdit edit;
+    edit.replacements.reserve(result.starts.size());
+    ForwardPositions positions(doc);
+    for (const qsizetype start : result.starts) {
+        const int from = positions.designPosition(int(start));
+        edit.replacements.append(
+            {from, positions.designPosition(int(start) + needleLength) - from, replacement});
+    }
+    // Where the caret's offset falls in the new text: after `before` occurrences, or inside the
+    // replacement of the next one.
+    const QString inserted = toEditorForm(replacement);
+    const qsizetype grows = inserted.size() - needleLength; // each occurrence, editor positions
+    const qsizetype count = result.starts.size();
+    const int newLength = int(doc.characterCount() - 1 + count * grows);
+    const int at = std::clamp(caret, 0, newLength);
+    const auto newStart = [&](qsizetype i) { return result.starts.at(i) + i * grows; };
+    qsizetype before = 0;
+    for (qsizetype high = count; before < high;) {
+        const qsizetype mid = before + (high - before) / 2;
+        if (newStart(mid) + inserted.size() <= at)
+            before = mid + 1;
+        else
+            high = mid;
+    }
+    // What the occurrences before the caret added in document positions.
+    qsizetype added = before * designLengthOf(replacement);
+    for (qsizetype i = 0; i < before; ++i)
+        added -= edit.replacements.at(i).removed;
+    if (before < count && newStart(before) < at) {
+        const QStringView head = QStringView(inserted).left(at - newStart(before));
+        edit.selectionStart =
+            int(edit.replacements.at(before).start + added + head.size() + head.count(u'\n'));
+    } else {
+        edit.selectionStart = int(designPosition(doc, int(at - before * grows)) + added);
+    }
+    return edit;
 }
 
 FontChoice choiceFrom(const QString &name, int size, bool bold, bool italic, bool underline,
@@ -442,23 +493,26 @@ void EditorCommands::AutoInsertTabsClick()
 
 void EditorCommands::smartTabsAfterEnter(TDocumentEditor &editor)
 {
-    const QTextBlock line = editor.textCursor().block();
-    const QTextBlock previous = line.previous();
-    if (!previous.isValid())
+    const int caret = editor.caretPosition();
+    const int line = editor.lineOf(caret);
+    if (line == 0)
         return;
-    const QString tabs = smartTabPrefix(previous.text(), previous.blockNumber());
+    const QString tabs = smartTabPrefix(editor.lineText(line - 1), line - 1);
     if (tabs.isEmpty())
         return;
-    QTextCursor cursor(line);
-    cursor.beginEditBlock();
-    cursor.insertText(tabs);
-    cursor.endEditBlock();
-    // The caret stays after the Tabs when it stood at the start of the line.
-    QTextCursor caret = editor.textCursor();
-    if (caret.position() == line.position()) {
-        caret.setPosition(line.position() + int(tabs.size()));
-        editor.setTextCursor(caret);
-    }
+    // The Tabs go in at the start of the caret's line; the caret and the selection's other end
+    // move with the text after them, so a caret at the start of the line ends after the Tabs.
+    const int at = editor.lineStart(line);
+    const auto moved = [at, &tabs](int position) {
+        return position >= at ? position + int(tabs.size()) : position;
+    };
+    const DesignSelection sel = editor.selection();
+    DocumentEdit edit;
+    edit.replacements = {{at, 0, tabs}};
+    edit.selectionStart = moved(sel.start);
+    edit.selectionLength = moved(sel.start + sel.length) - edit.selectionStart;
+    edit.caretAtStart = sel.length > 0 && caret == sel.start;
+    editor.applyEdit(edit);
 }
 
 // ---- Tab stops, margins, fonts --------------------------------------------------------------
@@ -817,15 +871,16 @@ void EditorCommands::ReplaceDialogReplace()
         return;
     m_wrapped = false;
     const QString needle = m_replaceDialog->findText();
-    const QString selected = editor->textCursor().selectedText();
+    const QString selected = editor->selectedText();
     if (!selected.isEmpty() && selectionMatches(selected, needle, m_replaceDialog->matchCase())) {
-        const int start = editor->textCursor().selectionStart();
+        const DesignSelection sel = editor->selection();
         const QString replacement = m_replaceDialog->replaceText();
-        QTextCursor c = editor->textCursor();
-        c.beginEditBlock();
-        c.insertText(replacement);
-        c.endEditBlock();
-        selectEditorRange(*editor, start, start + int(replacement.size()));
+        // The replacement is selected and brought into view as a found occurrence is.
+        const TDocumentEditor::ViewPlace view = editor->viewPlace();
+        editor->applyEdit(DocumentEdit(
+            TextEdit{sel.start, sel.length, replacement, sel.start, designLengthOf(replacement)}));
+        editor->restoreViewPlace(view);
+        jumpTo(*editor, editor->textCursor());
         Q_EMIT textReplaced();
     }
     searchNext(*m_replaceDialog, true);
@@ -837,27 +892,21 @@ void EditorCommands::ReplaceDialogReplaceAll()
     if (!editor || !m_replaceDialog)
         return;
     const QString needle = m_replaceDialog->findText();
+    const QString replacement = m_replaceDialog->replaceText();
     const FindOptions options{m_replaceDialog->matchCase(), m_replaceDialog->wholeWord()};
     std::optional<WaitCursor> hourglass(std::in_place);
-    const ReplaceAllResult result = replaceAllOccurrences(editor->toPlainText(), needle,
-                                                          m_replaceDialog->replaceText(), options);
+    const ReplaceAllResult result =
+        replaceAllOccurrences(editor->toPlainText(), needle, replacement, options);
     if (result.count > 0) {
-        const int caret = editor->textCursor().position();
-        const int scroll = editor->verticalScrollBar()->value();
-        // Only the occurrences change, last first so that the earlier positions still hold,
-        // all of them one undo step: the rest of the document keeps its lines and their layout.
-        const QString replacement = m_replaceDialog->replaceText();
-        QTextCursor c(editor->document());
-        c.beginEditBlock();
-        for (qsizetype i = result.starts.size() - 1; i >= 0; --i) {
-            c.setPosition(int(result.starts.at(i)));
-            c.setPosition(int(result.starts.at(i) + needle.size()), QTextCursor::KeepAnchor);
-            c.insertText(replacement);
-        }
-        c.endEditBlock();
-        c.setPosition(std::min(caret, editor->document()->characterCount() - 1));
-        editor->setTextCursor(c);
-        editor->verticalScrollBar()->setValue(scroll);
+        // Only the occurrences change, all of them one undo step: the rest of the document keeps
+        // its lines and their layout. The caret keeps its place in the editor's own positions
+        // and the view its height.
+        const int vertical = editor->viewPlace().vertical;
+        editor->applyEdit(replaceAllEdit(*editor->document(), result, int(needle.size()),
+                                         replacement, editor->textCursor().position()));
+        TDocumentEditor::ViewPlace view = editor->viewPlace();
+        view.vertical = vertical;
+        editor->restoreViewPlace(view);
     }
     hourglass.reset(); // the message comes without the hourglass
     showMessage(replaceAllMessage(needle, result.count));

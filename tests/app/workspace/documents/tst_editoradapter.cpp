@@ -15,6 +15,8 @@ private slots:
     void positionsBothWays();
     void positionInsideABreakGoesToTheEndOfItsLine();
     void positionsOutsideTheTextAreClamped();
+    void forwardPositionsAgreeWithSingleLookups_data();
+    void forwardPositionsAgreeWithSingleLookups();
     void textAndLengthCountBreaksTwice();
     void noBreakSpaceAndOtherCharactersSurvive();
     void selectionAndReplacement();
@@ -68,6 +70,43 @@ void TestEditorAdapter::positionsOutsideTheTextAreClamped()
     QCOMPARE(editorPosition(doc, 1000), 5);
     QCOMPARE(designPosition(doc, 1000), 6);
     QCOMPARE(designPosition(doc, -1), 0);
+}
+
+void TestEditorAdapter::forwardPositionsAgreeWithSingleLookups_data()
+{
+    QTest::addColumn<int>("step"); // from one position to the next; negative: downwards
+    QTest::newRow("every position, into every break") << 1;
+    QTest::newRow("a few lines apart") << 37;
+    QTest::newRow("farther than a walk goes") << 2000;
+    QTest::newRow("downwards") << -23;
+}
+
+void TestEditorAdapter::forwardPositionsAgreeWithSingleLookups()
+{
+    QFETCH(int, step);
+    // Lines of many lengths, empty ones among them, and a line separator inside a line.
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QString(i % 7, u'x') + (i % 50 == 3 ? u"\u2028y"_s : QString()) + u'\n';
+    text += u"end"_s;
+    QTextDocument doc;
+    doc.setPlainText(text);
+    const int designEnd = designLength(doc) + 3;
+    const int editorEnd = doc.characterCount() + 2;
+    ForwardPositions forward(doc);
+    for (int i = 0; i <= designEnd; ++i) {
+        const int design = step > 0 ? i * step : designEnd + i * step;
+        if (design < -2 || design > designEnd)
+            break;
+        QCOMPARE(forward.editorPosition(design), editorPosition(doc, design));
+    }
+    ForwardPositions backward(doc);
+    for (int i = 0; i <= editorEnd; ++i) {
+        const int editor = step > 0 ? i * step : editorEnd + i * step;
+        if (editor < -2 || editor > editorEnd)
+            break;
+        QCOMPARE(backward.designPosition(editor), designPosition(doc, editor));
+    }
 }
 
 void TestEditorAdapter::textAndLengthCountBreaksTwice()

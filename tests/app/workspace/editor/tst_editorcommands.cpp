@@ -97,6 +97,7 @@ private slots:
     void tabAtTheCaret_isInsertedOrRemovedAsOneUndoStep();
     void smartTabs_enterRepeatsTheTabsOfTheLineAbove_data();
     void smartTabs_enterRepeatsTheTabsOfTheLineAbove();
+    void smartTabs_areOneUndoStepAfterTheLineBreak();
     void statusBar_showsLineAndColumnOrCharacterPosition();
     void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem_data();
     void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem();
@@ -113,6 +114,10 @@ private slots:
     void replace_replacesOnlyAMatchingSelectionAndMovesOn();
     void replaceAll_reportsTheCountAndUndoesInOneStep_data();
     void replaceAll_reportsTheCountAndUndoesInOneStep();
+    void replace_eachReplacementIsOneUndoStep();
+    void replaceAll_overManyLinesIsOneUndoStepThatRestoresTheText();
+    void replaceAll_theCaretKeepsItsOffsetInTheEditorsText_data();
+    void replaceAll_theCaretKeepsItsOffsetInTheEditorsText();
     void extendSelection_ctrlYSelectsTheElementAroundTheCaret_data();
     void extendSelection_ctrlYSelectsTheElementAroundTheCaret();
     void selectTag_ctrlLSelectsTheTagAroundTheCaret_data();
@@ -271,6 +276,23 @@ void TestEditorCommands::smartTabs_enterRepeatsTheTabsOfTheLineAbove()
     w.type(Qt::Key_Return);
     w.type(Qt::Key_X);
     QCOMPARE(w.ds.text(), expected);
+}
+
+void TestEditorCommands::smartTabs_areOneUndoStepAfterTheLineBreak()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    w.editing.SmartTabsMenuClick();
+    TDocumentEditor *editor = w.newDocument(u"<UL>\r\n\t\t<LI>"_s);
+    select(*editor, 12, 0);
+    w.type(Qt::Key_Return);
+    QCOMPARE(w.ds.text(), u"<UL>\r\n\t\t<LI>\r\n\t\t"_s);
+    QCOMPARE(w.selection(), std::make_pair(16, 0));
+    // The first undo takes the Tabs away, the second the line break.
+    w.editing.Undo1Click(editor);
+    QCOMPARE(w.ds.text(), u"<UL>\r\n\t\t<LI>\r\n"_s);
+    w.editing.Undo1Click(editor);
+    QCOMPARE(w.ds.text(), u"<UL>\r\n\t\t<LI>"_s);
 }
 
 // ---- The status bar -------------------------------------------------------------------------
@@ -650,6 +672,100 @@ void TestEditorCommands::replaceAll_reportsTheCountAndUndoesInOneStep()
         w.editing.Undo1Click(w.ds.GetEditor());
         QCOMPARE(w.ds.text(), text);
     }
+}
+
+void TestEditorCommands::replace_eachReplacementIsOneUndoStep()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.newDocument(u"cat\r\ncat"_s);
+    editor->setModified(false);
+    select(*editor, 0, 3);
+    w.editing.Replace1Click(editor);
+    TFindDialog *dialog = w.editing.replaceDialog();
+    dialog->FindEdit->setText(u"cat"_s);
+    dialog->ReplaceEdit->setText(u"bird"_s);
+    click(dialog->ReplaceButton);
+    QCOMPARE(w.ds.text(), u"bird\r\ncat"_s);
+    QCOMPARE(w.selection(), std::make_pair(6, 3)); // the next one is found
+    QVERIFY(w.ds.isModified());
+    w.ui.answers.enqueue(MessageButton::No);
+    click(dialog->ReplaceButton);
+    QCOMPARE(w.ds.text(), u"bird\r\nbird"_s);
+    QCOMPARE(w.selection(), std::make_pair(6, 4)); // the replacement stays selected
+
+    w.editing.Undo1Click(editor);
+    QCOMPARE(w.ds.text(), u"bird\r\ncat"_s);
+    w.editing.Undo1Click(editor);
+    QCOMPARE(w.ds.text(), u"cat\r\ncat"_s);
+    QVERIFY(!w.ds.isModified());
+}
+
+void TestEditorCommands::replaceAll_overManyLinesIsOneUndoStepThatRestoresTheText()
+{
+    // Lines with none, one or two occurrences, empty lines, and one at the very end.
+    QString text;
+    for (int i = 0; i < 600; ++i)
+        text +=
+            QStringList{u"<p>sit amet sit</p>"_s, QString(), u"\tdolor sit"_s, u"no match"_s}.at(
+                i % 4) +
+            u"\r\n"_s;
+    text += u"sit"_s;
+    QString expected = text;
+    expected.replace(u"sit"_s, u"per se"_s);
+    Window w;
+    TDocumentEditor *editor = w.newDocument(text);
+    editor->setModified(false);
+    w.editing.Replace1Click(editor);
+    TFindDialog *dialog = w.editing.replaceDialog();
+    dialog->FindEdit->setText(u"sit"_s);
+    dialog->ReplaceEdit->setText(u"per se"_s);
+    click(dialog->ReplaceAllButton);
+    QCOMPARE(w.ui.texts(), QStringList{u"Vellumark has replaced 451 occurrences of 'sit'"_s});
+    QCOMPARE(w.ds.text(), expected);
+    QVERIFY(w.ds.isModified());
+
+    w.editing.Undo1Click(editor);
+    QCOMPARE(w.ds.text(), text);
+    QVERIFY(!w.ds.isModified());
+    editor->redo();
+    QCOMPARE(w.ds.text(), expected);
+}
+
+void TestEditorCommands::replaceAll_theCaretKeepsItsOffsetInTheEditorsText_data()
+{
+    // The caret keeps its offset in the editor's own text, one character a line break, as far
+    // as the new text reaches.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("caretAfter");
+
+    const QString t = u"ab x\r\nx cd\r\nef"_s; // "ab yyy\r\nyyy cd\r\nef" after
+    QTest::newRow("before every occurrence") << t << u"yyy"_s << 1 << 1;
+    QTest::newRow("on a later line, now on the line before it") << t << u"yyy"_s << 12 << 11;
+    QTest::newRow("inside a replacement") << t << u"yyy"_s << 4 << 4;
+    QTest::newRow("at the end, now past the shorter text")
+        << u"x\r\nx\r\nx"_s << QString() << 7 << 4;
+    QTest::newRow("after a line separator")
+        << u"x\u2028ab\r\ncd"_s << u"yy"_s << 8 << 8; // "yy\u2028ab\r\ncd": c|d
+}
+
+void TestEditorCommands::replaceAll_theCaretKeepsItsOffsetInTheEditorsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, replacement);
+    QFETCH(int, caret);
+    QFETCH(int, caretAfter);
+    Window w;
+    TDocumentEditor *editor = w.newDocument(text);
+    select(*editor, caret, 0);
+    w.editing.Replace1Click(editor);
+    TFindDialog *dialog = w.editing.replaceDialog();
+    dialog->FindEdit->setText(u"x"_s);
+    dialog->ReplaceEdit->setText(replacement);
+    click(dialog->ReplaceAllButton);
+    QCOMPARE(w.selection(), std::make_pair(caretAfter, 0));
 }
 
 // ---- Extend selection and tags ---------------------------------------------------------------
