@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <cmath>
 #include <vector>
 
 namespace vm::publish {
@@ -531,7 +532,8 @@ std::optional<double> markerStamp(QStringView lower, QStringView open, QStringVi
     double serial = locale.toDouble(stamp, &number);
     if (!number)
         serial = QLocale::c().toDouble(stamp, &number);
-    if (!number)
+    // A stamp outside the days of the years 100 to 9999 is no date either.
+    if (!number || !std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0)
         return std::nullopt;
     return serial;
 }

@@ -91,6 +91,7 @@ QString formatDateCode(QStringView format, const QDateTime &dateTime,
                        const QLocale &locale = QLocale::system());
 
 // The texts of "{{last major revision}}" and "{{last minor revision}}" from the page's markers.
+// A stamp that is not a number of a day from the year 100 to 9999 counts as missing.
 enum class RevisionKind { Major, Minor };
 QString revisionStamp(QStringView text, RevisionKind kind,
                       const QLocale &locale = QLocale::system());

@@ -295,6 +295,10 @@ TEST(RevisionStamp, FromTheMarkers)
     EXPECT_EQ(revisionStamp(u"<!-- LMRxLMR --><!-- LR44000LR -->", RevisionKind::Minor).left(17),
               u"Minor revisions: ");
     EXPECT_EQ(revisionStamp(u"<!-- LMR44000LMR --><!-- LR44000LR -->", RevisionKind::Minor), u"");
+    // So does a number too large for a date.
+    EXPECT_EQ(revisionStamp(u"<!-- LMR4e121LMR --><!-- LR1e300LR -->", RevisionKind::Major),
+              u"Last revision: {{d mmmm yyyy}} at {{hh:nn}} {{GMT}}");
+    EXPECT_EQ(revisionStamp(u"<!-- LR1e300LR -->", RevisionKind::Minor), u"");
     const QString major =
         revisionStamp(u"<!-- LMR44000.25LMR --><!-- LR44001LR -->", RevisionKind::Major);
     EXPECT_TRUE(major.startsWith(u"Last major revision: ")) << major.toStdString();
