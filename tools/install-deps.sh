@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages Vellumark needs to build, run and test; with
-# --bench also Google Benchmark and the peer programs the benchmarks run beside.
-# Only what is missing is installed; needs root or sudo when something is.
+# --bench also Google Benchmark and the peer programs the benchmarks run beside, and with npm the
+# minify-html package (@minify-html/node) into the user's cache folder, where bench_publish
+# looks for it ($VELLUMARK_MINIFY_HTML, else ${XDG_CACHE_HOME:-~/.cache}/vellumark/minify-html).
+# Only what is missing is installed; needs root or sudo when a Debian package is.
 set -euo pipefail
 
 packages=(
@@ -13,9 +15,24 @@ packages=(
     xvfb xauth fonts-dejavu-core tzdata
     imagemagick
 )
+bench=no
 if [ "${1:-}" = "--bench" ]; then
+    bench=yes
     packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools)
+    # node and npm from Debian, unless a node with its own npm is installed already.
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        packages+=(nodejs npm)
+    fi
 fi
+
+# minify-html, a peer of bench_publish, from the npm registry.
+install_minify_html() {
+    local folder=${VELLUMARK_MINIFY_HTML:-${XDG_CACHE_HOME:-$HOME/.cache}/vellumark/minify-html}
+    [ -f "$folder/node_modules/@minify-html/node/package.json" ] && return 0
+    echo "Installing @minify-html/node into $folder"
+    mkdir -p "$folder"
+    npm install --prefix "$folder" --no-audit --no-fund @minify-html/node
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,7 +40,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    [ "$bench" = yes ] && install_minify_html
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 as_root=()
@@ -33,3 +53,5 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ "$bench" = yes ] && install_minify_html
+exit 0
