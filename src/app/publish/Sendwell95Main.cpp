@@ -515,6 +515,11 @@ void TSendwell95Form::CancelButtonClick()
     QDialog::reject();
 }
 
+void TSendwell95Form::accept()
+{
+    OKButtonClick();
+}
+
 void TSendwell95Form::reject()
 {
     CancelButtonClick();

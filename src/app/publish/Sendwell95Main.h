@@ -89,7 +89,8 @@ public:
     void CompactCheckClick();
     void WrapTextCheckClick();
 
-    // Escape and the close box leave as Cancel does.
+    // The OK button runs OKButtonClick; Escape and the close box leave as Cancel does.
+    void accept() override;
     void reject() override;
 
 private:
