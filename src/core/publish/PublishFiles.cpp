@@ -1,5 +1,7 @@
 #include "core/publish/PublishFiles.h"
 
+#include "core/common/LineBreaks.h"
+
 #include "core/common/AtomicWrite.h"
 #include "core/shell/Registry.h"
 #include "core/workspace/documents/DocumentFile.h"
@@ -132,8 +134,9 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
             outcome.ended = true;
             return outcome;
         }
-        QString text = std::move(loaded.value().text);
-        text.replace(u'\n', QStringLiteral("\r\n"));
+        // The passes work on the engine's form; the conversions are single passes, where
+        // replacing each break by QString::replace grows with the square of the page.
+        QString text = common::withCrLfBreaks(loaded.value().text);
         if (!text.isEmpty() && !text.endsWith(u"\r\n"))
             text += QStringLiteral("\r\n");
         const QFileInfo info(source);
@@ -156,7 +159,7 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
         }
         workspace::FileFormat format = loaded.value().format;
         format.lineEnding = workspace::LineEnding::CrLf;
-        page.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        page.text = common::withLfBreaks(page.text);
         const std::optional<QByteArray> bytes = workspace::encodeDocument(page.text, format);
         if (!bytes) {
             const std::optional<QChar> c =
