@@ -2,17 +2,25 @@
 // the text in order, are never empty and change class from one run to the next; the
 // whole-document scan agrees with a plain one that looks at every character, and gives the same
 // classes when the text is scanned line by line (with or without the line breaks) with the
-// state handed on; the typing decision repaints only characters of the text, from a '!'.
+// state handed on; the typing decision repaints only characters of the text, from a '!'. The
+// scan over the text's UTF-8 bytes gives each byte the class of its character, in one call and
+// in ranges cut at random (inside a character, a "<!--" or a "-->", between CR and LF), tells
+// every line end once with a state from which the line alone scans the same; over bytes that are
+// no valid UTF-8 its ranges still give the bytes of one call.
 //
 // Input: two bytes of caret, one byte choosing the typed key; the rest is the text, UTF-8.
 #include "core/colouring/TagColouring.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +124,105 @@ void checkLineByLine(const QString &text, const std::vector<ColourClass> &whole,
     check(classes == expected, "line by line differs from one scan");
 }
 
+// The classes of the characters repeated for each of their UTF-8 bytes.
+std::vector<quint8> perByte(const QString &text, const std::vector<ColourClass> &classes)
+{
+    std::vector<quint8> bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        const int length = unit < 0x80                    ? 1
+                           : unit < 0x800                 ? 2
+                           : QChar::isHighSurrogate(unit) ? 4
+                                                          : 3;
+        bytes.insert(bytes.end(), std::size_t(length), quint8(classes[std::size_t(i)]));
+        if (length == 4) {
+            check(classes[std::size_t(i)] == classes[std::size_t(i) + 1], "a surrogate pair split");
+            ++i;
+        }
+    }
+    return bytes;
+}
+
+// Ascending cut positions in [0, size], a few of them, some close together.
+std::vector<qsizetype> randomCuts(std::minstd_rand &random, qsizetype size)
+{
+    std::vector<qsizetype> cuts;
+    const int count = int(random() % 9);
+    for (int i = 0; i < count; ++i)
+        cuts.push_back(qsizetype(random() % quint64(size + 1)));
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(size);
+    return cuts;
+}
+
+// `utf8` scanned in the ranges up to each of `ends`, each range's classes in a buffer of its own
+// with a guard byte after it; with `lineEnds`, through the form that tells line ends.
+std::vector<quint8> scannedInRanges(QByteArrayView utf8, const std::vector<qsizetype> &ends,
+                                    std::vector<std::pair<qsizetype, ScanState>> *lineEnds)
+{
+    constexpr quint8 Guard = 0xa5;
+    std::vector<quint8> classes;
+    ScanState state;
+    qsizetype from = 0;
+    for (const qsizetype to : ends) {
+        std::vector<quint8> buffer(std::size_t(to - from) + 1, Guard);
+        if (lineEnds) {
+            scanClassByteLines(utf8, from, to, state, buffer.data(),
+                               [&](qsizetype at, const ScanState &atEnd) {
+                                   check(at > from && at <= to, "a line end outside the range");
+                                   lineEnds->push_back({at, atEnd});
+                               });
+        } else {
+            scanClassBytes(utf8, from, to, state, buffer.data());
+        }
+        check(buffer.back() == Guard, "a byte written past the range");
+        classes.insert(classes.end(), buffer.begin(), buffer.end() - 1);
+        from = to;
+    }
+    return classes;
+}
+
+void checkBytes(const QString &text, const std::vector<ColourClass> &whole, QByteArrayView raw,
+                std::minstd_rand &random)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::vector<quint8> expected = perByte(text, whole);
+    check(qsizetype(expected.size()) == utf8.size(), "the characters' bytes are not the text's");
+    check(scannedInRanges(utf8, {utf8.size()}, nullptr) == expected,
+          "the byte scan differs from the UTF-16 scan");
+    check(scannedInRanges(utf8, randomCuts(random, utf8.size()), nullptr) == expected,
+          "the byte scan in ranges differs from the UTF-16 scan");
+
+    std::vector<std::pair<qsizetype, ScanState>> lineEnds;
+    check(scannedInRanges(utf8, randomCuts(random, utf8.size()), &lineEnds) == expected,
+          "the byte scan telling line ends differs from the UTF-16 scan");
+    // Each line alone, from the state told at the end of the line before.
+    std::vector<quint8> lines(expected.size());
+    ScanState state;
+    qsizetype start = 0;
+    std::size_t told = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const bool endsLine =
+            utf8[i] == '\n' || (utf8[i] == '\r' && (i + 1 == utf8.size() || utf8[i + 1] != '\n'));
+        if (!endsLine && i + 1 != utf8.size())
+            continue;
+        scanClassBytes(utf8.sliced(start, i + 1 - start), state, lines.data() + start);
+        if (endsLine) {
+            check(told < lineEnds.size() && lineEnds[told].first == i + 1, "a line end not told");
+            check(lineEnds[told].second == state, "a line end told with another state");
+            ++told;
+        }
+        start = i + 1;
+    }
+    check(told == lineEnds.size(), "a line end told that is none");
+    check(lines == expected, "the lines alone differ from one scan");
+
+    // Any bytes, valid UTF-8 or not: ranges give the bytes of one call.
+    check(scannedInRanges(raw, randomCuts(random, raw.size()), nullptr) ==
+              scannedInRanges(raw, {raw.size()}, nullptr),
+          "the byte scan of raw bytes in ranges differs from one call");
+}
+
 void checkTyping(const QString &text, int caret, QChar key)
 {
     TypingState state;
@@ -164,6 +271,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     checkLineByLine(text, whole, true);
     checkLineByLine(text, whole, false);
     expanded(rangeClasses(text), n);
+    // The cuts follow from the input, so that a finding reproduces.
+    std::minstd_rand random(std::uint_fast32_t(rawCaret) << 8 | keyByte);
+    checkBytes(text, whole,
+               QByteArrayView(reinterpret_cast<const char *>(bytes + 3), qsizetype(size - 3)),
+               random);
 
     // Mostly inside the text, sometimes a little outside it.
     const int caret = rawCaret % (n + 5) - 2;

@@ -7,6 +7,7 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
 #include "app/tags/HTMLAttForm.h"
+#include "app/tags/HTMLDate.h"
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/UserDefForm.h"
 #include "app/workspace/documents/DocumentCommands.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
@@ -41,7 +43,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The pages of the button bar, by their order.
-enum Page { Common, Layout, Fonts, Lists, Tables, Forms, Frames, Chars, Style, Scripts };
+enum Page { Common, Layout, Fonts, Lists, Tables, Forms, Frames, Chars, Style, Scripts, Publish };
 
 // Where each fixed pair's button goes and what it shows.
 struct PairButton {
@@ -262,6 +264,15 @@ void TagCommands::buildCommands()
     c.add({.id = ids::TagsFieldsetButtonClick, .text = u"Fieldset"_s, .handler = [this] {
                FieldsetButtonClick();
            }});
+    c.add({.id = ids::TagsDateButtonClick, .text = u"Insert date"_s, .handler = [this] {
+               DateButtonClick();
+           }});
+    c.add({.id = ids::TagsTimeButtonClick, .text = u"Insert time"_s, .handler = [this] {
+               TimeButtonClick();
+           }});
+    c.add({.id = ids::TagsMiscButtonClick, .text = u"Insert other values"_s, .handler = [this] {
+               MiscButtonClick();
+           }});
     c.add({.id = ids::EditRepeatLastTag, .text = u"Re&peat Last Tag"_s, .handler = [this] {
                RepeatLastTag1Click();
            }});
@@ -361,6 +372,12 @@ void TagCommands::placeButtons()
         ->setToolTip(QStringLiteral("Special characters"));
     addButton(Chars, ids::TagsCharMapButtonClick, QStringLiteral("Map"), false)
         ->setToolTip(QStringLiteral("Character map"));
+    addButton(Publish, ids::TagsDateButtonClick, QStringLiteral("Date"), false)
+        ->setToolTip(QStringLiteral("Insert date"));
+    addButton(Publish, ids::TagsTimeButtonClick, QStringLiteral("Time"), false)
+        ->setToolTip(QStringLiteral("Insert time"));
+    addButton(Publish, ids::TagsMiscButtonClick, QStringLiteral("Misc"), false)
+        ->setToolTip(QStringLiteral("Insert file names, revisions and your own codes"));
     constexpr int userPage = 12;
     for (int n = 1; n <= keys::UserButtonCount; ++n)
         m_userButtons.append(
@@ -581,6 +598,30 @@ void TagCommands::ColourButtonClick()
     if (!colour)
         return;
     InsertTag(tags::colourValueText(*colour), QString(), 0);
+}
+
+void TagCommands::DateButtonClick()
+{
+    insertFromDateForm(TDateForm::DatePage);
+}
+
+void TagCommands::TimeButtonClick()
+{
+    insertFromDateForm(TDateForm::TimePage);
+}
+
+void TagCommands::MiscButtonClick()
+{
+    insertFromDateForm(TDateForm::UserPage);
+}
+
+void TagCommands::insertFromDateForm(int page)
+{
+    const QString path = m_slots.SlotInUse() ? m_slots.filePath() : QString();
+    const std::optional<QString> text = TDateForm::ask(m_window.hostWindow(), TDateForm::Page(page),
+                                                       QFileInfo(path).fileName(), path);
+    if (text)
+        InsertTag(*text, QString(), 0);
 }
 
 void TagCommands::FieldsetButtonClick()

@@ -70,6 +70,10 @@ public:
     void CharGridDblClick(int row, int column);
     void ColourButtonClick();
     void FieldsetButtonClick();
+    // The date and time dialog on its "Date", "Time" or "User Definitions" page.
+    void DateButtonClick();
+    void TimeButtonClick();
+    void MiscButtonClick();
     void RepeatLastTag1Click();
     void User1ButtonClick(int number);
     void nbspButtonClick();
@@ -105,6 +109,7 @@ private:
     void hideLists();
     void insertFromList(QListWidget *list, const QString &item);
     void applyUserButton(int number);
+    void insertFromDateForm(int page);
 
     ButtonPageHost &m_window;
     CommandRegistry &m_commands;

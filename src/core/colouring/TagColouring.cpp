@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace vm::colouring {
@@ -213,6 +214,210 @@ QList<ClassRun> documentClasses(QStringView text)
 {
     ScanState state;
     return scanClasses(text, state);
+}
+
+namespace {
+
+// The byte scan keeps its state as the four bits of ScanState::toInt. It stops only at the
+// bytes that may change the state: '<', '>' and, inside a tag name, the blank, the Tab and the
+// line breaks (and the line breaks everywhere when it tells line ends). What such a byte does
+// depends on the state and on its kind, a code of four bits: a '<' (bit 0) that opens a comment
+// (bit 1), a '>' (bit 2) after "--" (bit 3); none for the blank, the Tab and the breaks.
+enum StopKind : unsigned {
+    NameEnd = 0,
+    Less = 1,
+    CommentOpener = 3,
+    Greater = 4,
+    CommentCloser = 12,
+};
+
+// One stop of the scan by the rules of scanClasses: the class of the byte and the state after
+// it, as class << 4 | state.
+constexpr quint8 step(unsigned state, unsigned kind)
+{
+    unsigned current = state & ClassMask;
+    bool inTag = (state & InTagBit) != 0;
+    bool inComment = (state & InCommentBit) != 0;
+    const auto comment = unsigned(ColourClass::Comment);
+    unsigned cls = current;
+    if ((kind & Less) != 0) {
+        if (kind == CommentOpener) {
+            current = comment;
+            inComment = true;
+        } else if (!inComment) {
+            current = unsigned(ColourClass::Tag);
+        }
+        inTag = true;
+        cls = current;
+    } else if ((kind & Greater) != 0) {
+        if (!inTag && !inComment)
+            current = unsigned(ColourClass::Tag);
+        cls = current;
+        if (kind == CommentCloser)
+            inComment = false;
+        current = inComment ? comment : unsigned(ColourClass::Text);
+        inTag = false;
+    } else {
+        if (inTag) {
+            inTag = false;
+            current = inComment ? comment : unsigned(ColourClass::Attribute);
+        }
+        cls = current;
+    }
+    return quint8(cls << 4 | current | (inTag ? InTagBit : 0) | (inComment ? InCommentBit : 0));
+}
+
+// Every stop, indexed by state << 4 | kind: one look-up instead of a branch per kind.
+constexpr std::array<quint8, 256> Steps = [] {
+    std::array<quint8, 256> steps{};
+    for (unsigned i = 0; i < steps.size(); ++i)
+        steps[i] = step(i >> 4, i & 0xf);
+    return steps;
+}();
+
+// The kind of the stop at `at`; the look-ahead and look-back read the whole of `utf8`, as
+// scanClasses reads its text.
+Q_ALWAYS_INLINE unsigned kindAt(const uchar *s, qsizetype size, qsizetype at)
+{
+    if (s[at] == '<')
+        return at + 3 < size && s[at + 1] == '!' && s[at + 2] == '-' && s[at + 3] == '-'
+                   ? CommentOpener
+                   : Less;
+    if (s[at] == '>')
+        return at >= 2 && s[at - 1] == '-' && s[at - 2] == '-' ? CommentCloser : Greater;
+    return NameEnd;
+}
+
+// Whether the break at `at` (a CR or a LF) ends its line: a LF, or a CR not followed by a LF.
+Q_ALWAYS_INLINE bool endsLine(const uchar *s, qsizetype size, qsizetype at)
+{
+    return s[at] == '\n' || at + 1 == size || s[at + 1] != '\n';
+}
+
+// The byte scan, telling line ends to `lineEnd` when `Lines`. The bytes between two stops take
+// the class in force, sixteen at a time with SSE2: a block's stops and their kinds are found at
+// once, its classes built in a register (the class in force laid over the rest of the block at
+// each stop) and stored once.
+template <bool Lines>
+void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state, quint8 *classes,
+               LineEndFunction lineEnd, void *context)
+{
+    const auto *const s = reinterpret_cast<const uchar *>(utf8.data());
+    const qsizetype size = utf8.size();
+    Q_ASSERT(0 <= from && from <= to && to <= size);
+    from = std::clamp<qsizetype>(from, 0, size);
+    to = std::clamp<qsizetype>(to, from, size);
+    unsigned st = unsigned(state.toInt());
+
+    qsizetype i = from;
+#if VM_TAG_SCAN_SSE2
+    // prefix(k): the first k bytes set, for k in [0, 16].
+    alignas(16) static constexpr uchar Prefix[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                     0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                     0xff, 0xff, 0xff, 0xff};
+    const auto prefix = [](unsigned k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(Prefix + 16 - k));
+    };
+    const auto layOver = [](__m128i block, __m128i keep, unsigned cls) {
+        return _mm_or_si128(_mm_and_si128(keep, block),
+                            _mm_andnot_si128(keep, _mm_set1_epi8(char(cls))));
+    };
+    const auto equal = [](__m128i bytes, char c) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+    };
+    const auto at = [s](qsizetype p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
+    };
+    for (; to - i >= 16; i += 16) {
+        const __m128i bytes = at(i);
+        const __m128i less = equal(bytes, '<');
+        const __m128i greater = equal(bytes, '>');
+        const __m128i breaks = _mm_or_si128(equal(bytes, '\r'), equal(bytes, '\n'));
+        const __m128i nameEnds =
+            _mm_or_si128(_mm_or_si128(equal(bytes, ' '), equal(bytes, '\t')), breaks);
+        const unsigned lessBits = unsigned(_mm_movemask_epi8(less));
+        const unsigned greaterBits = unsigned(_mm_movemask_epi8(greater));
+        const unsigned brackets = lessBits | greaterBits;
+        const unsigned lineBreaks = Lines ? unsigned(_mm_movemask_epi8(breaks)) : 0;
+        const unsigned outside = brackets | lineBreaks;
+        const unsigned inside = brackets | unsigned(_mm_movemask_epi8(nameEnds));
+        unsigned stops = (st & InTagBit) != 0 ? inside : outside;
+        if (stops == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)),
+                             _mm_set1_epi8(char(st & ClassMask)));
+            continue;
+        }
+        // Which '<' opens a comment and which '>' closes one; near the ends of the document
+        // the look-ahead and look-back go byte by byte.
+        unsigned opens = 0;
+        unsigned closes = 0;
+        if (brackets == 0) {
+        } else if (i >= 2 && size - i >= 19) {
+            opens = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_and_si128(less, equal(at(i + 1), '!')),
+                              _mm_and_si128(equal(at(i + 2), '-'), equal(at(i + 3), '-')))));
+            closes = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                greater, _mm_and_si128(equal(at(i - 1), '-'), equal(at(i - 2), '-')))));
+        } else {
+            for (unsigned k = 0; k < 16; ++k) {
+                const unsigned kind = kindAt(s, size, i + k);
+                opens |= unsigned(kind == CommentOpener) << k;
+                closes |= unsigned(kind == CommentCloser) << k;
+            }
+        }
+        __m128i block = _mm_set1_epi8(char(st & ClassMask));
+        while (stops != 0) {
+            const unsigned k = unsigned(std::countr_zero(stops));
+            const unsigned kind = (lessBits >> k & 1) | (opens >> k & 1) << 1 |
+                                  (greaterBits >> k & 1) << 2 | (closes >> k & 1) << 3;
+            const unsigned next = Steps[st << 4 | kind];
+            st = next & 0xf;
+            block = layOver(layOver(block, prefix(k), next >> 4), prefix(k + 1), st & ClassMask);
+            if constexpr (Lines) {
+                if ((lineBreaks >> k & 1) != 0 && endsLine(s, size, i + k))
+                    lineEnd(context, i + k + 1, ScanState::fromInt(int(st)));
+            }
+            stops = ((st & InTagBit) != 0 ? inside : outside) & (~1u << k);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)), block);
+    }
+#endif
+    for (; i < to; ++i) {
+        const uchar c = s[i];
+        const bool isBreak = c == '\r' || c == '\n';
+        if (c != '<' && c != '>' && !(Lines && isBreak) &&
+            !((st & InTagBit) != 0 && endsTagName(c))) {
+            classes[i - from] = quint8(st & ClassMask);
+            continue;
+        }
+        const unsigned next = Steps[st << 4 | kindAt(s, size, i)];
+        st = next & 0xf;
+        classes[i - from] = quint8(next >> 4);
+        if constexpr (Lines) {
+            if (isBreak && endsLine(s, size, i))
+                lineEnd(context, i + 1, ScanState::fromInt(int(st)));
+        }
+    }
+    state = ScanState::fromInt(int(st));
+}
+
+} // namespace
+
+void scanClassBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                    quint8 *classes)
+{
+    scanBytes<false>(utf8, from, to, state, classes, nullptr, nullptr);
+}
+
+void scanClassBytes(QByteArrayView utf8, ScanState &state, quint8 *classes)
+{
+    scanBytes<false>(utf8, 0, utf8.size(), state, classes, nullptr, nullptr);
+}
+
+void scanClassByteLines(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                        quint8 *classes, LineEndFunction lineEnd, void *context)
+{
+    scanBytes<true>(utf8, from, to, state, classes, lineEnd, context);
 }
 
 QList<ClassRun> rangeClasses(QStringView text)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 // The classes tag colouring paints a document's characters in: tags, tag attributes, comments
 // and ordinary text. The engine only classifies; which colour and style a class gets is the
@@ -62,6 +65,53 @@ QList<ClassRun> scanClasses(QStringView text, ScanState &state);
 ScanState afterLineBreak(ScanState state);
 // The scan over a whole document from its start.
 QList<ClassRun> documentClasses(QStringView text);
+
+// ---- Whole-document colouring over UTF-8 bytes ----------------------------------------------
+// The same scan over a document held as UTF-8 bytes (any line breaks), giving a class per byte
+// instead of runs: the rules of scanClasses, which look only at ASCII characters, so every byte
+// of a multi-byte character gets the class its UTF-16 unit(s) get in scanClasses over the
+// decoded text. Positions are byte offsets into `utf8`.
+//
+// The bytes [from, to) of `utf8` are classified, continuing from `state` (the state of the scan
+// at `from`; updated to the state at `to`): classes[k] = the numeric value of the ColourClass of
+// byte from + k, for k in [0, to - from); nothing else is written and nothing allocated. The
+// look-ahead ("!--" after a '<') and look-back ("--" before a '>') read the bytes of `utf8`
+// outside [from, to) as well, so that `utf8` is the whole document and a range may be cut
+// anywhere (inside a "<!--" or a "-->", inside a UTF-8 character, between CR and LF): ranges
+// scanned one after the other, the state handed on, give the bytes and the state of one scan
+// over their union. Over a whole `utf8` from the start state it is the whole-document scan;
+// over a `utf8` that is one piece of a document it is scanClasses over that piece (the look-
+// ahead and look-back stop at the piece's ends). They never cross a line break, so whole
+// lines (each with its break) may also be scanned alone from the state stored at their start.
+// One pass, sixteen bytes at a time with SSE2.
+void scanClassBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                    quint8 *classes);
+// The bytes of the whole of `utf8`.
+void scanClassBytes(QByteArrayView utf8, ScanState &state, quint8 *classes);
+
+// Told the end of a line (the position just after its break) and the scan's state there.
+using LineEndFunction = void (*)(void *context, qsizetype lineEnd, const ScanState &state);
+
+// scanClassBytes over [from, to), telling `lineEnd` in the same pass the end of each line that
+// ends in the range (after a LF, a CR LF, or a CR not followed by LF) and the state there, as
+// an editor stores it per line to scan from the next line's start later. A line's end is told
+// once, when the range holds the last byte of its break: a range that ends between the CR and
+// the LF of a break leaves it to the range that holds the LF; a CR at the end of `utf8` ends a
+// line. `lineEnd` is called in order and gets `context`.
+void scanClassByteLines(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                        quint8 *classes, LineEndFunction lineEnd, void *context);
+// The same with any callable `lineEnd(qsizetype lineEnd, const ScanState &state)`.
+template <typename LineEnd>
+void scanClassByteLines(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
+                        quint8 *classes, LineEnd &&lineEnd)
+{
+    scanClassByteLines(
+        utf8, from, to, state, classes,
+        [](void *context, qsizetype end, const ScanState &at) {
+            (*static_cast<std::remove_reference_t<LineEnd> *>(context))(end, at);
+        },
+        const_cast<void *>(static_cast<const void *>(std::addressof(lineEnd))));
+}
 
 // ---- Range colouring ------------------------------------------------------------------------
 // The classes of an inserted piece of markup (as repainted after an insertion): everything is
