@@ -108,6 +108,7 @@ private slots:
     void typing_choosesTheClassOfEachCharacter();
     void editing_movesTheColoursWithTheText();
     void tagSplitOverLines_paintsItsAttributesAsAttributes();
+    void pastedUnclosedComment_recoloursToItsEndAndNoFurther();
     void rangeColouring_paintsInsertedMarkup();
     void removeTextFormatting_givesTheEditorFontBack();
     void tagColourDialog_okWritesTheThirteenValuesAndRecolours();
@@ -331,6 +332,29 @@ void TestColouring::tagSplitOverLines_paintsItsAttributesAsAttributes()
     QCOMPARE(editor->selectedText(), u" "_s);
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(w.letters(), meta + u"TTTT|AAAAAAAAAT"_s);
+}
+
+void TestColouring::pastedUnclosedComment_recoloursToItsEndAndNoFurther()
+{
+    Window w;
+    TDocumentEditor *editor =
+        w.newDocument(u"<B>a</B>\r\n<B>b</B>\r\n<B>c</B> --> d\r\n<I>e</I>\r\n<I>f</I>"_s);
+    w.colouring.ColourTags1Click();
+    // A mark on the last line, which only a scan that went on that far would take away.
+    w.colouring.layer(w.ds.activeSlot())
+        .paintRange(editor->lineStart(4) + 3, 1, ColourClass::Comment);
+    editor->select(10, 0);
+    w.ds.replaceSelection(u"<!-- x\r\ny"_s);
+    const QString pasted = w.letters();
+    // The classes of Colour Tags over the new text, the mark aside: the comment runs from the
+    // paste to the "-->" two lines on, and the lines after it keep theirs.
+    w.colouring.ColourTags1Click();
+    QString expected = w.letters();
+    const int mark = editor->lineStart(5) + 3 - 5; // a letter for each break
+    QCOMPARE(expected.at(mark), u'x');
+    expected[mark] = u'C';
+    QCOMPARE(pasted, expected);
+    QVERIFY(pasted.startsWith(u"TTTxTTTT|CCCCCC|CCCCCCCCC|CCCCCCCCCCCCxx|"_s));
 }
 
 void TestColouring::rangeColouring_paintsInsertedMarkup()

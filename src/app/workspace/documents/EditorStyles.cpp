@@ -135,6 +135,34 @@ void EditorStyles::appendLineStyles(int line, int &state, QByteArray &styles) co
 
 void EditorStyles::scanAllLines()
 {
+    if (m_byteScanner) {
+        // The whole text in one piece, classified a megabyte at a time straight into the style
+        // bytes; each line's end state as it passes.
+        m_applying = true;
+        const qsizetype length = send(Sci::SCI_GETLENGTH);
+        const auto *data = static_cast<const char *>(
+            m_editor->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        const QByteArrayView utf8(data, length);
+        QByteArray styles(std::min(length, chunkBytes), Qt::Uninitialized);
+        int state = -1;
+        int line = 0;
+        const TextStyles::LineEnd lineEnd = [this, &line](qsizetype, int at) {
+            storeState(line++, at);
+        };
+        for (qsizetype from = 0; from < length; from += chunkBytes) {
+            const qsizetype to = std::min(length, from + chunkBytes);
+            m_byteScanner(utf8, from, to, state, reinterpret_cast<quint8 *>(styles.data()),
+                          lineEnd);
+            setStyles(from, styles.left(to - from));
+        }
+        // The last line (without a break) ends in the state at the end of the text.
+        storeState(int(send(Sci::SCI_GETLINECOUNT)) - 1, state);
+        m_coloured = true;
+        m_linesScanned = true;
+        m_pending = {};
+        m_applying = false;
+        return;
+    }
     m_applying = true;
     const int lines = int(send(Sci::SCI_GETLINECOUNT));
     int state = -1;
@@ -164,6 +192,10 @@ void EditorStyles::scanAllLines()
 
 void EditorStyles::rescanLines(int first, int last)
 {
+    if (m_byteScanner) {
+        rescanLineBytes(first, last);
+        return;
+    }
     const int lines = int(send(Sci::SCI_GETLINECOUNT));
     first = std::max(first, 0);
     if (first >= lines)
@@ -178,6 +210,73 @@ void EditorStyles::rescanLines(int first, int last)
         if (line >= last && (!m_linesScanned || before == state))
             break;
     }
+}
+
+void EditorStyles::rescanLineBytes(int first, int last)
+{
+    const int lines = int(send(Sci::SCI_GETLINECOUNT));
+    first = std::max(first, 0);
+    if (first >= lines)
+        return;
+    int state = first > 0 ? storedState(first - 1) : -1;
+    // A piece of whole lines at a time, growing while the end states keep differing.
+    int line = first;
+    for (int count = std::max(1, last - first + 1); line < lines; count *= 2) {
+        const int end = std::min(lines, line + count);
+        const qsizetype from = send(Sci::SCI_POSITIONFROMLINE, line);
+        const qsizetype to = end < lines ? send(Sci::SCI_POSITIONFROMLINE, end)
+                                         : qsizetype(send(Sci::SCI_GETLENGTH));
+        const auto *data = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(to - from)));
+        QByteArray styles(to - from, Qt::Uninitialized);
+        bool met = false; // a line after `last` ended in the state it had
+        int at = line;
+        int stopLine = -1;
+        m_byteScanner(QByteArrayView(data, to - from), 0, to - from, state,
+                      reinterpret_cast<quint8 *>(styles.data()),
+                      [&](qsizetype lineEnd, int endState) {
+                          const int before = storedState(at);
+                          storeState(at, endState);
+                          if (!met && at >= last && before == endState) {
+                              met = true;
+                              stopLine = at;
+                              (void)lineEnd;
+                          }
+                          ++at;
+                      });
+        if (end == lines)
+            storeState(lines - 1, state);
+        if (met) {
+            // Only the lines up to the one where the states met take the new classes; the
+            // states after it were written unchanged, the same scan from the same state.
+            const qsizetype stop = send(Sci::SCI_POSITIONFROMLINE, stopLine + 1);
+            setStyles(from, styles.left(stop - from));
+            return;
+        }
+        setStyles(from, styles);
+        line = end;
+    }
+}
+
+int EditorStyles::scannedEndState(int line) const
+{
+    int state = line > 0 ? storedState(line - 1) : -1;
+    if (m_byteScanner) {
+        const int lines = int(send(Sci::SCI_GETLINECOUNT));
+        const qsizetype from = send(Sci::SCI_POSITIONFROMLINE, line);
+        const qsizetype to = line + 1 < lines ? send(Sci::SCI_POSITIONFROMLINE, line + 1)
+                                              : qsizetype(send(Sci::SCI_GETLENGTH));
+        const auto *data = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(to - from)));
+        QByteArray unused(to - from, Qt::Uninitialized);
+        m_byteScanner(QByteArrayView(data, to - from), 0, to - from, state,
+                      reinterpret_cast<quint8 *>(unused.data()), [](qsizetype, int) {});
+        return state;
+    }
+    state = line > 0 ? std::max(0, state) : -1;
+    QByteArray unused;
+    appendLineStyles(line, state, unused);
+    return state;
 }
 
 void EditorStyles::setClasses(int designStart, int designLength, const QList<ClassRun> &runs)
@@ -314,9 +413,7 @@ void EditorStyles::flush()
         }
         if (m_linesScanned) {
             // The lines after it follow when the line now ends in another scan state.
-            int state = firstLine > 0 ? std::max(0, storedState(firstLine - 1)) : -1;
-            QByteArray unused;
-            appendLineStyles(firstLine, state, unused);
+            const int state = scannedEndState(firstLine);
             if (state != storedState(firstLine)) {
                 storeState(firstLine, state);
                 rescanLines(firstLine + 1, firstLine + 1);

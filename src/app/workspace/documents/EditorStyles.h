@@ -29,6 +29,7 @@ public:
     void flush();
 
     void setLineScanner(LineScanner scanner) override { m_scanner = std::move(scanner); }
+    void setByteScanner(ByteScanner scanner) override { m_byteScanner = std::move(scanner); }
     void setLooks(const ClassLooks &looks) override;
     void scanAllLines() override;
     void setClasses(int start, int length, const QList<colouring::ClassRun> &runs) override;
@@ -49,10 +50,15 @@ private:
     void storeState(int line, int state);
     // Scans the lines from `first` to at least `last`, going on while end states differ.
     void rescanLines(int first, int last);
+    // The same by the byte scanner, whose states are those after each line's break.
+    void rescanLineBytes(int first, int last);
+    // The state a line ends in by the scanner, from the state stored for the line before it.
+    int scannedEndState(int line) const;
 
     QsciScintilla *m_editor;
     ClassLooks m_looks;
     LineScanner m_scanner;
+    ByteScanner m_byteScanner;
     bool m_coloured = false;
     bool m_linesScanned = false; // every line has its end state
     bool m_applying = false;
