@@ -1,5 +1,6 @@
 #include "app/workspace/documents/DocumentEditor.h"
 
+#include "app/workspace/documents/EditorAccessible.h"
 #include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/documents/EditorStyles.h"
 #include "core/common/LineBreaks.h"
@@ -58,8 +59,10 @@ TDocumentEditor::TDocumentEditor(QWidget *parent)
     send(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     // Styles come from the tag colours alone; Scintilla never styles by itself.
     send(SCI_SETLEXER, SCLEX_CONTAINER);
-    // Only the notifications a handler needs: the colours follow inserted and deleted text.
-    send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    // Only the notifications a handler needs: the colours and the accessible object follow
+    // inserted and deleted text, told before each change. Never those after it: the Scintilla
+    // widget answers them by counting the characters from the document's start.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     // Annotations visible would make word wrap lay out the whole document inside a load.
     send(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
@@ -76,6 +79,18 @@ TDocumentEditor::TDocumentEditor(QWidget *parent)
     // Jumps bring their target to the middle of the view when it is off screen.
     send(SCI_SETVISIBLEPOLICY, VISIBLE_SLOP | VISIBLE_STRICT, 0);
     m_styles = new EditorStyles(this);
+    // Assistive tools read the editor through an accessible object of ours.
+    EditorAccessible::install();
+    m_accessibleEvents = new EditorAccessibleEvents(this);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, m_accessibleEvents,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                if (type & SC_MOD_BEFOREINSERT)
+                    m_accessibleEvents->beforeInsert(position, length);
+                else if (type & SC_MOD_BEFOREDELETE)
+                    m_accessibleEvents->beforeDelete(position, length);
+            });
+    connect(this, &TDocumentEditor::caretMoved, m_accessibleEvents,
+            &EditorAccessibleEvents::caretMoved);
     // The one watcher of the editor's widgets: keys arrive at the editor, mouse presses, drags
     // and right clicks at its viewport.
     installEventFilter(m_events);
@@ -257,7 +272,7 @@ void TDocumentEditor::applyEdit(const workspace::DocumentEdit &edit)
         send(SCI_SETSEL, to, long(from));
     else
         send(SCI_SETSEL, from, long(to));
-    m_styles->flush();
+    editDone();
 }
 
 void TDocumentEditor::select(int start, int length)
@@ -581,18 +596,53 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
         // The Tab key types a Tab in place of the selection, whatever lines it spans.
         SendScintilla(SCI_REPLACESEL, "\t");
-        m_styles->flush();
+        editDone();
         event->accept();
         return;
     }
     QsciScintilla::keyPressEvent(event);
+    editDone();
+}
+
+void TDocumentEditor::editDone()
+{
     m_styles->flush();
+    m_accessibleEvents->flush();
 }
 
 void TDocumentEditor::inputMethodEvent(QInputMethodEvent *event)
 {
     QsciScintilla::inputMethodEvent(event);
-    m_styles->flush();
+    editDone();
+}
+
+QVariant TDocumentEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // An input method sees the caret's line, not the paragraph around it (a page without empty
+    // lines is one paragraph), with offsets in UTF-16 units into the line.
+    const long caret = send(SCI_GETCURRENTPOS);
+    const long line = send(SCI_LINEFROMPOSITION, caret);
+    const long start = send(SCI_POSITIONFROMLINE, line);
+    const long end = send(SCI_GETLINEENDPOSITION, line);
+    const auto column = [&](long position) {
+        return int(send(SCI_COUNTCODEUNITS, start, std::clamp(position, start, end)));
+    };
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return positions().text(start, end - start);
+    case Qt::ImCursorPosition:
+        return column(caret);
+    case Qt::ImAnchorPosition:
+        return column(send(SCI_GETANCHOR));
+    case Qt::ImTextBeforeCursor:
+        return positions().text(start, caret - start);
+    case Qt::ImTextAfterCursor:
+        return positions().text(caret, end - caret);
+    case Qt::ImAbsolutePosition:
+        return caretPosition();
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
 }
 
 bool TDocumentEditor::canInsertFromMimeData(const QMimeData *source) const

@@ -13,6 +13,7 @@
 
 namespace vm::app {
 
+class EditorAccessibleEvents;
 class EditorStyles;
 
 // The editor of one document slot: plain text only (pastes drop their formatting), the Tab key
@@ -165,6 +166,7 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
 
@@ -174,6 +176,8 @@ private:
     void applyParagraphFormat();
     void applyFontStyles();
     void layOutView() const;
+    // An edit of the editor's own is done: its colours and its accessible events follow.
+    void editDone();
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
     {
         return SendScintilla(message, wParam, lParam);
@@ -189,6 +193,7 @@ private:
     workspace::EditorSettings m_settings;
     EditorEvents *m_events;
     EditorStyles *m_styles;
+    EditorAccessibleEvents *m_accessibleEvents = nullptr;
 };
 
 } // namespace vm::app

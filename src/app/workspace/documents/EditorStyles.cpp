@@ -65,8 +65,9 @@ QColor colourFromStored(quint32 value)
 EditorStyles::EditorStyles(QsciScintilla *editor) : QObject(editor), m_editor(editor)
 {
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int linesAdded, int, int,
-                   int, int, int) { onModified(position, type, text, length, linesAdded); });
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
+            });
 }
 
 long EditorStyles::send(unsigned int message, unsigned long wParam, long lParam) const
@@ -345,16 +346,21 @@ ColourClass EditorStyles::classAt(int designPos) const
     return style > 0 && style < 4 ? ColourClass(style) : ColourClass::Text;
 }
 
-void EditorStyles::onModified(int position, int type, const char *text, int length, int linesAdded)
+void EditorStyles::onModified(int position, int type, int length)
 {
     if (!m_coloured || m_applying)
         return;
-    const bool insert = type & Sci::SC_MOD_INSERTTEXT;
-    const bool remove = type & Sci::SC_MOD_DELETETEXT;
+    // Told before the change, the document as it was.
+    const bool insert = type & Sci::SC_MOD_BEFOREINSERT;
+    const bool remove = type & Sci::SC_MOD_BEFOREDELETE;
     if (!insert && !remove)
         return;
     Pending &p = m_pending;
     const qsizetype pos = position;
+    // A deletion that spans a line break changes the lines; an insertion's breaks show once it
+    // is in (its range then spans lines).
+    const bool linesRemoved = remove && send(Sci::SCI_LINEFROMPOSITION, pos) !=
+                                            send(Sci::SCI_LINEFROMPOSITION, pos + length);
     if (p.changes == 0) {
         p.low = pos;
         p.high = insert ? pos + length : pos;
@@ -365,9 +371,10 @@ void EditorStyles::onModified(int position, int type, const char *text, int leng
             if (style > 0 && style < 4)
                 before = ColourClass(style);
         }
-        const bool typed = insert && m_insertion && m_insertionAt == pos &&
-                           QString::fromUtf8(text, length).toUcs4().size() == 1;
-        p.inserted = typed ? *m_insertion : before;
+        p.inserted = before;
+        // A typed character takes the insertion class: told when the text is in.
+        if (insert && m_insertion && m_insertionAt == pos)
+            p.typed = m_insertion;
     } else if (insert) {
         p.contiguous = p.contiguous && pos >= p.low && pos <= p.high;
         p.low = std::min(p.low, pos);
@@ -383,7 +390,7 @@ void EditorStyles::onModified(int position, int type, const char *text, int leng
         p.high = std::max(shifted(p.high), pos);
     }
     ++p.changes;
-    p.linesChanged = p.linesChanged || linesAdded != 0;
+    p.linesChanged = p.linesChanged || linesRemoved;
     m_insertion.reset();
     m_insertionAt = -1;
     if (!m_flushQueued) {
@@ -399,9 +406,12 @@ void EditorStyles::flush()
 {
     if (m_pending.changes == 0)
         return;
-    const Pending p = m_pending;
+    Pending p = m_pending;
     m_pending = {};
     m_applying = true;
+    if (p.typed && p.changes == 1 &&
+        EditorPositions(*m_editor).text(p.low, p.high - p.low).toUcs4().size() == 1)
+        p.inserted = *p.typed;
     const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, p.low));
     const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, p.high));
     if (p.contiguous && !p.linesChanged && firstLine == lastLine) {

@@ -40,7 +40,7 @@ public:
     colouring::ColourClass classAt(int position) const override;
 
 private:
-    void onModified(int position, int type, const char *text, int length, int linesAdded);
+    void onModified(int position, int type, int length);
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     // The style bytes of one line (without its break) from the line scanner, continuing from
     // `state`; appended to `styles`.
@@ -72,6 +72,8 @@ private:
         qsizetype low = 0;
         qsizetype high = 0;
         colouring::ColourClass inserted = colouring::ColourClass::Text;
+        // The insertion class, when the first change was an insertion where it was set.
+        std::optional<colouring::ColourClass> typed;
     } m_pending;
     bool m_flushQueued = false;
 };
