@@ -100,6 +100,7 @@ private slots:
     void statusBar_showsLineAndColumnOrCharacterPosition();
     void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem_data();
     void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem();
+    void statusBar_countsACharacterPastTheBmpAsTwo();
     void goToLine_movesToTheStartOfTheTypedLine_data();
     void goToLine_movesToTheStartOfTheTypedLine();
     void goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretStays_data();
@@ -342,6 +343,23 @@ void TestEditorCommands::statusBar_charPositionCountsLineBreaksAsTheFileWritesTh
     QTest::newRow("CR LF") << QByteArray("\r\n") << 9 << 11;
     QTest::newRow("LF") << QByteArray("\n") << 7 << 9;
     QTest::newRow("CR") << QByteArray("\r") << 7 << 9;
+}
+
+void TestEditorCommands::statusBar_countsACharacterPastTheBmpAsTwo()
+{
+    // The engine's positions count UTF-16 units: an emoji before a tag is two characters, as
+    // the file's own positions and Extend selection count it.
+    Window w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.newDocument(u"\U0001F600\u00E9\r\n\U0001F600<B>"_s);
+    editor->moveCaret(7, false); // after the second emoji, before "<B>"
+    w.editing.ShowSize2Click();
+    QCOMPARE(w.panel(0), u"Char: 8"_s);
+    w.editing.ShowLineNumber2Click();
+    QCOMPARE(w.panel(0), u"Line:    2:    3"_s);
+    w.type(Qt::Key_Right);
+    QCOMPARE(w.panel(0), u"Line:    2:    4"_s);
+    QCOMPARE(editor->characterAt(editor->caretPosition() - 1), QChar(u'<'));
 }
 
 void TestEditorCommands::statusBar_charPositionCountsLineBreaksAsTheFileWritesThem()
@@ -784,6 +802,9 @@ void TestEditorCommands::extendSelection_ctrlYSelectsTheElementAroundTheCaret_da
     QTest::newRow("on the inner end tag") << nested << 12 << 6 << 12 << QString();
     QTest::newRow("over lines") << u"<UL>\r\n<LI>x\r\n</ul> z"_s << 1 << 0 << 18 << QString();
     QTest::newRow("a tag with attributes") << u"<A href=x>y</a>"_s << 3 << 0 << 15 << QString();
+    // An emoji is two UTF-16 units and four bytes in the editor.
+    QTest::newRow("after a character past the BMP")
+        << u"\U0001F600\u00E9\r\n<B>\U0001F600x</B>"_s << 7 << 5 << 10 << QString();
     QTest::newRow("no end tag") << u"<P>abc"_s << 4 << -1 << 0 << u"Can't find matching end tag"_s;
     QTest::newRow("no start tag") << u"abc</P>"_s << 3 << -1 << 0
                                   << u"Can't find matching start tag"_s;
