@@ -2,6 +2,7 @@
 
 #include "core/common/VersionNo.h"
 #include "core/imagemap/ImageSize.h"
+#include "core/publish/PublishFiles.h"
 #include "core/tagcheck/TagChecker.h"
 #include "core/workspace/documents/DocumentFile.h"
 
@@ -41,14 +42,38 @@ constexpr CommandHelp imageSizeHelp{"imagesize FILE...",
                                     ".png, .bmp. A file that is not a picture of its\n"
                                     "format, or has another extension, shows 0x0.",
                                     false};
-constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp, &imageSizeHelp};
+constexpr CommandHelp publishHelp{"publish [OPTIONS] FILE...",
+                                  "Publish each page into the publish folder, in order,\n"
+                                  "as the publisher does, asking nothing. Options (the\n"
+                                  "last of a repeated one counts; unset ones keep the\n"
+                                  "stored publisher settings):\n"
+                                  "  --to DIR               the publish folder\n"
+                                  "  --match-folder TEXT    the folder codes match\n"
+                                  "                         (default: the publish folder)\n"
+                                  "  --copy-to DIR          also copy every FILE there\n"
+                                  "                         (repeatable)\n"
+                                  "  --[no-]remove-comments\n"
+                                  "  --tags upper|lower|keep\n"
+                                  "  --[no-]remove-blank-lines\n"
+                                  "  --[no-]compact\n"
+                                  "  --wrap N | --no-wrap   wrap at N (25 to 200), compacts\n"
+                                  "  --code NAME=VALUE      add or replace a replace code\n"
+                                  "  --now YYYY-MM-DDTHH:MM:SS  the local time of the codes\n"
+                                  "  --preview              the browser preview's codes\n"
+                                  "Prints \"published\", FILE and the target, and \"copied\",\n"
+                                  "FILE and the copy, separated by tabs. Writes no setting."};
+constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp, &imageSizeHelp, &publishHelp};
 
 constexpr char pagesNote[] =
     "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n";
 constexpr char exitNote[] =
     "Exit status: 0 success, 1 findings (check: a page has tag faults; the image\n"
-    "comments do not count; imagesize: a width or height is 0), 2 a file could not be\n"
-    "read, 64 a wrong command line.\n";
+    "comments do not count; imagesize: a width or height is 0; publish: see its\n"
+    "help), 2 a file could not be read, 64 a wrong command line.\n";
+constexpr char publishExitNote[] =
+    "Exit status: 0 every page published and copied, 1 a wrong code, or a target or\n"
+    "copy refused or not written (an unclosed \"[[\" only warns), 2 a FILE could not be\n"
+    "read (the run ends there), 64 a wrong command line or no publish folder.\n";
 
 void printHelp(QTextStream &out)
 {
@@ -80,7 +105,7 @@ int printCommandHelp(QTextStream &out, const CommandHelp &command)
     out << "Usage: vellumark-cli " << command.synopsis << "\n\n" << command.text << "\n\n";
     if (command.readsPages)
         out << pagesNote << '\n';
-    out << exitNote;
+    out << (&command == &publishHelp ? publishExitNote : exitNote);
     return 0;
 }
 
@@ -244,6 +269,120 @@ int imageSize(const QStringList &args, QTextStream &out, QTextStream &err)
     return noSize ? findingsFound : 0;
 }
 
+// The value after an option, or none at the end of the command line.
+std::optional<QString> optionValue(const QStringList &args, qsizetype &i)
+{
+    if (i + 1 >= args.size())
+        return std::nullopt;
+    return args[++i];
+}
+
+int publish(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    publish::PublishOptions options = publish::storedPublishOptions();
+    QStringList files;
+    bool optionsEnded = false;
+    const auto bad = [&err](const QString &problem) {
+        return usage(err, QStringLiteral("publish: ") + problem, publishHelp);
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (optionsEnded || !arg.startsWith(u"--")) {
+            files.append(arg);
+            continue;
+        }
+        const auto flag = [&arg](QStringView name, bool &value) {
+            if (arg.startsWith(u"--") && QStringView(arg).mid(2) == name)
+                value = true;
+            else if (arg.startsWith(u"--no-") && QStringView(arg).mid(5) == name)
+                value = false;
+            else
+                return false;
+            return true;
+        };
+        if (arg == u"--") {
+            optionsEnded = true;
+        } else if (arg == u"--help") {
+            return printCommandHelp(out, publishHelp);
+        } else if (flag(u"remove-comments", options.removeComments) ||
+                   flag(u"remove-blank-lines", options.removeBlankLines) ||
+                   flag(u"compact", options.compact)) {
+        } else if (arg == u"--preview") {
+            options.previewMode = true;
+        } else if (arg == u"--no-wrap") {
+            options.wrap = false;
+        } else {
+            const std::optional<QString> value = optionValue(args, i);
+            if (!value)
+                return bad(QStringLiteral("%1 needs a value").arg(arg));
+            if (arg == u"--to") {
+                options.publishTo = *value;
+            } else if (arg == u"--match-folder") {
+                options.matchFolder = *value;
+            } else if (arg == u"--copy-to") {
+                options.copyTo.append(*value);
+            } else if (arg == u"--tags") {
+                if (*value == u"upper")
+                    options.tagCase = publish::TagCase::Upper;
+                else if (*value == u"lower")
+                    options.tagCase = publish::TagCase::Lower;
+                else if (*value == u"keep")
+                    options.tagCase = publish::TagCase::Keep;
+                else
+                    return bad(QStringLiteral("--tags takes upper, lower or keep"));
+            } else if (arg == u"--wrap") {
+                bool number = false;
+                const int length = value->toInt(&number);
+                if (!number || length < publish::MinLineLength || length > publish::MaxLineLength)
+                    return bad(QStringLiteral("--wrap needs a number from 25 to 200"));
+                options.compact = options.wrap = true;
+                options.lineLength = length;
+            } else if (arg == u"--code") {
+                const qsizetype equals = value->indexOf(u'=');
+                if (equals <= 0)
+                    return bad(QStringLiteral("--code needs NAME=VALUE"));
+                const QString name = value->left(equals);
+                options.codes.removeIf([&name](const publish::ReplaceCode &code) {
+                    return code.name.compare(name, Qt::CaseInsensitive) == 0;
+                });
+                options.codes.append({name, value->mid(equals + 1)});
+            } else if (arg == u"--now") {
+                const QDateTime now =
+                    QDateTime::fromString(*value, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+                if (!now.isValid())
+                    return bad(QStringLiteral("--now needs YYYY-MM-DDTHH:MM:SS"));
+                options.now = now;
+            } else {
+                return bad(QStringLiteral("unknown option \"%1\"").arg(arg));
+            }
+        }
+    }
+    if (files.isEmpty())
+        return bad(QStringLiteral("no FILE given"));
+    if (options.publishTo.isEmpty()) {
+        err << "vellumark-cli: " << publish::NoPublishFolderMessage << '\n';
+        return usageError;
+    }
+
+    int status = 0;
+    publish::PublishEvents events;
+    events.published = [&out](const publish::PublishedFile &file) {
+        out << "published\t" << file.source << '\t' << file.target << '\n';
+    };
+    events.copied = [&out](const publish::CopiedFile &file) {
+        out << "copied\t" << file.source << '\t' << file.copy << '\n';
+    };
+    events.failed = [&err, &status](const publish::PublishFailure &failure) {
+        err << "vellumark-cli: " << failure.path << ": " << failure.message << '\n';
+        if (failure.kind == publish::FailureKind::Unreadable)
+            status = unreadableFile;
+        else if (failure.kind != publish::FailureKind::UnclosedCondition)
+            status = std::max(status, findingsFound);
+    };
+    publish::publishFiles(files, options, events);
+    return status;
+}
+
 } // namespace
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -267,6 +406,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return map(args.mid(1), out, err);
     if (command == u"imagesize")
         return imageSize(args.mid(1), out, err);
+    if (command == u"publish")
+        return publish(args.mid(1), out, err);
     err << "vellumark-cli: unknown command \"" << command << "\" (try --help)\n";
     return usageError;
 }

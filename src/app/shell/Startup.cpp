@@ -3,6 +3,7 @@
 #include "app/common/ApplicationTitle.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
+#include "app/publish/Sendwell95Main.h"
 #include "app/shell/HTMLSplash.h"
 #include "app/shell/SingleInstance.h"
 #include "app/workspace/documents/DocumentCommands.h"
@@ -163,6 +164,7 @@ int runVellumark(int argc, char *argv[])
 
         TQuillsetMainForm form(splash);
         // The windows that live for the whole run are made here, after the main window.
+        form.publishing().publisher();
         showMainWindow(form, files);
         laterStarts.setMainWindow(&form);
         status = app.exec(); // the program's exit status is the event loop's

@@ -275,6 +275,19 @@ constexpr std::array<quint8, 256> Steps = [] {
     return steps;
 }();
 
+// After any stop the scan is in a tag name exactly when the stop was a '<'.
+constexpr bool onlyLessOpensTagName()
+{
+    for (unsigned state = 0; state < 16; ++state) {
+        for (const unsigned kind : {NameEnd, Less, CommentOpener, Greater, CommentCloser}) {
+            if (((Steps[state << 4 | kind] & InTagBit) != 0) != ((kind & Less) != 0))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(onlyLessOpensTagName());
+
 // The kind of the stop at `at`; the look-ahead and look-back read the whole of `utf8`, as
 // scanClasses reads its text.
 Q_ALWAYS_INLINE unsigned kindAt(const uchar *s, qsizetype size, qsizetype at)
@@ -295,9 +308,10 @@ Q_ALWAYS_INLINE bool endsLine(const uchar *s, qsizetype size, qsizetype at)
 }
 
 // The byte scan, telling line ends to `lineEnd` when `Lines`. The bytes between two stops take
-// the class in force, sixteen at a time with SSE2: a block's stops and their kinds are found at
-// once, its classes built in a register (the class in force laid over the rest of the block at
-// each stop) and stored once.
+// the class in force, many at a time with SSE2: a block's stops and their kinds are found at
+// once from bit masks, and each stop is one look-up in Steps. Which stop comes next depends only
+// on whether this one is a '<', not on the state, so the search for the next stop and the
+// state's steps go on side by side.
 template <bool Lines>
 void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state, quint8 *classes,
                LineEndFunction lineEnd, void *context)
@@ -318,9 +332,17 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
     const auto prefix = [](unsigned k) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(Prefix + 16 - k));
     };
-    const auto layOver = [](__m128i block, __m128i keep, unsigned cls) {
-        return _mm_or_si128(_mm_and_si128(keep, block),
-                            _mm_andnot_si128(keep, _mm_set1_epi8(char(cls))));
+    // Sixteen bytes of each class, looked up rather than broadcast at each stop.
+    alignas(16) static constexpr uchar Filled[4][16] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+        {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+        {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}};
+    const auto filled = [](unsigned cls) {
+        return _mm_load_si128(reinterpret_cast<const __m128i *>(Filled[cls & ClassMask]));
+    };
+    const auto layOver = [&filled](__m128i block, __m128i keep, unsigned cls) {
+        return _mm_or_si128(_mm_and_si128(keep, block), _mm_andnot_si128(keep, filled(cls)));
     };
     const auto equal = [](__m128i bytes, char c) {
         return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
@@ -328,6 +350,66 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
     const auto at = [s](qsizetype p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
     };
+    // Sixty-four bytes at a time while the range goes on far enough: their stops and kinds as
+    // 64-bit masks, and at each stop the class in force written over the 64 bytes after it
+    // (the next stop writes over the rest), so that a block costs one branch that is hard to
+    // foresee instead of one for each sixteen bytes.
+    const auto mask64 = [&equal](const __m128i(&parts)[4], char c) {
+        quint64 bits = 0;
+        for (int p = 0; p < 4; ++p)
+            bits |= quint64(unsigned(_mm_movemask_epi8(equal(parts[p], c)))) << (16 * p);
+        return bits;
+    };
+    const auto fill64 = [&filled](quint8 *out, unsigned cls) {
+        const __m128i v = filled(cls);
+        for (int p = 0; p < 4; ++p)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16 * p), v);
+    };
+    const auto dashAt = [s, size](qsizetype p) {
+        return p >= 0 && p < size && s[p] == '-' ? quint64(1) : quint64(0);
+    };
+    for (; to - i >= 64 + 65; i += 64) {
+        const __m128i parts[4] = {at(i), at(i + 16), at(i + 32), at(i + 48)};
+        const quint64 less = mask64(parts, '<');
+        const quint64 greater = mask64(parts, '>');
+        const quint64 breaks = mask64(parts, '\r') | mask64(parts, '\n');
+        const quint64 brackets = less | greater;
+        const quint64 outside = Lines ? brackets | breaks : brackets;
+        const quint64 inside = brackets | breaks | mask64(parts, ' ') | mask64(parts, '\t');
+        quint64 stops = (st & InTagBit) != 0 ? inside : outside;
+        fill64(classes + (i - from), st);
+        if (stops == 0)
+            continue;
+        // A '<' opens a comment when "!--" follows, a '>' closes one after "--": the bytes
+        // just past the block and just before it are read one by one.
+        const quint64 dashes = mask64(parts, '-');
+        const quint64 bangs = mask64(parts, '!');
+        const quint64 dashesAfter = dashAt(i + 64) | dashAt(i + 65) << 1 | dashAt(i + 66) << 2;
+        const quint64 bangAfter = i + 64 < size && s[i + 64] == '!' ? 1 : 0;
+        const quint64 dashesBefore = dashAt(i - 2) | dashAt(i - 1) << 1;
+        const quint64 opens = less & (bangs >> 1 | bangAfter << 63) &
+                              (dashes >> 2 | dashesAfter << 62) & (dashes >> 3 | dashesAfter << 61);
+        const quint64 closes =
+            greater & (dashes << 1 | dashesBefore >> 1) & (dashes << 2 | dashesBefore);
+        while (stops != 0) {
+            const unsigned k = unsigned(std::countr_zero(stops));
+            const unsigned kind = unsigned(less >> k & 1) | unsigned(opens >> k & 1) << 1 |
+                                  unsigned(greater >> k & 1) << 2 | unsigned(closes >> k & 1) << 3;
+            const unsigned next = Steps[st << 4 | kind];
+            st = next & 0xf;
+            quint8 *const out = classes + (i + k - from);
+            *out = quint8(next >> 4);
+            fill64(out + 1, st);
+            if constexpr (Lines) {
+                if ((breaks >> k & 1) != 0 && endsLine(s, size, i + k))
+                    lineEnd(context, i + k + 1, ScanState::fromInt(int(st)));
+            }
+            // Only a '<' leaves the scan in a tag name (see Steps).
+            stops = ((less >> k & 1) != 0 ? inside : outside) & (~quint64(1) << k);
+        }
+    }
+    // The last bytes of a range sixteen at a time, their classes built in a register (the
+    // class in force laid over the rest of the block at each stop) and stored once.
     for (; to - i >= 16; i += 16) {
         const __m128i bytes = at(i);
         const __m128i less = equal(bytes, '<');
@@ -343,8 +425,7 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
         const unsigned inside = brackets | unsigned(_mm_movemask_epi8(nameEnds));
         unsigned stops = (st & InTagBit) != 0 ? inside : outside;
         if (stops == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)),
-                             _mm_set1_epi8(char(st & ClassMask)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)), filled(st));
             continue;
         }
         // Which '<' opens a comment and which '>' closes one; near the ends of the document
@@ -365,7 +446,7 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
                 closes |= unsigned(kind == CommentCloser) << k;
             }
         }
-        __m128i block = _mm_set1_epi8(char(st & ClassMask));
+        __m128i block = filled(st);
         while (stops != 0) {
             const unsigned k = unsigned(std::countr_zero(stops));
             const unsigned kind = (lessBits >> k & 1) | (opens >> k & 1) << 1 |
@@ -377,7 +458,9 @@ void scanBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &sta
                 if ((lineBreaks >> k & 1) != 0 && endsLine(s, size, i + k))
                     lineEnd(context, i + k + 1, ScanState::fromInt(int(st)));
             }
-            stops = ((st & InTagBit) != 0 ? inside : outside) & (~1u << k);
+            // Only a '<' leaves the scan in a tag name (see Steps): which stops come next
+            // follows from the byte, without waiting for the state.
+            stops = ((lessBits >> k & 1) != 0 ? inside : outside) & (~1u << k);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(classes + (i - from)), block);
     }

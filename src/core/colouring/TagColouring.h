@@ -83,7 +83,7 @@ QList<ClassRun> documentClasses(QStringView text);
 // over a `utf8` that is one piece of a document it is scanClasses over that piece (the look-
 // ahead and look-back stop at the piece's ends). They never cross a line break, so whole
 // lines (each with its break) may also be scanned alone from the state stored at their start.
-// One pass, sixteen bytes at a time with SSE2.
+// One pass, sixty-four bytes at a time with SSE2.
 void scanClassBytes(QByteArrayView utf8, qsizetype from, qsizetype to, ScanState &state,
                     quint8 *classes);
 // The bytes of the whole of `utf8`.

@@ -289,6 +289,27 @@ TEST_P(ScanBytes, lineEndsAreToldWithTheStateThereOnceWhereverTheRangesAreCut)
     EXPECT_EQ(scannedLineByLine(utf8, expectedEnds), expected);
 }
 
+// The case at each offset within the long blocks the fast path takes while a range goes on
+// far enough, a long stretch after it too.
+TEST_P(ScanBytes, atEveryOffsetInALongTextGivesTheClassesOfTheUtf16Scan)
+{
+    const QString filler = QStringLiteral("lorem ipsum dolor sit amet, consectetur adipiscing ");
+    for (int offset = 0; offset < 80; ++offset) {
+        const QString text = filler.repeated(3).left(100 + offset) + caseText(GetParam(), false) +
+                             filler.repeated(4);
+        const QByteArray utf8 = text.toUtf8();
+        const std::string expected = expectedBytes(text);
+        ASSERT_EQ(scannedInRanges(utf8, {}), expected) << "at " << offset;
+        std::vector<LineEnd> ends;
+        ASSERT_EQ(scannedWithLines(utf8, {}, ends), expected) << "at " << offset;
+        std::vector<qsizetype> positions;
+        for (const LineEnd &end : ends)
+            positions.push_back(end.at);
+        ASSERT_EQ(positions, lineEndsOf(utf8)) << "at " << offset;
+        ASSERT_EQ(scannedLineByLine(utf8, ends), expected) << "at " << offset;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ScanBytes, ::testing::ValuesIn(ByteCases),
                          [](const ::testing::TestParamInfo<ByteCase> &caseInfo) {
                              return caseInfo.param.name;

@@ -8,6 +8,8 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/publish/PublishCommandIds.h"
+#include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
@@ -131,6 +133,7 @@ void TQuillsetMainForm::FormCreate()
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
+    m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
@@ -138,6 +141,7 @@ void TQuillsetMainForm::FormCreate()
     buildToolbars();
     buildButtonBarMenu();
     m_tags->placeButtons();
+    m_publishing->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
@@ -347,6 +351,12 @@ void TQuillsetMainForm::buildMenus()
         QMenu *menu = bar->addMenu(QString::fromLatin1(names[0]));
         menu->setObjectName(QString::fromLatin1(names[1]));
         m_commands->menu(which).fill(*menu);
+        if (which == SharedMenu::Tools) {
+            QMenu *publish = bar->addMenu(u"P&ublish"_s);
+            publish->setObjectName(u"Publish1"_s);
+            m_commands->place(publish, {ids::PublishCurrentDocument, ids::PublishMultipleDocuments,
+                                        MenuSeparator, ids::PublishSetupPublisher});
+        }
     }
     bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
 }

@@ -26,6 +26,7 @@ class ButtonStyleWatcher;
 class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
+class PublishCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -62,6 +63,8 @@ public:
     TagCommands &tags() const { return *m_tags; }
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
+    // The publish commands and the publisher window.
+    PublishCommands &publishing() const { return *m_publishing; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -165,6 +168,7 @@ private:
     ColouringCommands *m_colouring = nullptr;
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
+    PublishCommands *m_publishing = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
