@@ -1,7 +1,9 @@
 #pragma once
 
-// The shown main window (offscreen) with one page open and wholly laid out, for the benchmarks
-// of commands in the window. Settings and user data go to a folder of its own; every message is
+// The shown main window (offscreen) with one page open and its first screen painted, for the
+// benchmarks of commands in the window. Word wrap is off: the background wrap of a big page
+// (bench_open_document measures the opening with and without it) would otherwise run inside
+// the timed commands. Settings and user data go to a folder of its own; every message is
 // answered with its default button, silently.
 #include "app/common/UserInteraction.h"
 #include "app/workspace/documents/DocumentCommands.h"
@@ -10,12 +12,9 @@
 #include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <memory>
 
@@ -66,11 +65,9 @@ struct Window {
         QApplication::processEvents();
         form->documents().FileNewButtonClick();
         editor = form->documents().documentSlots().GetEditor();
+        editor->setWordWrap(false);
         editor->loadText(vm::app::toEditorForm(text));
-        // The editor lays the rest of a page out after the first screen; that is done here,
-        // before anything is timed.
-        QTextDocument *doc = editor->document();
-        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+        editor->viewport()->repaint();
         QApplication::processEvents();
     }
     ~Window()

@@ -12,7 +12,6 @@
 #include "BenchWindow.h"
 #include "PageWriter.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,11 +19,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -109,15 +107,12 @@ void TypeOneCharacter(benchmark::State &state)
     if (state.range(1) && !w.form->colouring().UseTagColouring())
         w.form->colouring().UseTagColouring1Click();
     QApplication::processEvents();
-    QTextDocument *doc = w.editor->document();
-    const QTextBlock middle = doc->findBlock(doc->characterCount() / 2);
-    int at = middle.position() + int(middle.text().indexOf(u"ipsum"));
-    if (at < middle.position())
-        at = middle.position();
-    QTextCursor c(doc);
-    c.setPosition(at);
-    w.editor->setTextCursor(c);
-    w.editor->setFocus();
+    TDocumentEditor &editor = *w.editor;
+    const int middle = editor.lineCount() / 2;
+    const int start = editor.lineStart(middle);
+    const int word = int(editor.lineText(middle).indexOf(u"ipsum"));
+    editor.moveCaret(start + std::max(0, word), false);
+    editor.setFocus();
     for (auto _ : state) {
         for (int key : {int(Qt::Key_X), int(Qt::Key_Backspace)}) {
             const QString text = key == Qt::Key_X ? QStringLiteral("x") : QStringLiteral("\b");
@@ -134,6 +129,7 @@ BENCHMARK(ColourDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(Peer)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TypeOneCharacter)
     ->Args({50, 1})
+    ->Args({5 * 1024, 1})
     ->Args({50 * 1024, 1})
     ->Args({50, 0})
     ->Args({50 * 1024, 0})

@@ -12,14 +12,10 @@
 #include "core/workspace/editor/EditingText.h"
 
 #include "BenchWindow.h"
-#include <QAbstractTextDocumentLayout>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +57,8 @@ using bench::Window;
 
 void Engine_ReplaceAll(benchmark::State &state)
 {
-    const QString text = toEditorForm(page(state.range(0) * Megabyte));
+    // The document's form, as the command hands it to the engine.
+    const QString text = page(state.range(0) * Megabyte);
     int count = 0;
     for (auto _ : state) {
         const ReplaceAllResult r = replaceAllOccurrences(text, u"sit", u"per", {});
@@ -87,13 +84,13 @@ void Command_ReplaceAll(benchmark::State &state)
         QApplication::processEvents();
         forth = !forth;
     }
-    state.SetBytesProcessed(state.iterations() * w.editor->document()->characterCount() * 2);
+    state.SetBytesProcessed(state.iterations() * qint64(w.editor->length()) * 2);
 }
 
 void Engine_ExtendSelection(benchmark::State &state)
 {
-    const QString text = toEditorForm(page(state.range(0) * Megabyte));
-    const int caret = int(text.lastIndexOf(u"</div>\n</body>"));
+    const QString text = page(state.range(0) * Megabyte);
+    const int caret = int(text.lastIndexOf(u"</div>\r\n</body>"));
     for (auto _ : state)
         benchmark::DoNotOptimize(elementAround(text, caret));
     state.SetBytesProcessed(state.iterations() * text.size() * 2);
@@ -102,15 +99,13 @@ void Engine_ExtendSelection(benchmark::State &state)
 void Command_ExtendSelection(benchmark::State &state)
 {
     Window w(page(state.range(0) * Megabyte));
-    const int caret = int(w.editor->toPlainText().lastIndexOf(u"</div>\n</body>"));
+    const int caret = int(w.editor->text().lastIndexOf(u"</div>\r\n</body>"));
     for (auto _ : state) {
-        QTextCursor c(w.editor->document());
-        c.setPosition(caret);
-        w.editor->setTextCursor(c);
+        w.editor->moveCaret(caret, false);
         w.form->editing().ExtendButtonClick(w.editor);
         QApplication::processEvents();
     }
-    state.SetBytesProcessed(state.iterations() * w.editor->document()->characterCount() * 2);
+    state.SetBytesProcessed(state.iterations() * qint64(w.editor->length()) * 2);
 }
 
 void sizes(benchmark::internal::Benchmark *b)

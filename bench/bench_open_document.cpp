@@ -1,19 +1,20 @@
 // What opening a big page into a document slot costs, next to what reading the file costs by
 // itself. The floor reads the file and decodes it; opening it into a slot of the shown main
-// window also loads the text into the slot's editor and lays out the first screen. The run
-// ends with the ratio of the two, measured in that same run, and with the peak memory that
-// opening each page takes, each measured in a fresh process of this program.
+// window also loads the text into the slot's editor and paints the first screen, with word wrap
+// on and off. The run ends with the ratio of the two, measured in that same run, and with the
+// peak memory that opening each page takes, each measured in a fresh process of this program.
 #include "app/common/UserInteraction.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
+#include "core/shell/Registry.h"
+#include "core/shell/SettingsKeys.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include "PageWriter.h"
 #include "TimingReporter.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -65,9 +65,9 @@ void showWindow(vm::app::TQuillsetMainForm &form)
     QCoreApplication::processEvents();
 }
 
-// Opens `path` into a free slot and lays out what its editor shows, as the user sees the page
-// appear (the editor may go on laying out the rest in later turns of the event loop). The
-// editor, or nullptr when the page did not open.
+// Opens `path` into a free slot and paints what its editor shows, as the user sees the page
+// appear (with word wrap on, the editor goes on wrapping the rest in later turns of the event
+// loop). The editor, or nullptr when the page did not open.
 vm::app::TDocumentEditor *openPage(vm::app::TQuillsetMainForm &form, const QString &path)
 {
     if (!form.documents().OpenDocument(path, false, false, true))
@@ -78,16 +78,9 @@ vm::app::TDocumentEditor *openPage(vm::app::TQuillsetMainForm &form, const QStri
     return editor;
 }
 
-// What the editor does in the event loop while a page stays open: it lays out the rest.
-void finishLayout(vm::app::TDocumentEditor *editor)
+// Closes the active slot.
+void closePage(vm::app::TQuillsetMainForm &form)
 {
-    benchmark::DoNotOptimize(editor->document()->documentLayout()->documentSize());
-}
-
-// Closes the active slot once its page is wholly laid out.
-void closePage(vm::app::TQuillsetMainForm &form, vm::app::TDocumentEditor *editor)
-{
-    finishLayout(editor);
     vm::app::DocumentSlots &documentSlots = form.documents().documentSlots();
     documentSlots.activate(documentSlots.activeSlot());
     form.documents().Close1Click();
@@ -109,16 +102,19 @@ void readAndDecode(benchmark::State &state, const QString &path)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-// Every timed opening goes into a slot that held a page before, as slots mostly do: that page
-// was open long enough to be wholly laid out, then closed.
-void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, const QString &path)
+// Every timed opening goes into a slot that held a page before, as slots mostly do, with word
+// wrap as `wrap` says.
+void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, const QString &path,
+                  bool wrap)
 {
-    // Once, outside the timing: the whole text arrives in the editor.
+    vm::settings::write(vm::keys::WordWrap, wrap);
+    // Once, outside the timing: the whole text arrives in the editor (its breaks as CR LF).
     const auto loaded = vm::workspace::readDocumentFile(path);
     vm::app::TDocumentEditor *check = loaded ? openPage(form, path) : nullptr;
-    const bool whole = check && check->document()->characterCount() - 1 == loaded->text.size();
+    const bool whole = check && check->wordWrap() == wrap &&
+                       check->length() == loaded->text.size() + loaded->text.count(u'\n');
     if (check)
-        closePage(form, check);
+        closePage(form);
     if (!whole || form.documents().documentSlots().openCount() != 0) {
         state.SkipWithError("the page does not open whole into a free slot");
         return;
@@ -131,7 +127,7 @@ void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, con
             break;
         }
         state.PauseTiming();
-        closePage(form, editor);
+        closePage(form);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
@@ -144,23 +140,27 @@ std::string floorName(int megabytes)
     return "Floor_ReadAndDecode/" + std::to_string(megabytes) + "MB";
 }
 
-std::string openName(int megabytes)
+std::string openName(int megabytes, bool wrap)
 {
-    return "OpenIntoSlot/" + std::to_string(megabytes) + "MB";
+    return std::string(wrap ? "OpenIntoSlot_Wrap/" : "OpenIntoSlot_NoWrap/") +
+           std::to_string(megabytes) + "MB";
 }
 
 void printRatios(const TimingReporter &reporter)
 {
-    std::printf("\n%-8s %12s %12s %8s\n", "size", "floor ms", "open ms", "ratio");
+    std::printf("\n%-8s %-8s %12s %12s %8s\n", "size", "wrap", "floor ms", "open ms", "ratio");
     bool any = false;
     for (const int megabytes : PageMegabytes) {
-        const auto floor = reporter.milliseconds(floorName(megabytes));
-        const auto open = reporter.milliseconds(openName(megabytes));
-        if (!floor || !open)
-            continue;
-        any = true;
-        std::printf("%-8s %12.1f %12.1f %8.1f\n", (std::to_string(megabytes) + " MB").c_str(),
-                    *floor, *open, *open / *floor);
+        for (const bool wrap : {true, false}) {
+            const auto floor = reporter.milliseconds(floorName(megabytes));
+            const auto open = reporter.milliseconds(openName(megabytes, wrap));
+            if (!floor || !open)
+                continue;
+            any = true;
+            std::printf("%-8s %-8s %12.1f %12.1f %8.1f\n",
+                        (std::to_string(megabytes) + " MB").c_str(), wrap ? "on" : "off", *floor,
+                        *open, *open / *floor);
+        }
     }
     if (!any)
         std::printf("(a ratio needs both benchmarks of its size in the run)\n");
@@ -195,7 +195,7 @@ Resident resident()
 }
 
 // In the fresh process: the peak and the resident size before opening `path` into a slot and
-// once it is open and wholly laid out, in kilobytes.
+// once it is open and its first screen painted (word wrap off), in kilobytes.
 int measurePeakMemory(const QString &path)
 {
     vm::app::AutoAnswerInteraction ui;
@@ -204,10 +204,9 @@ int measurePeakMemory(const QString &path)
     {
         vm::app::TQuillsetMainForm form;
         showWindow(form);
+        vm::settings::write(vm::keys::WordWrap, false);
         const Resident before = resident();
-        if (vm::app::TDocumentEditor *editor = openPage(form, path)) {
-            // What the page holds once the editor has laid it all out, as it soon does.
-            finishLayout(editor);
+        if (openPage(form, path)) {
             const Resident after = resident();
             std::printf("%ld %ld %ld %ld\n", before.peak, before.current, after.peak,
                         after.current);
@@ -292,10 +291,13 @@ int main(int argc, char **argv)
             const QString path = pageFileName(pages, megabytes);
             benchmark::RegisterBenchmark(floorName(megabytes).c_str(), readAndDecode, path)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(openName(megabytes).c_str(), [&form, path](
-                                                                          benchmark::State &state) {
-                openIntoSlot(state, form, path);
-            })->Unit(benchmark::kMillisecond);
+            for (const bool wrap : {true, false}) {
+                benchmark::RegisterBenchmark(openName(megabytes, wrap).c_str(),
+                                             [&form, path, wrap](benchmark::State &state) {
+                                                 openIntoSlot(state, form, path, wrap);
+                                             })
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
 
         status = bench::runWithSummary(

@@ -1,13 +1,15 @@
-# Fails when a file outside the editor room includes a header of the text widget, or one of the
-# editor's own private headers: everything else reaches a document through the editor's door.
+# Fails when a file outside the editor room includes a header of the text widgets (the document
+# editor's Scintilla headers, Qsci/..., or Qt's text classes), or one of the editor's own private
+# headers: everything else reaches a document through the editor's door.
 #   ROOT  the sources to check (src)
 cmake_policy(SET CMP0057 NEW)
 # The editor room, relative to ROOT: its files may include anything. The editing commands and
 # their dialogs have the editor's folder; the editor itself (the door TDocumentEditor, the
-# position conversions and the style door's layout formats) stands in the documents' room
-# below it, because the document slots hold the editors.
+# position conversions, the style door's layout formats and the accessible object) stands in
+# the documents' room below it, because the document slots hold the editors.
 set(EDITOR_ROOM app/workspace/editor/ app/workspace/documents/DocumentEditor.
-                app/workspace/documents/EditorAdapter. app/workspace/documents/EditorStyles.)
+                app/workspace/documents/EditorAdapter. app/workspace/documents/EditorStyles.
+                app/workspace/documents/EditorAccessible.)
 # Windows with small text widgets of their own (a report, a sample, a field), never a
 # document's editor; relative to ROOT.
 set(own app/tagcheck/TagCheckMain.cpp app/tags/UserDefForm.cpp app/colouring/HTMLTagColour.cpp
@@ -19,6 +21,9 @@ set(widget_headers
     QTextTable QTextObject QAbstractTextDocumentLayout QPlainTextEdit QPlainTextDocumentLayout
     QTextEdit QTextBrowser QSyntaxHighlighter EditorStyles)
 list(JOIN widget_headers "|" alternatives)
+# The document editor's text widget: every header of the Scintilla editor (Qsci/...), in the
+# editor room alone, the small text widgets' windows included.
+set(scintilla "[<\"]Qsci/")
 set(bad "")
 set(checked 0)
 foreach(f IN LISTS sources)
@@ -31,13 +36,14 @@ foreach(f IN LISTS sources)
             set(inRoom TRUE)
         endif()
     endforeach()
-    if(inRoom OR relative IN_LIST own)
+    if(inRoom)
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
-        if(line MATCHES "[<\"/](${alternatives})(\\.h)?[>\"]")
+        if(line MATCHES "${scintilla}" OR (NOT relative IN_LIST own AND
+                                           line MATCHES "[<\"/](${alternatives})(\\.h)?[>\"]"))
             list(APPEND bad "${f}: ${line}")
         endif()
     endforeach()

@@ -10,6 +10,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-qpa-plugins libgl-dev
     libqt6svg6 # the SVG plugins that draw the toolbars' own faces (data/icons)
+    libqscintilla2-qt6-dev # the document editor's text widget
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core tzdata

@@ -21,6 +21,17 @@ TagColourLayer::TagColourLayer(TDocumentEditor &editor)
         state = scan.toInt();
         return runs;
     });
+    // The same scan over the editor's bytes, with the state after each line's break.
+    m_styles.setByteScanner([](QByteArrayView utf8, qsizetype from, qsizetype to, int &state,
+                               quint8 *classes, const TextStyles::LineEnd &lineEnd) {
+        colouring::ScanState scan =
+            state < 0 ? colouring::ScanState{} : colouring::ScanState::fromInt(state);
+        colouring::scanClassByteLines(utf8, from, to, scan, classes,
+                                      [&lineEnd](qsizetype end, const colouring::ScanState &at) {
+                                          lineEnd(end, at.toInt());
+                                      });
+        state = scan.toInt();
+    });
 }
 
 void TagColourLayer::setLooks(const ClassLooks &looks)

@@ -9,7 +9,6 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/editor/EditorCommands.h"
 #include "app/workspace/editor/HTMLFindDialog.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
@@ -22,8 +21,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 
 using namespace vm::app;
@@ -64,10 +61,12 @@ QString classLetters(const TagColourLayer &layer, const TDocumentEditor &editor)
     return out;
 }
 
-bool hasAnyFormats(const QTextDocument &doc)
+// Whether any character of the editor has a class other than text.
+bool hasAnyClass(TDocumentEditor &editor)
 {
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (!b.layout()->formats().isEmpty())
+    const int length = editor.length();
+    for (int i = 0; i < length; ++i) {
+        if (editor.styles().classAt(i) != ColourClass::Text)
             return true;
     }
     return false;
@@ -109,6 +108,7 @@ private slots:
     void typing_choosesTheClassOfEachCharacter();
     void editing_movesTheColoursWithTheText();
     void tagSplitOverLines_paintsItsAttributesAsAttributes();
+    void pastedUnclosedComment_recoloursToItsEndAndNoFurther();
     void rangeColouring_paintsInsertedMarkup();
     void removeTextFormatting_givesTheEditorFontBack();
     void tagColourDialog_okWritesTheThirteenValuesAndRecolours();
@@ -136,30 +136,28 @@ void TestColouring::colouring_changesNothingButTheLook()
     TDocumentEditor *editor = w.newDocument(text);
     editor->setWordWrap(false);
     // One edit of the user's, then a selection and a scrolled view.
-    QTextCursor c(editor->document());
-    c.setPosition(3);
-    editor->setTextCursor(c);
+    editor->select(3, 0);
     w.type(u"Q"_s);
     QVERIFY(editor->isModified());
-    select(*editor, 1000, 25);
+    editor->select(1000, 25);
     editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum() / 2);
     const int scrolled = editor->verticalScrollBar()->value();
     QVERIFY(scrolled > 0);
     const QString before = w.ds.text();
 
     w.colouring.ColourTags1Click();
-    QVERIFY(hasAnyFormats(*editor->document()));
+    QVERIFY(hasAnyClass(*editor));
     QCOMPARE(w.ds.text(), before);
     QVERIFY(editor->isModified());
-    QCOMPARE(selection(*editor).start, 1000);
-    QCOMPARE(selection(*editor).length, 25);
+    QCOMPARE(editor->selection().start, 1000);
+    QCOMPARE(editor->selection().length, 25);
     QVERIFY(!editor->wordWrap());
     QCOMPARE(editor->verticalScrollBar()->value(), scrolled);
 
     // Undo still undoes the user's edit, and only it.
     editor->undo();
     QCOMPARE(w.ds.text(), before.left(3) + before.mid(4));
-    QVERIFY(!editor->document()->isUndoAvailable());
+    QVERIFY(!editor->canUndo());
 
     // A saved document coloured afterwards stays unmodified.
     editor->setModified(false);
@@ -217,9 +215,8 @@ void TestColouring::savedFile_hasNoColour()
     QVERIFY(w.docs.OpenDocument(path, false, false, true));
     w.colouring.ColourTags1Click();
     TDocumentEditor *editor = w.ds.GetEditor();
-    QTextCursor c(editor->document());
-    c.movePosition(QTextCursor::End);
-    c.insertText(u"<I>"_s);
+    editor->select(editor->length(), 0);
+    w.ds.replaceSelection(u"<I>"_s);
     QVERIFY(w.docs.SaveDocument(-1, false, false));
     QCOMPARE(TestFolders::read(path), bytes + "<I>");
 }
@@ -229,9 +226,9 @@ void TestColouring::colourTags_worksWithTheOptionOff_butNothingRecoloursByItself
     Window w;
     QVERIFY(!w.colouring.UseTagColouring());
     TDocumentEditor *editor = w.newDocument(u"<B>one</B> two"_s);
-    QVERIFY(!hasAnyFormats(*editor->document()));
+    QVERIFY(!hasAnyClass(*editor));
     w.colouring.ColourDocumentTags(false);
-    QVERIFY(!hasAnyFormats(*editor->document()));
+    QVERIFY(!hasAnyClass(*editor));
     w.colouring.ColourTags1Click();
     QCOMPARE(w.letters(), u"TTTxxxTTTTxxxx"_s);
 
@@ -266,8 +263,8 @@ void TestColouring::option_onColoursNewAndLoadedDocuments_offResetsEverySlot()
 
     w.colouring.UseTagColouring1Click();
     QVERIFY(!settings::read(keys::ColouredTags));
-    QVERIFY(!hasAnyFormats(*first->document()));
-    QVERIFY(!hasAnyFormats(*second->document()));
+    QVERIFY(!hasAnyClass(*first));
+    QVERIFY(!hasAnyClass(*second));
 
     // The option is read back at the next start.
     w.colouring.UseTagColouring1Click();
@@ -308,14 +305,11 @@ void TestColouring::editing_movesTheColoursWithTheText()
     w.colouring.ColourTags1Click();
     QCOMPARE(w.letters(), u"TTTxxxTTTT|TTTxxxTTTT"_s);
     // Typing in text moves the line's later colours along.
-    QTextCursor c(editor->document());
-    c.setPosition(4);
-    editor->setTextCursor(c);
+    editor->select(4, 0);
     w.type(u"nn"_s);
     QCOMPARE(w.letters(), u"TTTxxxxxTTTT|TTTxxxTTTT"_s);
     // A line break splits the line; both parts keep their classes.
-    c.setPosition(8);
-    editor->setTextCursor(c);
+    editor->select(8, 0);
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(w.letters(), u"TTTxxxxx|TTTT|TTTxxxTTTT"_s);
     // Joining the lines again keeps them too.
@@ -334,13 +328,33 @@ void TestColouring::tagSplitOverLines_paintsItsAttributesAsAttributes()
     const QString meta = u"TTTTT|"_s + QString(8, u'A') + u"|"_s + QString(25, u'A') + u"T|"_s;
     QCOMPARE(w.letters(), meta + u"TTTTAAAAAAAAAAT"_s);
     // A line break typed in place of the blank after a tag name ends the name as the blank did.
-    QTextCursor c(editor->document());
-    c.setPosition(editor->document()->characterCount() - 12);
-    c.setPosition(editor->document()->characterCount() - 11, QTextCursor::KeepAnchor);
-    QCOMPARE(c.selectedText(), u" "_s);
-    editor->setTextCursor(c);
+    editor->select(editor->length() - 11, 1);
+    QCOMPARE(editor->selectedText(), u" "_s);
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(w.letters(), meta + u"TTTT|AAAAAAAAAT"_s);
+}
+
+void TestColouring::pastedUnclosedComment_recoloursToItsEndAndNoFurther()
+{
+    Window w;
+    TDocumentEditor *editor =
+        w.newDocument(u"<B>a</B>\r\n<B>b</B>\r\n<B>c</B> --> d\r\n<I>e</I>\r\n<I>f</I>"_s);
+    w.colouring.ColourTags1Click();
+    // A mark on the last line, which only a scan that went on that far would take away.
+    w.colouring.layer(w.ds.activeSlot())
+        .paintRange(editor->lineStart(4) + 3, 1, ColourClass::Comment);
+    editor->select(10, 0);
+    w.ds.replaceSelection(u"<!-- x\r\ny"_s);
+    const QString pasted = w.letters();
+    // The classes of Colour Tags over the new text, the mark aside: the comment runs from the
+    // paste to the "-->" two lines on, and the lines after it keep theirs.
+    w.colouring.ColourTags1Click();
+    QString expected = w.letters();
+    const int mark = editor->lineStart(5) + 3 - 5; // a letter for each break
+    QCOMPARE(expected.at(mark), u'x');
+    expected[mark] = u'C';
+    QCOMPARE(pasted, expected);
+    QVERIFY(pasted.startsWith(u"TTTxTTTT|CCCCCC|CCCCCCCCC|CCCCCCCCCCCCxx|"_s));
 }
 
 void TestColouring::rangeColouring_paintsInsertedMarkup()
@@ -348,9 +362,8 @@ void TestColouring::rangeColouring_paintsInsertedMarkup()
     Window w;
     TDocumentEditor *editor = w.newDocument(u"text "_s);
     w.colouring.UseTagColouring1Click();
-    QTextCursor c(editor->document());
-    c.movePosition(QTextCursor::End);
-    c.insertText(u"<TD\tALIGN=left><!-- a > b -->"_s);
+    editor->select(editor->length(), 0);
+    w.ds.replaceSelection(u"<TD\tALIGN=left><!-- a > b -->"_s);
     w.colouring.ColourTagRange(5, 29);
     // A tab ends the tag name, and the comment ends at its first '>'.
     QCOMPARE(w.letters(),
@@ -362,14 +375,13 @@ void TestColouring::removeTextFormatting_givesTheEditorFontBack()
     Window w;
     TDocumentEditor *editor = w.newDocument(u"<B>x</B> y"_s);
     w.colouring.ColourTags1Click();
-    select(*editor, 2, 3);
+    editor->select(2, 3);
     w.colouring.RemoveTextFormatting1Click(w.ds.GetEditor());
-    QVERIFY(!hasAnyFormats(*editor->document()));
+    QVERIFY(!hasAnyClass(*editor));
     QCOMPARE(w.letters(), u"xxxxxxxxxx"_s);
-    QCOMPARE(selection(*editor).start, 2);
-    QCOMPARE(selection(*editor).length, 3);
-    QCOMPARE(editor->document()->defaultFont().family(),
-             QFont(settings::read(keys::FontName)).family());
+    QCOMPARE(editor->selection().start, 2);
+    QCOMPARE(editor->selection().length, 3);
+    QCOMPARE(editor->textFont().family(), QFont(settings::read(keys::FontName)).family());
 }
 
 void TestColouring::tagColourDialog_okWritesTheThirteenValuesAndRecolours()
@@ -396,8 +408,7 @@ void TestColouring::tagColourDialog_okWritesTheThirteenValuesAndRecolours()
     QVERIFY(settings::read(keys::CommentItalic));
     QVERIFY(settings::read(keys::ColouredTags));
     QCOMPARE(w.form.colouring().colourSettings().tagColour, 0x123456u);
-    const QTextLayout::FormatRange tag = editor->document()->begin().layout()->formats().first();
-    QCOMPARE(tag.format.foreground().color(), QColor(0x56, 0x34, 0x12));
+    QCOMPARE(editor->colourAt(0), QColor(0x56, 0x34, 0x12));
 }
 
 QTEST_MAIN(TestColouring)

@@ -520,7 +520,7 @@ void TestTagCheck::save_reloadsTheMainEditorUnmodifiedWithoutAsking()
     QCOMPARE(w.ds.text(slot), QString::fromLatin1(fixed));
     QVERIFY(!w.ds.isModified(slot));
     QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.texts().join(u'\n')));
-    QCOMPARE(w.ds.GetEditor(slot)->document()->isUndoAvailable(), false);
+    QCOMPARE(w.ds.GetEditor(slot)->canUndo(), false);
 }
 
 void TestTagCheck::save_withUnsavedEditsInTheDocumentAsksBeforeReloading_data()
@@ -541,7 +541,7 @@ void TestTagCheck::save_withUnsavedEditsInTheDocumentAsksBeforeReloading()
     QVERIFY(w.showActive());
     // Typed in the document and not saved.
     TDocumentEditor *editor = w.ds.GetEditor();
-    editor->moveCursor(QTextCursor::End);
+    editor->select(editor->length(), 0);
     editor->setFocus();
     QTest::keyClicks(editor, u"<P>typed</P>"_s);
     const QString edited = QString::fromLatin1(unknownTagPage) + u"<P>typed</P>"_s;
@@ -575,7 +575,7 @@ void TestTagCheck::save_withUnsavedEditsInTheDocumentAsksBeforeReloading()
         // The edits stay as they were, unsaved, and can still be undone.
         QCOMPARE(w.ds.text(), edited);
         QVERIFY(w.ds.isModified());
-        QVERIFY(editor->document()->isUndoAvailable());
+        QVERIFY(editor->canUndo());
         QCOMPARE(w.ds.GetEditor(), editor);
     }
 }

@@ -326,7 +326,7 @@ void TestDateForm::commands_insertThroughInsertTag()
     QVERIFY(w.showActive());
     w.loadDocument(u"<P></P>"_s);
     TDocumentEditor *editor = w.ds.GetEditor();
-    select(*editor, 3, 0);
+    editor->select(3, 0);
     QToolButton *dateButton = w.form.tags().button(QLatin1String(ids::TagsDateButtonClick));
     QVERIFY(dateButton);
     answerNextDialog<TDateForm>([](TDateForm &form) {

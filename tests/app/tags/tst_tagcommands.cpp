@@ -73,7 +73,7 @@ void TestTagCommands::bold_wrapsTheSelectionAndLeavesTheCaretBeforeTheEndTag()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"one word\r\ntwo"_s);
-    select(*editor, 4, 4);
+    editor->select(4, 4);
     QTest::mouseClick(w.tags.button(u"Tags.BoldButtonClick"_s), Qt::LeftButton);
     QCOMPARE(w.ds.text(), u"one <B>word</B>\r\ntwo"_s);
     QCOMPARE(w.selectionNow(), std::make_pair(11, 0));
@@ -81,7 +81,7 @@ void TestTagCommands::bold_wrapsTheSelectionAndLeavesTheCaretBeforeTheEndTag()
     editor->undo();
     QCOMPARE(w.ds.text(), u"one word\r\ntwo"_s);
     // Nothing selected: the caret between the tags; the shortcut works in the editor.
-    select(*editor, 12, 0);
+    editor->select(12, 0);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(w.ds.text(), u"one word\r\ntw<I></I>o"_s);
@@ -95,24 +95,24 @@ void TestTagCommands::modifierClicks_leaveOutATextAndShortcutsFollowTheLastClick
     TDocumentEditor *editor = w.newDocument(u"a word b"_s);
     QToolButton *bold = w.tags.button(u"Tags.BoldButtonClick"_s);
     // Alt: only the end tag, after the selection, the caret before it.
-    select(*editor, 2, 4);
+    editor->select(2, 4);
     QTest::mouseClick(bold, Qt::LeftButton, Qt::AltModifier);
     QCOMPARE(w.ds.text(), u"a word</B> b"_s);
     QCOMPARE(w.selectionNow(), std::make_pair(6, 0));
     // Ctrl: only the start tag, the caret after the selection; Ctrl+B then does the same.
     w.newDocument(u"a word b"_s);
     editor = w.ds.GetEditor();
-    select(*editor, 2, 4);
+    editor->select(2, 4);
     QTest::mouseClick(bold, Qt::LeftButton, Qt::ControlModifier);
     QCOMPARE(w.ds.text(), u"a <B>word b"_s);
     QCOMPARE(w.selectionNow(), std::make_pair(9, 0));
-    select(*editor, 0, 1);
+    editor->select(0, 1);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(w.ds.text(), u"<B>a <B>word b"_s);
     // A plain release of the mouse in the editor records no modifiers again.
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    select(*editor, 0, 0);
+    editor->select(0, 0);
     QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(w.ds.text().startsWith(u"<B></B>"_s));
 }
@@ -126,7 +126,7 @@ void TestTagCommands::repeatLastTag_repeatsTheWholeLastInsertion()
     QCOMPARE(w.ds.text(), QString());
     const QString table = u"<TABLE BORDER=1>\r\n<TR>\r\n<TD>x</TD>\r\n</TR>"_s;
     w.tags.InsertTag(table, u"\r\n</TABLE>"_s, 0);
-    select(*editor, w.ds.text().size(), 0);
+    editor->select(w.ds.text().size(), 0);
     w.run(u"Edit.RepeatLastTag"_s);
     QCOMPARE(w.ds.text(), table + u"\r\n</TABLE>"_s + table + u"\r\n</TABLE>"_s);
     QCOMPARE(w.tags.LastStartTag, table);
@@ -136,18 +136,18 @@ void TestTagCommands::paragraph_addsALineBreakOnlyInsideALine()
 {
     Window w;
     TDocumentEditor *editor = w.newDocument(u"ab\r\ncd"_s);
-    select(*editor, 1, 0);
+    editor->select(1, 0);
     w.run(u"Tags.ParaButtonClick"_s);
     QCOMPARE(w.ds.text(), u"a<P>\r\nb\r\ncd"_s);
     QCOMPARE(w.selectionNow(), std::make_pair(6, 0));
-    select(*editor, 7, 0); // at the end of "b"
+    editor->select(7, 0); // at the end of "b"
     w.run(u"Tags.ParaButtonClick"_s);
     QCOMPARE(w.ds.text(), u"a<P>\r\nb<P>\r\ncd"_s);
 
     // With <P>...</P> on, the keys insert the pair and the button opens the alignment list.
     w.tags.ParaPrefsClick();
     QVERIFY(settings::read(keys::DoubleParaTags));
-    select(*editor, 0, 0);
+    editor->select(0, 0);
     w.run(u"Tags.ParaButtonClick"_s);
     QVERIFY(w.ds.text().startsWith(u"<P></P>"_s));
     w.tags.ParaButtonClick(true);
@@ -243,7 +243,7 @@ void TestTagCommands::userButtons_hintsAndDefinitions()
     QCOMPARE(w.tags.userButton(3)->toolTip(), u"Undefined"_s);
     QCOMPARE(w.tags.userButton(3)->text(), u"3"_s);
     w.newDocument(u"x"_s);
-    select(*w.ds.GetEditor(), 0, 1);
+    w.ds.GetEditor()->select(0, 1);
     w.tags.User1ButtonClick(12);
     QCOMPARE(w.ds.text(), u"<BLINK>\r\nx</BLINK>"_s);
 }
@@ -287,7 +287,7 @@ void TestTagCommands::insertAttribute_followsTheTagsCase()
     QFETCH(QString, expected);
     Window w;
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     answerAttributeDialog(attribute, percent);
     w.tags.Attributes1Click(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), expected);
@@ -297,7 +297,7 @@ void TestTagCommands::insertAttribute_withoutTheFileOrOutsideATag_doesNothing()
 {
     Window w;
     TDocumentEditor *editor = w.newDocument(u"text <B>bold</B>"_s);
-    select(*editor, 2, 0); // outside any tag
+    editor->select(2, 0); // outside any tag
     bool asked = false;
     QTimer::singleShot(0, qApp, [&asked] {
         if (auto *dialog = QApplication::activeModalWidget()) {
@@ -312,7 +312,7 @@ void TestTagCommands::insertAttribute_withoutTheFileOrOutsideATag_doesNothing()
 
     // An empty attribute file of the user's own stands in for the shipped one: nothing to offer.
     TestFolders::write(w.folders.home() + u"/html40.att"_s, "; no tags\r\n");
-    select(*editor, 7, 0);
+    editor->select(7, 0);
     w.tags.Attributes1Click(w.ds.GetEditor());
     QCoreApplication::processEvents();
     QVERIFY(!asked);

@@ -1,35 +1,35 @@
 #pragma once
 
+#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/documents/EditorEvents.h"
 #include "app/workspace/documents/TextStyles.h"
 #include "core/workspace/documents/DocumentFile.h"
 #include "core/workspace/documents/DocumentSettings.h"
 #include "core/workspace/editor/EditingText.h"
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 
 #include <optional>
 
 namespace vm::app {
 
+class EditorAccessibleEvents;
 class EditorStyles;
-
-// The selection of an editor in design positions.
-struct DesignSelection {
-    int start = 0;
-    int length = 0;
-};
 
 // The editor of one document slot: plain text only (pastes drop their formatting), the Tab key
 // typed into the text, the selection kept visible without the focus, its own modified flag and
 // undo history. An optional typing limit caps what typing and pasting can add; text the program
 // loads or inserts is never cut.
 //
+// The text widget is a Scintilla editor holding the engine's form of the text: UTF-8, every line
+// break a CR LF pair (typed and pasted breaks too). Positions are converted through its UTF-16
+// line index (EditorAdapter), never counted from the document's start.
+//
 // This class is the door to the text widget: everything outside the editor's own files reads
 // and edits a document through the members below (or DocumentSlots), in the engine's form:
 // CR LF line breaks, positions counting a break as two characters. Every edit is one
 // applyEdit, one undo step. Colours go through styles(), events through events().
-class TDocumentEditor : public QPlainTextEdit {
+class TDocumentEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit TDocumentEditor(QWidget *parent = nullptr);
@@ -58,6 +58,7 @@ public:
     // a file of lone LF or CR breaks).
     int caretFilePosition() const;
     bool overwriting() const { return overwriteMode(); }
+
     // The lines (0-based): the line that holds `position`, where a line starts and its text
     // without the break.
     int lineCount() const;
@@ -65,6 +66,8 @@ public:
     int lineStart(int line) const;
     QString lineText(int line) const;
     QFont textFont() const;
+    // The colour the character at `position` is painted in.
+    QColor colourAt(int position) const;
 
     // ---- Editing ----
     // Applies `edit` as one undo step (none when it replaces nothing), selects what it says
@@ -72,6 +75,17 @@ public:
     void applyEdit(const workspace::DocumentEdit &edit);
     // Selects `length` characters from `start`, the caret at the end.
     void select(int start, int length);
+    // Moves the caret to `position`, the selection's other end staying where it was when
+    // `extend`; scrolls as little as it must.
+    void moveCaret(int position, bool extend);
+    // Selects from `start` to `end` after a jump (go to line, find, a bookmark, the checker's
+    // report): a target that lands on screen leaves the view where it is, one off screen is
+    // brought to the middle of the view.
+    void jumpTo(int start, int end, bool caretAtStart = false);
+    // The bookmark: a mark on its line, which moves with the line as the text is edited; its
+    // place is the line's start plus the column it was set at.
+    void setBookmark(int position);
+    int bookmark() const;
 
     // ---- The view ----
     struct ViewPlace {
@@ -81,10 +95,14 @@ public:
     ViewPlace viewPlace() const;
     void restoreViewPlace(const ViewPlace &place);
     void revealCaret();
+    // The first line (0-based) shown and how many lines the view shows.
+    int firstVisibleLine() const;
+    int visibleLines() const;
     // Paints the text again.
     void repaintText();
     // Points in the coordinates of the text area (those of the events the editor routes).
-    QPoint caretPoint() const; // the bottom left of the caret
+    QPoint caretPoint() const;          // the bottom left of the caret
+    QPoint pointAt(int position) const; // the middle of the caret's height at `position`
     void placeCaretAt(const QPoint &point);
     QPoint textAreaToGlobal(const QPoint &point) const;
 
@@ -95,10 +113,13 @@ public:
     // Loads `text` ('\n' line breaks) as a fresh document: no undo history, not modified, the
     // caret at the start.
     void loadText(const QString &text);
+    // The same from the editor's form (UTF-8, CR LF breaks).
+    void loadBytes(const QByteArray &bytes);
     void clearDocument();
 
     bool isModified() const;
-    void setModified(bool modified);
+    void setModified(bool modified) override;
+    bool canUndo() const;
 
     // The editor settings: font, colour, paragraph indents, tab stops, typing limit, word wrap.
     void applySettings(const workspace::EditorSettings &settings);
@@ -111,7 +132,12 @@ public:
     // What a point is on the screen the editor paints on.
     qreal pixelsPerPoint() const;
     // The left and right margins of the text, in pixels.
-    QMargins textMargins() const { return viewportMargins(); }
+    QMargins textMargins() const;
+    // Where the tab stops are: their distance in pixels.
+    int tabStopPixels() const;
+    // The line-number margin.
+    void setLineNumbers(bool on);
+    bool lineNumbers() const { return m_lineNumbers; }
     bool wordWrap() const;
     void setTypingLimit(std::optional<int> limit) { m_typingLimit = limit; }
     std::optional<int> typingLimit() const { return m_typingLimit; }
@@ -120,11 +146,13 @@ public:
     workspace::FileFormat fileFormat;
     // The file's bytes when it mixed kinds of line break (see LoadedText).
     QByteArray originalBytes;
-    int bookmark = 0;
+
+    // The editor's positions and text reads (EditorAdapter).
+    EditorPositions positions() const { return EditorPositions(*this); }
 
 Q_SIGNALS:
-    // The modified flag of the editor's document changed (also when a load replaced it).
-    void modificationChanged(bool modified);
+    // (modificationChanged(bool), the widget's own signal: the modified flag of the editor's
+    // document changed, also when a load replaced it.)
     // Typing or pasting was refused because the typing limit is reached.
     void limitReached();
     // The Insert key switched between insert and overwrite.
@@ -137,18 +165,35 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
 
 private:
     // How many design characters typing may still add in place of the selection.
     qsizetype room() const;
     void applyParagraphFormat();
+    void applyFontStyles();
+    void layOutView() const;
+    // An edit of the editor's own is done: its colours and its accessible events follow.
+    void editDone();
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
+        return SendScintilla(message, wParam, lParam);
+    }
 
     std::optional<int> m_typingLimit;
+    bool m_forcedModified = false;
+    bool m_lineNumbers = false;
+    int m_bookmarkHandle = -1;
+    int m_bookmarkColumn = 0;
+    int m_bookmarkPosition = 0;
+    bool m_bookmarkBeyond = false;
     workspace::EditorSettings m_settings;
     EditorEvents *m_events;
     EditorStyles *m_styles;
+    EditorAccessibleEvents *m_accessibleEvents = nullptr;
 };
 
 } // namespace vm::app

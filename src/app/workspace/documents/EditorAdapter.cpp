@@ -2,137 +2,120 @@
 
 #include "core/common/LineBreaks.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace vm::app {
 
-namespace {
+using Sci = QsciScintillaBase;
 
-// Where a block starts in design characters: every break before it counts two.
-int designStart(const QTextBlock &block)
+long EditorPositions::send(unsigned int message, unsigned long wParam, long lParam) const
 {
-    return block.position() + block.blockNumber();
+    return m_editor.SendScintilla(message, wParam, lParam);
 }
 
-} // namespace
+qsizetype EditorPositions::byteLength() const
+{
+    return send(Sci::SCI_GETLENGTH);
+}
 
-int editorPosition(const QTextDocument &document, int designPos)
+int EditorPositions::designLength() const
+{
+    const long lines = send(Sci::SCI_GETLINECOUNT);
+    return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, lines, Sci::SC_LINECHARACTERINDEX_UTF16));
+}
+
+qsizetype EditorPositions::bytePosition(int designPos) const
 {
     if (designPos <= 0)
         return 0;
-    // The last block whose design start is at or before the position.
-    int low = 0;
-    int high = document.blockCount() - 1;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (designStart(document.findBlockByNumber(mid)) <= designPos)
-            low = mid;
-        else
-            high = mid - 1;
+    const long line =
+        send(Sci::SCI_LINEFROMINDEXPOSITION, designPos, Sci::SC_LINECHARACTERINDEX_UTF16);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
+    const long lineEnd = send(Sci::SCI_GETLINEENDPOSITION, line);
+    const long indexStart =
+        send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    // The line's characters without its break: the index of the next line less the break's
+    // bytes (ASCII, one unit each).
+    const long lines = send(Sci::SCI_GETLINECOUNT);
+    long content;
+    if (line + 1 < lines) {
+        const long next =
+            send(Sci::SCI_INDEXPOSITIONFROMLINE, line + 1, Sci::SC_LINECHARACTERINDEX_UTF16);
+        const long breakBytes = send(Sci::SCI_POSITIONFROMLINE, line + 1) - lineEnd;
+        content = next - indexStart - breakBytes;
+    } else {
+        content = send(Sci::SCI_INDEXPOSITIONFROMLINE, lines, Sci::SC_LINECHARACTERINDEX_UTF16) -
+                  indexStart;
     }
-    const QTextBlock block = document.findBlockByNumber(low);
-    const int offset = std::min(designPos - designStart(block), block.length() - 1);
-    return block.position() + offset;
+    const long column = designPos - indexStart;
+    if (column >= content)
+        return lineEnd;
+    return send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, column);
 }
 
-int designPosition(const QTextDocument &document, int editorPos)
+int EditorPositions::designPosition(qsizetype bytePos) const
 {
-    const int last = document.characterCount() - 1; // without the final paragraph mark
-    editorPos = std::clamp(editorPos, 0, std::max(0, last));
-    return editorPos + document.findBlock(editorPos).blockNumber();
+    bytePos = std::clamp<qsizetype>(bytePos, 0, byteLength());
+    const long line = send(Sci::SCI_LINEFROMPOSITION, bytePos);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
+    const long indexStart =
+        send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    return int(indexStart + send(Sci::SCI_COUNTCODEUNITS, lineStart, bytePos));
 }
 
-namespace {
-
-// How many lines ForwardPositions walks before it looks the block up instead.
-constexpr int walkLimit = 64;
-
-} // namespace
-
-ForwardPositions::ForwardPositions(const QTextDocument &document)
-    : m_document(document), m_block(document.begin()),
-      m_last(std::max(0, document.characterCount() - 1))
-{}
-
-void ForwardPositions::moveTo(const QTextBlock &block)
+int EditorPositions::fileCharacterPosition(qsizetype bytePos,
+                                           workspace::LineEnding lineEnding) const
 {
-    m_block = block;
-    m_editorStart = block.position();
-    m_number = block.blockNumber();
-}
-
-void ForwardPositions::moveToDesign(int designPos)
-{
-    if (designPos < designStart()) {
-        moveTo(m_document.findBlock(vm::app::editorPosition(m_document, designPos)));
-        return;
-    }
-    // The next block starts a line break (two design characters) after this one's text.
-    for (int steps = 0; designPos >= designStart() + m_block.length() + 1; ++steps) {
-        const QTextBlock next = m_block.next();
-        if (!next.isValid())
-            return;
-        if (steps == walkLimit) {
-            moveTo(m_document.findBlock(vm::app::editorPosition(m_document, designPos)));
-            return;
-        }
-        m_editorStart += m_block.length();
-        m_block = next;
-        ++m_number;
-    }
-}
-
-void ForwardPositions::moveToEditor(int editorPos)
-{
-    if (editorPos < m_editorStart) {
-        moveTo(m_document.findBlock(editorPos));
-        return;
-    }
-    for (int steps = 0; editorPos >= m_editorStart + m_block.length(); ++steps) {
-        const QTextBlock next = m_block.next();
-        if (!next.isValid())
-            return;
-        if (steps == walkLimit) {
-            moveTo(m_document.findBlock(editorPos));
-            return;
-        }
-        m_editorStart += m_block.length();
-        m_block = next;
-        ++m_number;
-    }
-}
-
-int ForwardPositions::editorPosition(int designPos)
-{
-    if (designPos <= 0)
-        return 0;
-    moveToDesign(designPos);
-    return m_editorStart + std::min(designPos - designStart(), m_block.length() - 1);
-}
-
-int ForwardPositions::designPosition(int editorPos)
-{
-    editorPos = std::clamp(editorPos, 0, m_last);
-    moveToEditor(editorPos);
-    return editorPos + m_number;
-}
-
-int designLength(const QTextDocument &document)
-{
-    return document.characterCount() - 1 + document.blockCount() - 1;
-}
-
-int fileCharacterPosition(const QTextDocument &document, int editorPos,
-                          workspace::LineEnding lineEnding)
-{
+    const int design = designPosition(bytePos);
     if (lineEnding == workspace::LineEnding::CrLf)
-        return designPosition(document, editorPos);
-    const int last = document.characterCount() - 1;
-    return std::clamp(editorPos, 0, std::max(0, last));
+        return design;
+    // Every break before the position is one character in the file.
+    return design -
+           int(send(Sci::SCI_LINEFROMPOSITION, std::clamp<qsizetype>(bytePos, 0, byteLength())));
+}
+
+int EditorPositions::lineOfDesign(int designPos) const
+{
+    designPos = std::clamp(designPos, 0, designLength());
+    return int(send(Sci::SCI_LINEFROMINDEXPOSITION, designPos, Sci::SC_LINECHARACTERINDEX_UTF16));
+}
+
+int EditorPositions::designLineStart(int line) const
+{
+    const long lines = send(Sci::SCI_GETLINECOUNT);
+    return int(send(Sci::SCI_INDEXPOSITIONFROMLINE, std::clamp<long>(line, 0, lines),
+                    Sci::SC_LINECHARACTERINDEX_UTF16));
+}
+
+QByteArray EditorPositions::bytes(qsizetype start, qsizetype length) const
+{
+    const qsizetype total = byteLength();
+    start = std::clamp<qsizetype>(start, 0, total);
+    length = std::clamp<qsizetype>(length, 0, total - start);
+    if (length == 0)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(
+        m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, start, long(length)));
+    return QByteArray(data, length);
+}
+
+QString EditorPositions::text(qsizetype start, qsizetype length) const
+{
+    const qsizetype total = byteLength();
+    start = std::clamp<qsizetype>(start, 0, total);
+    length = std::clamp<qsizetype>(length, 0, total - start);
+    if (length == 0)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(
+        m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, start, long(length)));
+    return QString::fromUtf8(data, length);
 }
 
 QString toEditorForm(QStringView text)
@@ -145,11 +128,14 @@ QString toEditorForm(QStringView text)
 
 QString toDesignForm(QStringView text)
 {
-    if (!text.contains(QChar::ParagraphSeparator))
-        return common::withCrLfBreaks(text);
-    QString lf = text.toString();
-    lf.replace(QChar::ParagraphSeparator, u'\n'); // the same length: in place
-    return common::withCrLfBreaks(lf);
+    QString out = text.toString();
+    out.replace(QChar::ParagraphSeparator, u'\n'); // the same length: in place
+    return common::withCrLfBreaksFromAny(std::move(out));
+}
+
+QByteArray toEditorBytes(QStringView text)
+{
+    return common::withCrLfBreaksFromAny(text.toString()).toUtf8();
 }
 
 QString editorText(const QTextDocument &document)
@@ -163,63 +149,60 @@ QString editorText(const QTextDocument &document)
 
 QString designText(const QTextDocument &document)
 {
-    // The separators become line feeds in the fresh raw text itself; one copy makes them CR LF.
     return common::withCrLfBreaks(editorText(document));
 }
 
-DesignSelection selection(const QPlainTextEdit &editor)
+namespace {
+
+// A small text widget's position of a design position: the block that holds it, found by
+// halving (every break before a block counts two).
+int widgetPosition(const QTextDocument &document, int designPos)
 {
-    const QTextCursor cursor = editor.textCursor();
-    const QTextDocument &doc = *editor.document();
-    const int start = designPosition(doc, cursor.selectionStart());
-    const int end = designPosition(doc, cursor.selectionEnd());
-    return {start, end - start};
+    if (designPos <= 0)
+        return 0;
+    const auto designStart = [](const QTextBlock &b) { return b.position() + b.blockNumber(); };
+    int low = 0;
+    int high = document.blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (designStart(document.findBlockByNumber(mid)) <= designPos)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = document.findBlockByNumber(low);
+    return block.position() + std::min(designPos - designStart(block), block.length() - 1);
 }
 
-QString selectedText(const QPlainTextEdit &editor)
+} // namespace
+
+DesignSelection selection(const QPlainTextEdit &widget)
 {
-    return toDesignForm(editor.textCursor().selectedText());
+    const QTextCursor cursor = widget.textCursor();
+    const auto design = [&widget](int position) {
+        return position + widget.document()->findBlock(position).blockNumber();
+    };
+    const int start = design(cursor.selectionStart());
+    return {start, design(cursor.selectionEnd()) - start};
 }
 
-void select(QPlainTextEdit &editor, int start, int length)
+QString selectedText(const QPlainTextEdit &widget)
 {
-    const QTextDocument &doc = *editor.document();
-    QTextCursor cursor(editor.document());
-    cursor.setPosition(editorPosition(doc, start));
-    cursor.setPosition(editorPosition(doc, start + std::max(0, length)), QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
+    return toDesignForm(widget.textCursor().selectedText());
 }
 
-void replaceSelection(QPlainTextEdit &editor, const QString &text)
+int designLength(const QTextDocument &document)
 {
-    QTextCursor cursor = editor.textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorForm(text));
-    cursor.endEditBlock();
-    editor.setTextCursor(cursor);
+    return document.characterCount() - 1 + document.blockCount() - 1;
 }
 
-void replaceAll(QPlainTextEdit &editor, const QString &text)
+void select(QPlainTextEdit &widget, int start, int length)
 {
-    QTextCursor cursor(editor.document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(toEditorForm(text));
-    cursor.endEditBlock();
-    cursor.setPosition(0);
-    editor.setTextCursor(cursor);
-}
-
-void jumpTo(QPlainTextEdit &editor, const QTextCursor &cursor)
-{
-    // The editor scrolls as little as it must; when it had to scroll at all, the caret was off
-    // screen and goes to the middle instead of the view's first or last row.
-    const QScrollBar *bar = editor.verticalScrollBar();
-    const int before = bar->value();
-    editor.setTextCursor(cursor);
-    editor.ensureCursorVisible();
-    if (bar->value() != before)
-        editor.centerCursor();
+    const QTextDocument &doc = *widget.document();
+    QTextCursor cursor(widget.document());
+    cursor.setPosition(widgetPosition(doc, start));
+    cursor.setPosition(widgetPosition(doc, start + std::max(0, length)), QTextCursor::KeepAnchor);
+    widget.setTextCursor(cursor);
 }
 
 } // namespace vm::app

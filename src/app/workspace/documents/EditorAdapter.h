@@ -1,81 +1,74 @@
 #pragma once
 
-#include "app/workspace/documents/DocumentEditor.h"
 #include "core/workspace/documents/DocumentFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <QTextBlock>
 
 class QPlainTextEdit;
-class QTextCursor;
+class QsciScintillaBase;
 class QTextDocument;
 
 namespace vm::app {
 
-// The one door between the engine's view of a document and the editor. The engine sees the
-// text with CR LF line breaks and positions that count a line break as two characters; the
-// editor keeps one block per line. Every conversion costs a lookup of one block (logarithmic in
-// the number of lines), never a scan of the text.
+// The selection of an editor in design positions.
+struct DesignSelection {
+    int start = 0;
+    int length = 0;
+};
+
+// The one door between the engine's view of a document and the editor. The editor holds the
+// engine's form of the text, UTF-8 with every line break as CR LF, so a CR LF counts two in
+// both; the engine counts UTF-16 code units where the editor counts bytes. Every conversion
+// goes through the editor's UTF-16 line index: a lookup of the line (logarithmic in the number
+// of lines) plus the characters of its column, never a count from the document's start.
 //
 // A design position that falls between the CR and the LF of a break maps to the end of that
 // line; positions beyond the text map to its end.
-
-// The editor position of a design position, and back.
-int editorPosition(const QTextDocument &document, int designPosition);
-int designPosition(const QTextDocument &document, int editorPosition);
-// Converts many positions of one document that come in ascending order: the first costs a
-// lookup of its block, each later one a walk over the lines since the one before (a lookup again
-// when they are far apart or out of order), so the positions of an edit with thousands of
-// replacements cost little more than the lines they span. The document must not change while
-// it is used.
-class ForwardPositions {
+class EditorPositions {
 public:
-    explicit ForwardPositions(const QTextDocument &document);
-    int editorPosition(int designPosition);
-    int designPosition(int editorPosition);
+    explicit EditorPositions(const QsciScintillaBase &editor) : m_editor(editor) {}
+
+    // The editor (byte) position of a design position, and back.
+    qsizetype bytePosition(int designPosition) const;
+    int designPosition(qsizetype bytePosition) const;
+    // The length of the document in design characters and in bytes.
+    int designLength() const;
+    qsizetype byteLength() const;
+    // The character offset of an editor position as the document's file counts it: a line
+    // break is two characters in a CR LF file and one in a file of lone LF or CR breaks.
+    int fileCharacterPosition(qsizetype bytePosition, workspace::LineEnding lineEnding) const;
+    // The lines (0-based): the line of a design position and where a line starts.
+    int lineOfDesign(int designPosition) const;
+    int designLineStart(int line) const;
+
+    // `length` bytes from `start` as the editor holds them (UTF-8), without a copy of the rest.
+    QByteArray bytes(qsizetype start, qsizetype length) const;
+    QString text(qsizetype start, qsizetype length) const;
 
 private:
-    // Makes `m_block` the block that holds the position, walking forward when it is near.
-    void moveToDesign(int designPosition);
-    void moveToEditor(int editorPosition);
-    void moveTo(const QTextBlock &block);
-    int designStart() const { return m_editorStart + m_number; }
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
-    const QTextDocument &m_document;
-    QTextBlock m_block;
-    int m_editorStart = 0;
-    int m_number = 0;
-    int m_last; // the last editor position (the document's length costs a walk in its tree)
+    const QsciScintillaBase &m_editor;
 };
-// The length of the document in design characters.
-int designLength(const QTextDocument &document);
-// The character offset of an editor position as the document's file counts it: a line break
-// is two characters in a CR LF file and one in a file of lone LF or CR breaks.
-int fileCharacterPosition(const QTextDocument &document, int editorPosition,
-                          workspace::LineEnding lineEnding);
 
-// The whole text with CR LF line breaks, and the text in the editor's own form ('\n').
+// Text from the engine ('\r\n', lone '\r' or '\n' breaks) with '\n' breaks, and text with any
+// breaks (or a text document's paragraph separators) with CR LF breaks.
+QString toEditorForm(QStringView text);
+QString toDesignForm(QStringView text);
+// The editor's form of engine text: UTF-8, every line break a CR LF pair.
+QByteArray toEditorBytes(QStringView text);
+
+// The whole text of a small text widget's document (the tag checker's copy of a file) with
+// CR LF line breaks, and with '\n' breaks.
 QString designText(const QTextDocument &document);
 QString editorText(const QTextDocument &document);
-// Text from the engine ('\r\n', lone '\r' or '\n' breaks) in the editor's form ('\n').
-QString toEditorForm(QStringView text);
-// Editor text ('\n', or the document's paragraph separators) with CR LF breaks.
-QString toDesignForm(QStringView text);
-
-DesignSelection selection(const QPlainTextEdit &editor);
-QString selectedText(const QPlainTextEdit &editor); // CR LF breaks
-// Selects `length` design characters from `start`, the caret at the end.
-void select(QPlainTextEdit &editor, int start, int length);
-// Replaces the selection (inserting at the caret when it is empty) with `text` as one undo
-// step, leaving the caret after the new text.
-void replaceSelection(QPlainTextEdit &editor, const QString &text);
-// Replaces the whole text as one undo step; the caret goes to the start.
-void replaceAll(QPlainTextEdit &editor, const QString &text);
-
-// Gives the editor `cursor` (caret and selection) after a jump (go to line, find, a bookmark)
-// and scrolls it into view: a caret that lands on screen leaves the view where it is, one off
-// screen is brought to the middle of the view.
-void jumpTo(QPlainTextEdit &editor, const QTextCursor &cursor);
+// Selects `length` design characters from `start` in such a small text widget, the caret at
+// the end.
+void select(QPlainTextEdit &widget, int start, int length);
+DesignSelection selection(const QPlainTextEdit &widget);
+QString selectedText(const QPlainTextEdit &widget); // CR LF breaks
+int designLength(const QTextDocument &document);
 
 } // namespace vm::app

@@ -2,11 +2,9 @@
 
 #include "app/workspace/documents/EditorAdapter.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
+#include <Qsci/qsciscintilla.h>
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -14,301 +12,428 @@ namespace vm::app {
 
 using colouring::ClassRun;
 using colouring::ColourClass;
+using Sci = QsciScintillaBase;
 
 namespace {
 
-// The class a layout format stands for.
-constexpr int ClassProperty = QTextFormat::UserProperty + 1;
+// About this many style bytes go to the editor at once when a whole document is coloured.
+constexpr qsizetype chunkBytes = qsizetype(1) << 20;
 
-QTextCharFormat lookFormat(const std::optional<ClassLook> &look)
+// The UTF-8 bytes of each UTF-16 code unit of `text`: a surrogate pair's four bytes all on its
+// first unit.
+inline int utf8Bytes(QChar c)
 {
-    QTextCharFormat f;
-    if (!look)
-        return f;
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return 1;
+    if (u < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(u))
+        return 4;
+    if (QChar::isLowSurrogate(u))
+        return 0;
+    return 3;
+}
+
+// Appends the style bytes of `text` with `runs` (relative to the text; Text elsewhere).
+void appendStyles(QStringView text, const QList<ClassRun> &runs, QByteArray &styles)
+{
+    qsizetype at = 0;
+    const auto fill = [&](qsizetype to, ColourClass cls) {
+        to = std::min(to, text.size());
+        int bytes = 0;
+        for (; at < to; ++at)
+            bytes += utf8Bytes(text[at]);
+        styles.append(bytes, char(cls));
+    };
+    for (const ClassRun &r : runs) {
+        if (r.start > at)
+            fill(r.start, ColourClass::Text);
+        fill(qsizetype(r.start) + r.length, r.cls);
+    }
+    fill(text.size(), ColourClass::Text);
+}
+
+QColor colourFromStored(quint32 value)
+{
     // Stored colours are 0x00BBGGRR.
-    const quint32 v = look->colour;
-    f.setForeground(QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
-    if (look->bold)
-        f.setFontWeight(QFont::Bold);
-    if (look->italic)
-        f.setFontItalic(true);
-    if (look->underline)
-        f.setFontUnderline(true);
-    return f;
-}
-
-// Sorts runs, drops empty and text runs, joins neighbours of one class.
-QList<ClassRun> normalised(QList<ClassRun> runs)
-{
-    std::sort(runs.begin(), runs.end(),
-              [](const ClassRun &a, const ClassRun &b) { return a.start < b.start; });
-    QList<ClassRun> out;
-    out.reserve(runs.size());
-    for (const ClassRun &r : runs) {
-        if (r.length <= 0 || r.cls == ColourClass::Text)
-            continue;
-        if (!out.isEmpty() && out.last().cls == r.cls &&
-            out.last().start + out.last().length == r.start)
-            out.last().length += r.length;
-        else
-            out.append(r);
-    }
-    return out;
-}
-
-// The runs of `runs` with [from, to) cut out (positions after it unchanged).
-QList<ClassRun> without(const QList<ClassRun> &runs, int from, int to)
-{
-    QList<ClassRun> out;
-    out.reserve(runs.size() + 1);
-    for (const ClassRun &r : runs) {
-        const int end = r.start + r.length;
-        if (end <= from || r.start >= to) {
-            out.append(r);
-            continue;
-        }
-        if (r.start < from)
-            out.append({r.start, from - r.start, r.cls});
-        if (end > to)
-            out.append({to, end - to, r.cls});
-    }
-    return out;
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
 } // namespace
 
-EditorStyles::EditorStyles(QPlainTextEdit *editor) : QObject(editor), m_editor(editor)
+EditorStyles::EditorStyles(QsciScintilla *editor) : QObject(editor), m_editor(editor)
 {
-    attach();
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
+            });
+}
+
+long EditorStyles::send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return m_editor->SendScintilla(message, wParam, lParam);
 }
 
 void EditorStyles::documentReplaced()
 {
     m_coloured = false;
+    m_linesScanned = false;
     m_insertion.reset();
-    attach();
-}
-
-void EditorStyles::attach()
-{
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    m_document = m_editor->document();
-    m_blockCount = m_document->blockCount();
-    connect(m_document, &QTextDocument::contentsChange, this, &EditorStyles::onContentsChange);
+    m_pending = {};
 }
 
 void EditorStyles::setLooks(const ClassLooks &looks)
 {
-    for (size_t i = 0; i < m_formats.size(); ++i) {
-        // Text keeps the editor's own font and colour.
-        m_formats[i] = i == size_t(ColourClass::Text) ? QTextCharFormat() : lookFormat(looks[i]);
-        m_formats[i].setProperty(ClassProperty, int(i));
-    }
-    if (!m_coloured)
-        return;
-    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
-        setBlockRuns(b, blockRuns(b));
-    relayout(0, m_document->characterCount());
+    m_looks = looks;
+    applyLooks();
 }
 
-QList<ClassRun> EditorStyles::blockRuns(const QTextBlock &block) const
+void EditorStyles::applyLooks()
 {
-    QList<ClassRun> runs;
-    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
-    runs.reserve(formats.size());
-    for (const QTextLayout::FormatRange &f : formats) {
-        const int cls = f.format.intProperty(ClassProperty);
-        if (cls > 0 && cls < 4)
-            runs.append({f.start, f.length, ColourClass(cls)});
-    }
-    return runs;
-}
-
-void EditorStyles::setBlockRuns(const QTextBlock &block, const QList<ClassRun> &runs)
-{
-    QList<QTextLayout::FormatRange> formats;
-    formats.reserve(runs.size());
-    const int length = block.length() - 1; // without the line break
-    for (const ClassRun &r : runs) {
-        if (r.cls == ColourClass::Text || r.start >= length || r.length <= 0)
+    // Each class starts from the default style (the editor's font and colour); a look gives its
+    // colour and adds bold, italic and underline.
+    const QFont font = m_editor->font();
+    for (int i = 1; i < 4; ++i) {
+        const std::optional<ClassLook> &look = m_looks[size_t(i)];
+        if (!look)
             continue;
-        QTextLayout::FormatRange f;
-        f.start = r.start;
-        f.length = std::min(r.length, length - r.start);
-        f.format = m_formats[size_t(r.cls)];
-        formats.append(f);
+        m_editor->SendScintilla(Sci::SCI_STYLESETFORE, i, colourFromStored(look->colour));
+        send(Sci::SCI_STYLESETBOLD, i, (look->bold || font.bold()) ? 1 : 0);
+        send(Sci::SCI_STYLESETITALIC, i, (look->italic || font.italic()) ? 1 : 0);
+        send(Sci::SCI_STYLESETUNDERLINE, i, (look->underline || font.underline()) ? 1 : 0);
     }
-    block.layout()->setFormats(formats);
 }
 
-void EditorStyles::relayout(int position, int length)
+int EditorStyles::storedState(int line) const
 {
-    const bool was = m_applying;
-    m_applying = true;
-    m_document->markContentsDirty(position, length);
-    m_applying = was;
+    // Stored one up: 0 is a line never scanned.
+    return int(send(Sci::SCI_GETLINESTATE, line)) - 1;
+}
+
+void EditorStyles::storeState(int line, int state)
+{
+    send(Sci::SCI_SETLINESTATE, line, state + 1);
+}
+
+void EditorStyles::setStyles(qsizetype start, const QByteArray &styles)
+{
+    if (styles.isEmpty())
+        return;
+    send(Sci::SCI_STARTSTYLING, start, 0xff);
+    m_editor->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                            styles.constData());
+}
+
+void EditorStyles::appendLineStyles(int line, int &state, QByteArray &styles) const
+{
+    const long start = send(Sci::SCI_POSITIONFROMLINE, line);
+    const long end = send(Sci::SCI_GETLINEENDPOSITION, line);
+    const QString text = EditorPositions(*m_editor).text(start, end - start);
+    const QList<ClassRun> runs = m_scanner ? m_scanner(text, state) : QList<ClassRun>();
+    appendStyles(text, runs, styles);
 }
 
 void EditorStyles::scanAllLines()
 {
-    int state = -1;
-    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
-        setBlockRuns(b, m_scanner ? m_scanner(b.text(), state) : QList<ClassRun>());
-        b.setUserState(state);
+    if (m_byteScanner) {
+        // The whole text in one piece, classified a megabyte at a time straight into the style
+        // bytes; each line's end state as it passes.
+        m_applying = true;
+        const qsizetype length = send(Sci::SCI_GETLENGTH);
+        const auto *data = static_cast<const char *>(
+            m_editor->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        const QByteArrayView utf8(data, length);
+        QByteArray styles(std::min(length, chunkBytes), Qt::Uninitialized);
+        int state = -1;
+        int line = 0;
+        const TextStyles::LineEnd lineEnd = [this, &line](qsizetype, int at) {
+            storeState(line++, at);
+        };
+        for (qsizetype from = 0; from < length; from += chunkBytes) {
+            const qsizetype to = std::min(length, from + chunkBytes);
+            m_byteScanner(utf8, from, to, state, reinterpret_cast<quint8 *>(styles.data()),
+                          lineEnd);
+            setStyles(from, styles.left(to - from));
+        }
+        // The last line (without a break) ends in the state at the end of the text.
+        storeState(int(send(Sci::SCI_GETLINECOUNT)) - 1, state);
+        m_coloured = true;
+        m_linesScanned = true;
+        m_pending = {};
+        m_applying = false;
+        return;
     }
+    m_applying = true;
+    const int lines = int(send(Sci::SCI_GETLINECOUNT));
+    int state = -1;
+    QByteArray styles;
+    styles.reserve(chunkBytes + 4096);
+    qsizetype chunkStart = 0;
+    for (int line = 0; line < lines; ++line) {
+        appendLineStyles(line, state, styles);
+        storeState(line, state);
+        // The line break keeps the text style.
+        const long breakBytes =
+            send(Sci::SCI_POSITIONFROMLINE, line + 1) - send(Sci::SCI_GETLINEENDPOSITION, line);
+        if (line + 1 < lines)
+            styles.append(breakBytes, char(ColourClass::Text));
+        if (styles.size() >= chunkBytes) {
+            setStyles(chunkStart, styles);
+            chunkStart += styles.size();
+            styles.clear();
+        }
+    }
+    setStyles(chunkStart, styles);
     m_coloured = true;
-    m_blockCount = m_document->blockCount();
-    relayout(0, m_document->characterCount());
+    m_linesScanned = true;
+    m_pending = {};
+    m_applying = false;
 }
 
-void EditorStyles::rescanBlocks(QTextBlock first, const QTextBlock &last)
+void EditorStyles::rescanLines(int first, int last)
 {
-    const QTextBlock before = first.previous();
-    int state = before.isValid() ? std::max(0, before.userState()) : -1;
-    const int from = first.position();
-    for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        setBlockRuns(b, m_scanner ? m_scanner(b.text(), state) : QList<ClassRun>());
-        b.setUserState(state);
-        if (b == last)
+    if (m_byteScanner) {
+        rescanLineBytes(first, last);
+        return;
+    }
+    const int lines = int(send(Sci::SCI_GETLINECOUNT));
+    first = std::max(first, 0);
+    if (first >= lines)
+        return;
+    int state = first > 0 ? std::max(0, storedState(first - 1)) : -1;
+    for (int line = first; line < lines; ++line) {
+        QByteArray styles;
+        appendLineStyles(line, state, styles);
+        setStyles(send(Sci::SCI_POSITIONFROMLINE, line), styles);
+        const int before = storedState(line);
+        storeState(line, state);
+        if (line >= last && (!m_linesScanned || before == state))
             break;
     }
-    relayout(from, last.position() + last.length() - from);
 }
 
-void EditorStyles::setClasses(int designStart, int designLength, const QList<ClassRun> &designRuns)
+void EditorStyles::rescanLineBytes(int first, int last)
 {
-    const QTextDocument &doc = *m_document;
-    const int start = editorPosition(doc, designStart);
-    const int end =
-        std::min(editorPosition(doc, designStart + designLength), m_document->characterCount() - 1);
-    if (end <= start)
+    const int lines = int(send(Sci::SCI_GETLINECOUNT));
+    first = std::max(first, 0);
+    if (first >= lines)
         return;
-    QList<ClassRun> runs;
-    runs.reserve(designRuns.size());
-    for (const ClassRun &r : designRuns) {
-        const int s = editorPosition(doc, designStart + r.start);
-        const int e = editorPosition(doc, designStart + r.start + r.length);
-        if (e > s)
-            runs.append({s - start, e - s, r.cls});
-    }
-    m_coloured = true;
-    // Block by block: each line keeps its runs outside the range and takes the range's.
-    for (QTextBlock b = m_document->findBlock(start); b.isValid() && b.position() < end;
-         b = b.next()) {
-        const int blockStart = b.position();
-        const int from = std::max(start, blockStart) - blockStart;
-        const int to = std::min(end, blockStart + b.length()) - blockStart;
-        QList<ClassRun> lineRuns = without(blockRuns(b), from, to);
-        for (const ClassRun &r : runs) {
-            const int s = std::max(start + r.start, blockStart + from) - blockStart;
-            const int e = std::min(start + r.start + r.length, blockStart + to) - blockStart;
-            if (e > s)
-                lineRuns.append({s, e - s, r.cls});
+    int state = first > 0 ? storedState(first - 1) : -1;
+    // A piece of whole lines at a time, growing while the end states keep differing.
+    int line = first;
+    for (int count = std::max(1, last - first + 1); line < lines; count *= 2) {
+        const int end = std::min(lines, line + count);
+        const qsizetype from = send(Sci::SCI_POSITIONFROMLINE, line);
+        const qsizetype to = end < lines ? send(Sci::SCI_POSITIONFROMLINE, end)
+                                         : qsizetype(send(Sci::SCI_GETLENGTH));
+        const auto *data = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(to - from)));
+        QByteArray styles(to - from, Qt::Uninitialized);
+        bool met = false; // a line after `last` ended in the state it had
+        int at = line;
+        int stopLine = -1;
+        m_byteScanner(QByteArrayView(data, to - from), 0, to - from, state,
+                      reinterpret_cast<quint8 *>(styles.data()),
+                      [&](qsizetype lineEnd, int endState) {
+                          const int before = storedState(at);
+                          storeState(at, endState);
+                          if (!met && at >= last && before == endState) {
+                              met = true;
+                              stopLine = at;
+                              (void)lineEnd;
+                          }
+                          ++at;
+                      });
+        if (end == lines)
+            storeState(lines - 1, state);
+        if (met) {
+            // Only the lines up to the one where the states met take the new classes; the
+            // states after it were written unchanged, the same scan from the same state.
+            const qsizetype stop = send(Sci::SCI_POSITIONFROMLINE, stopLine + 1);
+            setStyles(from, styles.left(stop - from));
+            return;
         }
-        setBlockRuns(b, normalised(lineRuns));
+        setStyles(from, styles);
+        line = end;
     }
-    relayout(start, end - start);
+}
+
+int EditorStyles::scannedEndState(int line) const
+{
+    int state = line > 0 ? storedState(line - 1) : -1;
+    if (m_byteScanner) {
+        const int lines = int(send(Sci::SCI_GETLINECOUNT));
+        const qsizetype from = send(Sci::SCI_POSITIONFROMLINE, line);
+        const qsizetype to = line + 1 < lines ? send(Sci::SCI_POSITIONFROMLINE, line + 1)
+                                              : qsizetype(send(Sci::SCI_GETLENGTH));
+        const auto *data = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(to - from)));
+        QByteArray unused(to - from, Qt::Uninitialized);
+        m_byteScanner(QByteArrayView(data, to - from), 0, to - from, state,
+                      reinterpret_cast<quint8 *>(unused.data()), [](qsizetype, int) {});
+        return state;
+    }
+    state = line > 0 ? std::max(0, state) : -1;
+    QByteArray unused;
+    appendLineStyles(line, state, unused);
+    return state;
+}
+
+void EditorStyles::setClasses(int designStart, int designLength, const QList<ClassRun> &runs)
+{
+    flush();
+    const EditorPositions p(*m_editor);
+    const qsizetype from = p.bytePosition(designStart);
+    const qsizetype to = p.bytePosition(designStart + designLength);
+    if (to <= from)
+        return;
+    // Design characters and the text's UTF-16 units are one to one.
+    const QString text = p.text(from, to - from);
+    QByteArray styles;
+    styles.reserve(to - from);
+    appendStyles(text, runs, styles);
+    m_applying = true;
+    setStyles(from, styles);
+    m_applying = false;
+    m_coloured = true;
 }
 
 void EditorStyles::paint(int designStart, int designLength, ColourClass cls)
 {
-    const int start = editorPosition(*m_document, designStart);
-    const int end = std::min(editorPosition(*m_document, designStart + designLength),
-                             m_document->characterCount() - 1);
-    if (end <= start)
+    flush();
+    const EditorPositions p(*m_editor);
+    const qsizetype from = p.bytePosition(designStart);
+    const qsizetype to = p.bytePosition(designStart + designLength);
+    if (to <= from)
         return;
+    send(Sci::SCI_STARTSTYLING, from, 0xff);
+    send(Sci::SCI_SETSTYLING, to - from, long(cls));
     m_coloured = true;
-    for (QTextBlock b = m_document->findBlock(start); b.isValid() && b.position() < end;
-         b = b.next()) {
-        const int blockStart = b.position();
-        const int from = std::max(start, blockStart) - blockStart;
-        const int to = std::min(end, blockStart + b.length()) - blockStart;
-        QList<ClassRun> lineRuns = without(blockRuns(b), from, to);
-        lineRuns.append({from, to - from, cls});
-        setBlockRuns(b, normalised(lineRuns));
-    }
-    relayout(start, end - start);
 }
 
 void EditorStyles::resetToPlain()
 {
+    m_pending = {};
+    m_insertion.reset();
     const bool any = m_coloured;
     m_coloured = false;
-    m_insertion.reset();
+    m_linesScanned = false;
     if (!any)
         return;
-    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
-        b.layout()->clearFormats();
-        b.setUserState(-1);
-    }
-    relayout(0, m_document->characterCount());
+    // The default style everywhere: one pass over the style bytes.
+    send(Sci::SCI_STARTSTYLING, 0, 0xff);
+    send(Sci::SCI_SETSTYLING, send(Sci::SCI_GETLENGTH), 0);
 }
 
 void EditorStyles::setInsertionClass(std::optional<ColourClass> cls, int position)
 {
+    flush();
     m_insertion = cls;
-    m_insertionAt = editorPosition(*m_document, position);
+    m_insertionAt = EditorPositions(*m_editor).bytePosition(position);
 }
 
 ColourClass EditorStyles::classAt(int designPos) const
 {
-    const int position = editorPosition(*m_document, designPos);
-    const QTextBlock b = m_document->findBlock(position);
-    if (!b.isValid())
+    const_cast<EditorStyles *>(this)->flush();
+    if (!m_coloured)
         return ColourClass::Text;
-    const int at = position - b.position();
-    for (const ClassRun &r : blockRuns(b)) {
-        if (at >= r.start && at < r.start + r.length)
-            return r.cls;
-    }
-    return ColourClass::Text;
+    const EditorPositions p(*m_editor);
+    const qsizetype at = p.bytePosition(designPos);
+    if (at >= p.byteLength())
+        return ColourClass::Text;
+    const int style = int(send(Sci::SCI_GETSTYLEAT, at));
+    return style > 0 && style < 4 ? ColourClass(style) : ColourClass::Text;
 }
 
-void EditorStyles::onContentsChange(int position, int removed, int added)
+void EditorStyles::onModified(int position, int type, int length)
 {
-    const int blocks = m_document->blockCount();
-    const bool sameLineCount = blocks == m_blockCount;
-    m_blockCount = blocks;
-    if (m_applying || !m_coloured)
+    if (!m_coloured || m_applying)
         return;
-    const QTextBlock first = m_document->findBlock(position);
-    const QTextBlock last = m_document->findBlock(position + added);
-    if (!first.isValid())
+    // Told before the change, the document as it was.
+    const bool insert = type & Sci::SC_MOD_BEFOREINSERT;
+    const bool remove = type & Sci::SC_MOD_BEFOREDELETE;
+    if (!insert && !remove)
         return;
-    const bool typedHere = m_insertionAt == position && added == 1 && m_insertion.has_value();
-    const ColourClass typed = typedHere ? *m_insertion : ColourClass::Text;
+    Pending &p = m_pending;
+    const qsizetype pos = position;
+    // A deletion that spans a line break changes the lines; an insertion's breaks show once it
+    // is in (its range then spans lines).
+    const bool linesRemoved = remove && send(Sci::SCI_LINEFROMPOSITION, pos) !=
+                                            send(Sci::SCI_LINEFROMPOSITION, pos + length);
+    if (p.changes == 0) {
+        p.low = pos;
+        p.high = insert ? pos + length : pos;
+        // The class of the character before, for the new characters (within its line).
+        ColourClass before = ColourClass::Text;
+        if (pos > send(Sci::SCI_POSITIONFROMLINE, send(Sci::SCI_LINEFROMPOSITION, pos))) {
+            const int style = int(send(Sci::SCI_GETSTYLEAT, pos - 1));
+            if (style > 0 && style < 4)
+                before = ColourClass(style);
+        }
+        p.inserted = before;
+        // A typed character takes the insertion class: told when the text is in.
+        if (insert && m_insertion && m_insertionAt == pos)
+            p.typed = m_insertion;
+    } else if (insert) {
+        p.contiguous = p.contiguous && pos >= p.low && pos <= p.high;
+        p.low = std::min(p.low, pos);
+        if (p.high >= pos)
+            p.high += length;
+        p.high = std::max(p.high, pos + length);
+    } else {
+        p.contiguous = p.contiguous && pos >= p.low && pos <= p.high;
+        const auto shifted = [pos, length](qsizetype x) {
+            return x <= pos ? x : std::max(pos, x - length);
+        };
+        p.low = std::min(shifted(p.low), pos);
+        p.high = std::max(shifted(p.high), pos);
+    }
+    ++p.changes;
+    p.linesChanged = p.linesChanged || linesRemoved;
     m_insertion.reset();
     m_insertionAt = -1;
-    if (!(first == last && sameLineCount)) {
-        // Lines came or went: the lines the change touched are scanned again.
-        rescanBlocks(first, last.isValid() ? last : m_document->lastBlock());
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_flushQueued = false;
+            flush();
+        });
+    }
+}
+
+void EditorStyles::flush()
+{
+    if (m_pending.changes == 0)
         return;
-    }
-    // Within one line: the line's colours move with its text.
-    const int at = position - first.position();
-    const int delta = added - removed;
-    QList<ClassRun> runs;
-    ColourClass before = ColourClass::Text;
-    for (const ClassRun &r : blockRuns(first)) {
-        const int end = r.start + r.length;
-        if (at > 0 && at - 1 >= r.start && at - 1 < end)
-            before = r.cls;
-        if (end <= at) {
-            runs.append(r);
-        } else if (r.start >= at + removed) {
-            runs.append({r.start + delta, r.length, r.cls});
-        } else {
-            if (r.start < at)
-                runs.append({r.start, at - r.start, r.cls});
-            if (end > at + removed)
-                runs.append({at + added, end - at - removed, r.cls});
+    Pending p = m_pending;
+    m_pending = {};
+    m_applying = true;
+    if (p.typed && p.changes == 1 &&
+        EditorPositions(*m_editor).text(p.low, p.high - p.low).toUcs4().size() == 1)
+        p.inserted = *p.typed;
+    const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, p.low));
+    const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, p.high));
+    if (p.contiguous && !p.linesChanged && firstLine == lastLine) {
+        // Within one line: the line's colours moved with its text; the new characters take the
+        // insertion class or the class before them.
+        if (p.high > p.low) {
+            send(Sci::SCI_STARTSTYLING, p.low, 0xff);
+            send(Sci::SCI_SETSTYLING, p.high - p.low, long(p.inserted));
         }
+        if (m_linesScanned) {
+            // The lines after it follow when the line now ends in another scan state.
+            const int state = scannedEndState(firstLine);
+            if (state != storedState(firstLine)) {
+                storeState(firstLine, state);
+                rescanLines(firstLine + 1, firstLine + 1);
+            }
+        }
+    } else {
+        // Lines came or went: from the line before the change on.
+        rescanLines(firstLine - 1, lastLine);
     }
-    if (added > 0)
-        runs.append({at, added, typedHere ? typed : before});
-    setBlockRuns(first, normalised(runs));
-    relayout(first.position(), first.length());
+    m_applying = false;
 }
 
 } // namespace vm::app

@@ -3,27 +3,33 @@
 #include "app/workspace/documents/TextStyles.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QTextCharFormat>
 
-class QPlainTextEdit;
-class QTextBlock;
-class QTextDocument;
+class QsciScintilla;
 
 namespace vm::app {
 
-// The editor's side of its style door: each line's classes are kept as the additional formats
-// of the line's layout (as a syntax highlighter does) and its scan state as the block's user
-// state. Follows the editor's document when a load replaces it.
+// The editor's side of its style door: the four classes are four Scintilla styles (plain text
+// the default style), one style byte per text byte, outside the text, its undo history and the
+// modified flag. Each line keeps the scan state at its end as its line state. Colouring a whole
+// document styles it in chunks of about a megabyte; an edit has its lines scanned again from
+// the line before it, going on while a line's new end state differs from the one it had, and a
+// change within one line keeps the typing rules: the new characters take the insertion class,
+// or the class of the character before them.
 class EditorStyles : public QObject, public TextStyles {
     Q_OBJECT
 public:
-    explicit EditorStyles(QPlainTextEdit *editor);
+    explicit EditorStyles(QsciScintilla *editor);
 
     // The editor loaded a fresh document.
     void documentReplaced();
+    // The editor's font changed: the classes' styles start from it again.
+    void applyLooks();
+    // Styles what the edits since the last call changed (the editor calls it after every edit
+    // of its own; a queued call catches the others).
+    void flush();
 
     void setLineScanner(LineScanner scanner) override { m_scanner = std::move(scanner); }
+    void setByteScanner(ByteScanner scanner) override { m_byteScanner = std::move(scanner); }
     void setLooks(const ClassLooks &looks) override;
     void scanAllLines() override;
     void setClasses(int start, int length, const QList<colouring::ClassRun> &runs) override;
@@ -34,24 +40,42 @@ public:
     colouring::ColourClass classAt(int position) const override;
 
 private:
-    void attach();
-    void onContentsChange(int position, int removed, int added);
-    void setBlockRuns(const QTextBlock &block, const QList<colouring::ClassRun> &runs);
-    QList<colouring::ClassRun> blockRuns(const QTextBlock &block) const;
-    void rescanBlocks(QTextBlock first, const QTextBlock &last);
-    // Marks the blocks from `position` for `length` characters for layout again, without
-    // taking it for an edit.
-    void relayout(int position, int length);
+    void onModified(int position, int type, int length);
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    // The style bytes of one line (without its break) from the line scanner, continuing from
+    // `state`; appended to `styles`.
+    void appendLineStyles(int line, int &state, QByteArray &styles) const;
+    void setStyles(qsizetype start, const QByteArray &styles);
+    int storedState(int line) const;
+    void storeState(int line, int state);
+    // Scans the lines from `first` to at least `last`, going on while end states differ.
+    void rescanLines(int first, int last);
+    // The same by the byte scanner, whose states are those after each line's break.
+    void rescanLineBytes(int first, int last);
+    // The state a line ends in by the scanner, from the state stored for the line before it.
+    int scannedEndState(int line) const;
 
-    QPlainTextEdit *m_editor;
-    QPointer<QTextDocument> m_document;
-    std::array<QTextCharFormat, 4> m_formats;
+    QsciScintilla *m_editor;
+    ClassLooks m_looks;
     LineScanner m_scanner;
+    ByteScanner m_byteScanner;
     bool m_coloured = false;
+    bool m_linesScanned = false; // every line has its end state
     bool m_applying = false;
-    int m_blockCount = 0;
     std::optional<colouring::ColourClass> m_insertion;
-    int m_insertionAt = -1;
+    qsizetype m_insertionAt = -1;
+    // The edits not styled yet: the bytes they touched, in the document as it stands.
+    struct Pending {
+        int changes = 0;
+        bool linesChanged = false;
+        bool contiguous = true; // each change touched the range of the ones before
+        qsizetype low = 0;
+        qsizetype high = 0;
+        colouring::ColourClass inserted = colouring::ColourClass::Text;
+        // The insertion class, when the first change was an insertion where it was set.
+        std::optional<colouring::ColourClass> typed;
+    } m_pending;
+    bool m_flushQueued = false;
 };
 
 } // namespace vm::app

@@ -2,6 +2,7 @@
 
 #include "core/colouring/TagColouring.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QStringView>
 
@@ -39,6 +40,14 @@ public:
     // state at the line's end); a negative state is the start of the document.
     using LineScanner = std::function<QList<colouring::ClassRun>(QStringView line, int &state)>;
     virtual void setLineScanner(LineScanner scanner) = 0;
+    // The classes of the UTF-8 bytes [from, to) of `utf8` (whole lines with their breaks, or a
+    // whole document cut anywhere), one per byte into `classes`, continuing from `state`
+    // (updated); `lineEnd` is told the end of each line (just after its break) and the state
+    // there. When set, it takes the line scanner's place.
+    using LineEnd = std::function<void(qsizetype lineEnd, int state)>;
+    using ByteScanner = std::function<void(QByteArrayView utf8, qsizetype from, qsizetype to,
+                                           int &state, quint8 *classes, const LineEnd &lineEnd)>;
+    virtual void setByteScanner(ByteScanner scanner) = 0;
     virtual void setLooks(const ClassLooks &looks) = 0;
 
     // Every line by the line scanner, in one pass and one relayout.

@@ -26,9 +26,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -41,86 +38,56 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The selection of an editor in its own positions ('\n' breaks).
-struct EditorSelection {
-    int start = 0;
-    int length = 0;
-};
-
-EditorSelection editorSelection(const QPlainTextEdit &editor)
-{
-    const QTextCursor c = editor.textCursor();
-    return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
-}
-
-void selectEditorRange(QPlainTextEdit &editor, int start, int end, bool caretAtStart = false)
-{
-    QTextCursor c(editor.document());
-    if (caretAtStart) {
-        c.setPosition(end);
-        c.setPosition(start, QTextCursor::KeepAnchor);
-    } else {
-        c.setPosition(start);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-    }
-    jumpTo(editor, c);
-}
-
-// The lines around `position`, as the editor holds them ('\n' between them): back to the line
+// The lines around `position`, in the engine's form (CR LF between them): back to the line
 // that holds the nearest of `backStops` before the position, forward to the line that holds the
 // nearest of `forwardStops` at or after it (the first or last line when there is none). The
 // tag searches need no more of the text than that, so a click or a key never reads a whole big
 // document.
 struct TextWindow {
     QString text;
-    int offset = 0; // the editor position of the window's first character
+    int offset = 0; // the position of the window's first character
 };
 
-TextWindow textAround(const QTextDocument &doc, int position, QStringView backStops,
+TextWindow textAround(const TDocumentEditor &editor, int position, QStringView backStops,
                       QStringView forwardStops)
 {
     auto hasStop = [](QStringView text, QStringView stops) {
         return std::any_of(text.begin(), text.end(),
                            [stops](QChar c) { return stops.contains(c); });
     };
-    const QTextBlock here = doc.findBlock(position);
-    if (!here.isValid())
-        return {};
-    const QString hereText = here.text();
-    const int column = std::clamp(position - here.position(), 0, int(hereText.size()));
-    QTextBlock first = here;
+    const int lines = editor.lineCount();
+    const int here = editor.lineOf(position);
+    const QString hereText = editor.lineText(here);
+    const int column = std::clamp(position - editor.lineStart(here), 0, int(hereText.size()));
+    int first = here;
     if (!backStops.isEmpty() && !hasStop(QStringView(hereText).left(column), backStops)) {
-        for (QTextBlock b = here.previous(); b.isValid(); b = b.previous()) {
-            first = b;
-            if (hasStop(b.text(), backStops))
+        for (int line = here - 1; line >= 0; --line) {
+            first = line;
+            if (hasStop(editor.lineText(line), backStops))
                 break;
         }
     }
-    QTextBlock last = here;
+    int last = here;
     if (!forwardStops.isEmpty() && !hasStop(QStringView(hereText).mid(column), forwardStops)) {
-        for (QTextBlock b = here.next(); b.isValid(); b = b.next()) {
-            last = b;
-            if (hasStop(b.text(), forwardStops))
+        for (int line = here + 1; line < lines; ++line) {
+            last = line;
+            if (hasStop(editor.lineText(line), forwardStops))
                 break;
         }
     }
     TextWindow window;
-    window.offset = first.position();
-    for (QTextBlock b = first;; b = b.next()) {
-        window.text += b.text();
-        if (b == last)
-            break;
-        window.text += u'\n';
-    }
+    window.offset = editor.lineStart(first);
+    window.text = editor.textRange(window.offset, editor.lineStart(last) - window.offset +
+                                                      int(editor.lineText(last).size()));
     return window;
 }
 
 constexpr QStringView tagMarks = u"<>";
 
-colouring::EnclosingTag enclosingTag(const QPlainTextEdit &editor)
+colouring::EnclosingTag enclosingTag(const TDocumentEditor &editor)
 {
-    const int caret = editor.textCursor().position();
-    const TextWindow window = textAround(*editor.document(), caret, tagMarks, tagMarks);
+    const int caret = editor.caretPosition();
+    const TextWindow window = textAround(editor, caret, tagMarks, tagMarks);
     colouring::EnclosingTag tag = colouring::findEnclosingTag(window.text, caret - window.offset);
     if (tag.start >= 0)
         tag.start += window.offset;
@@ -137,47 +104,43 @@ int designLengthOf(QStringView text)
     return int(lf.size() + lf.count(u'\n'));
 }
 
-// Replace All's change as one edit of the document `doc`. The engine searched the editor's own
-// text (one character for a line break) and gave its positions; the edit takes the document's.
-// The caret keeps its offset `caret` in the editor's positions, as far as the new text reaches.
-DocumentEdit replaceAllEdit(const QTextDocument &doc, const ReplaceAllResult &result,
-                            int needleLength, const QString &replacement, int caret)
+// Replace All's change as one edit of `editor`'s document: the engine searched the document's
+// text and gave its positions. The caret keeps its offset in the editor's own text (one
+// character a line break) as far as the new text reaches: a search text and its replacement
+// are one line each, so the new text has the same lines, each moved by the occurrences before
+// it.
+DocumentEdit replaceAllEdit(const TDocumentEditor &editor, const ReplaceAllResult &result,
+                            int needleLength, const QString &replacement)
 {
     DocumentEdit edit;
     edit.replacements.reserve(result.starts.size());
-    ForwardPositions positions(doc);
-    for (const qsizetype start : result.starts) {
-        const int from = positions.designPosition(int(start));
-        edit.replacements.append(
-            {from, positions.designPosition(int(start) + needleLength) - from, replacement});
-    }
-    // Where the caret's offset falls in the new text: after `before` occurrences, or inside the
-    // replacement of the next one.
-    const QString inserted = toEditorForm(replacement);
-    const qsizetype grows = inserted.size() - needleLength; // each occurrence, editor positions
-    const qsizetype count = result.starts.size();
-    const int newLength = int(doc.characterCount() - 1 + count * grows);
-    const int at = std::clamp(caret, 0, newLength);
-    const auto newStart = [&](qsizetype i) { return result.starts.at(i) + i * grows; };
-    qsizetype before = 0;
-    for (qsizetype high = count; before < high;) {
-        const qsizetype mid = before + (high - before) / 2;
-        if (newStart(mid) + inserted.size() <= at)
-            before = mid + 1;
+    for (const qsizetype start : result.starts)
+        edit.replacements.append({int(start), needleLength, replacement});
+    const qsizetype grows = designLengthOf(replacement) - needleLength;
+    const auto before = [&result](qsizetype position) { // occurrences that start before it
+        return qsizetype(std::lower_bound(result.starts.begin(), result.starts.end(), position) -
+                         result.starts.begin());
+    };
+    const int caret = editor.caretPosition();
+    const int lines = editor.lineCount();
+    const qsizetype offset = caret - qsizetype(editor.lineOf(caret));
+    const qsizetype newLength =
+        editor.length() + result.starts.size() * grows - qsizetype(lines - 1);
+    const qsizetype at = std::clamp<qsizetype>(offset, 0, newLength);
+    // The last line that starts at or before the offset in the new text.
+    const auto newStart = [&](int line) {
+        const qsizetype start = editor.lineStart(line);
+        return start + before(start) * grows - qsizetype(line);
+    };
+    int low = 0;
+    for (int high = lines - 1; low < high;) {
+        const int mid = low + (high - low + 1) / 2;
+        if (newStart(mid) <= at)
+            low = mid;
         else
-            high = mid;
+            high = mid - 1;
     }
-    // What the occurrences before the caret added in document positions.
-    qsizetype added = before * designLengthOf(replacement);
-    for (qsizetype i = 0; i < before; ++i)
-        added -= edit.replacements.at(i).removed;
-    if (before < count && newStart(before) < at) {
-        const QStringView head = QStringView(inserted).left(at - newStart(before));
-        edit.selectionStart =
-            int(edit.replacements.at(before).start + added + head.size() + head.count(u'\n'));
-    } else {
-        edit.selectionStart = int(designPosition(doc, int(at - before * grows)) + added);
-    }
+    edit.selectionStart = int(at + low);
     return edit;
 }
 
@@ -653,19 +616,18 @@ void EditorCommands::ShowLineNumber2Click()
 
 void EditorCommands::BookmarkButtonClick(TDocumentEditor *editor)
 {
-    editor->bookmark = editor->selection().start;
+    editor->setBookmark(editor->selection().start);
 }
 
 void EditorCommands::GotoButtonClick(TDocumentEditor *editor)
 {
-    QTextCursor cursor(editor->document());
-    cursor.setPosition(editorPosition(*editor->document(), editor->bookmark));
-    jumpTo(*editor, cursor);
+    const int at = editor->bookmark();
+    editor->jumpTo(at, at);
 }
 
 void EditorCommands::GoTo1Click(TDocumentEditor *editor)
 {
-    const int current = editor->textCursor().block().blockNumber() + 1;
+    const int current = editor->lineOf(editor->caretPosition()) + 1;
     const auto typed = userInteraction().inputLine(
         {version::productName(), QStringLiteral("Line No.:"), QString(), QString::number(current)});
     if (!typed)
@@ -675,17 +637,11 @@ void EditorCommands::GoTo1Click(TDocumentEditor *editor)
         showMessage(invalidLineNumberMessage(*typed), MessageIcon::Warning);
         return;
     }
-    // The line's first character, found by its block; the end of the text when there is no
-    // such line.
+    // The line's first character; the end of the text when there is no such line.
     const int index = *number - 1;
-    QTextDocument *doc = editor->document();
-    const QTextBlock block = index >= 0 ? doc->findBlockByNumber(index) : QTextBlock();
-    QTextCursor cursor(doc);
-    if (block.isValid())
-        cursor.setPosition(block.position());
-    else
-        cursor.movePosition(QTextCursor::End);
-    jumpTo(*editor, cursor);
+    const int at =
+        index >= 0 && index < editor->lineCount() ? editor->lineStart(index) : editor->length();
+    editor->jumpTo(at, at);
     m_documents.refreshStatusBar();
 }
 
@@ -693,26 +649,16 @@ void EditorCommands::GoTo1Click(TDocumentEditor *editor)
 
 void EditorCommands::TagRightClick(TDocumentEditor *editor, bool extend)
 {
-    QTextCursor cursor = editor->textCursor();
-    const TextWindow window =
-        textAround(*editor->document(), cursor.position(), QStringView(), u">");
-    const int target =
-        window.offset + tagRightPosition(window.text, cursor.position() - window.offset);
-    cursor.setPosition(target, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    editor->setTextCursor(cursor);
-    editor->ensureCursorVisible();
+    const int caret = editor->caretPosition();
+    const TextWindow window = textAround(*editor, caret, QStringView(), u">");
+    editor->moveCaret(window.offset + tagRightPosition(window.text, caret - window.offset), extend);
 }
 
 void EditorCommands::TagLeft1Click(TDocumentEditor *editor, bool extend)
 {
-    QTextCursor cursor = editor->textCursor();
-    const TextWindow window =
-        textAround(*editor->document(), cursor.position(), u"<", QStringView());
-    const int target =
-        window.offset + tagLeftPosition(window.text, cursor.position() - window.offset);
-    cursor.setPosition(target, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    editor->setTextCursor(cursor);
-    editor->ensureCursorVisible();
+    const int caret = editor->caretPosition();
+    const TextWindow window = textAround(*editor, caret, u"<", QStringView());
+    editor->moveCaret(window.offset + tagLeftPosition(window.text, caret - window.offset), extend);
 }
 
 bool EditorCommands::caretInTag() const
@@ -731,7 +677,7 @@ void EditorCommands::SelectTag1Click(TDocumentEditor *editor)
     // An unclosed tag has no end to select up to.
     if (!tag.inside || tag.end < 0)
         return;
-    selectEditorRange(*editor, tag.start, tag.end + 1);
+    editor->jumpTo(tag.start, tag.end + 1);
 }
 
 void EditorCommands::updateSelectTagItem()
@@ -743,14 +689,13 @@ void EditorCommands::ExtendButtonClick(TDocumentEditor *editor)
 {
     const Result<TextRange> element = [editor] {
         const WaitCursor hourglass;
-        return elementAround(editor->toPlainText(), editor->textCursor().position());
+        return elementAround(editor->text(), editor->caretPosition());
     }();
     if (!element.ok()) {
         showMessage(element.error().message);
         return;
     }
-    selectEditorRange(*editor, element.value().start,
-                      element.value().start + element.value().length);
+    editor->jumpTo(element.value().start, element.value().start + element.value().length);
     editor->setFocus();
 }
 
@@ -782,12 +727,11 @@ void EditorCommands::Find1Click(TDocumentEditor *editor)
         connect(m_findDialog, &TFindDialog::findNext, this,
                 [this] { runGuarded([this] { FindDialogFind(); }); });
     }
-    const EditorSelection sel = editorSelection(*editor);
+    const DesignSelection sel = editor->selection();
     if (sel.length > 0) {
-        m_findDialog->setFindText(editor->textCursor().selectedText());
-        QTextCursor c = editor->textCursor();
-        c.setPosition(std::min(sel.start + 1, editor->document()->characterCount() - 1));
-        editor->setTextCursor(c);
+        m_findDialog->setFindText(editor->selectedText());
+        const int at = std::min(sel.start + 1, editor->length());
+        editor->select(at, 0);
     }
     m_findDialog->show();
     m_findDialog->raise();
@@ -806,8 +750,8 @@ void EditorCommands::Replace1Click(TDocumentEditor *editor)
         connect(m_replaceDialog, &TFindDialog::replaceAllRequested, this,
                 [this] { runGuarded([this] { ReplaceDialogReplaceAll(); }); });
     }
-    if (editorSelection(*editor).length > 0)
-        m_replaceDialog->setFindText(editor->textCursor().selectedText());
+    if (editor->selection().length > 0)
+        m_replaceDialog->setFindText(editor->selectedText());
     m_replaceDialog->show();
     m_replaceDialog->raise();
     m_replaceDialog->activateWindow();
@@ -821,14 +765,14 @@ void EditorCommands::searchNext(TFindDialog &dialog, bool replacing)
         return;
     const bool up = !replacing && dialog.searchUp();
     const FindOptions options{dialog.matchCase(), dialog.wholeWord()};
-    // The search runs over the editor's own text: a search text is one line, so the kind of
+    // The search runs over the document's text: a search text is one line, so the kind of
     // line break does not change what is found.
-    const QString text = editor->toPlainText();
-    const EditorSelection sel = editorSelection(*editor);
+    const QString text = editor->text();
+    const DesignSelection sel = editor->selection();
     const int found = up ? findBackward(text, needle, findPreviousStart(sel.start), options)
                          : findForward(text, needle, findNextStart(sel.start, sel.length), options);
     if (found >= 0) {
-        selectEditorRange(*editor, found, found + int(needle.size()));
+        editor->jumpTo(found, found + int(needle.size()));
         editor->setFocus();
         return;
     }
@@ -839,9 +783,7 @@ void EditorCommands::searchNext(TFindDialog &dialog, bool replacing)
             dialog.hide();
             return;
         }
-        QTextCursor c = editor->textCursor();
-        c.movePosition(up ? QTextCursor::End : QTextCursor::Start);
-        editor->setTextCursor(c);
+        editor->select(up ? editor->length() : 0, 0);
         m_wrapped = true;
         searchNext(dialog, replacing);
         return;
@@ -880,7 +822,8 @@ void EditorCommands::ReplaceDialogReplace()
         editor->applyEdit(DocumentEdit(
             TextEdit{sel.start, sel.length, replacement, sel.start, designLengthOf(replacement)}));
         editor->restoreViewPlace(view);
-        jumpTo(*editor, editor->textCursor());
+        const DesignSelection replaced = editor->selection();
+        editor->jumpTo(replaced.start, replaced.start + replaced.length);
         Q_EMIT textReplaced();
     }
     searchNext(*m_replaceDialog, true);
@@ -896,14 +839,13 @@ void EditorCommands::ReplaceDialogReplaceAll()
     const FindOptions options{m_replaceDialog->matchCase(), m_replaceDialog->wholeWord()};
     std::optional<WaitCursor> hourglass(std::in_place);
     const ReplaceAllResult result =
-        replaceAllOccurrences(editor->toPlainText(), needle, replacement, options);
+        replaceAllOccurrences(editor->text(), needle, replacement, options);
     if (result.count > 0) {
         // Only the occurrences change, all of them one undo step: the rest of the document keeps
         // its lines and their layout. The caret keeps its place in the editor's own positions
         // and the view its height.
         const int vertical = editor->viewPlace().vertical;
-        editor->applyEdit(replaceAllEdit(*editor->document(), result, int(needle.size()),
-                                         replacement, editor->textCursor().position()));
+        editor->applyEdit(replaceAllEdit(*editor, result, int(needle.size()), replacement));
         TDocumentEditor::ViewPlace view = editor->viewPlace();
         view.vertical = vertical;
         editor->restoreViewPlace(view);

@@ -11,7 +11,6 @@
 #include <QPointer>
 
 class QMenu;
-class QPlainTextEdit;
 
 namespace vm::app {
 

@@ -324,6 +324,11 @@ void TestDocuments::roundTrip_bytesAndLineEndsAreKept_data()
                                         << QByteArray("\xEF\xBB\xBF<B><P>\xE2\x82\xAC</P>\n<P>\n");
     QTest::newRow("windows-1252") << QByteArray("<P>caf\xE9 \x80 \x81\x9D\xFF</P>\r\nend")
                                   << QByteArray("<B><P>caf\xE9 \x80 \x81\x9D\xFF</P>\r\nend");
+    QTest::newRow("utf-8, LF") << QByteArray("<P>\xC3\xA9</P>\n<P>2</P>\n")
+                               << QByteArray("<B><P>\xC3\xA9</P>\n<P>2</P>\n");
+    QTest::newRow("utf-8 past the BMP")
+        << QByteArray("\xF0\x9F\x98\x80<P>\xF0\x9F\x98\x80</P>\r\n")
+        << QByteArray("<B>\xF0\x9F\x98\x80<P>\xF0\x9F\x98\x80</P>\r\n");
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArray("<B>a\rb\r");
     QTest::newRow("no-break space") << QByteArray("a\xC2\xA0"
                                                   "b")

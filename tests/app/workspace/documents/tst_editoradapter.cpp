@@ -1,3 +1,4 @@
+#include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/EditorAdapter.h"
 
 #include <QPlainTextEdit>
@@ -7,164 +8,171 @@
 using namespace vm::app;
 using namespace Qt::StringLiterals;
 
-// The engine counts a line break as two characters (CR LF); the editor keeps one block per line.
+// The engine counts UTF-16 code units and a line break as two characters (CR LF); the editor
+// holds UTF-8 with CR LF breaks and counts bytes.
 class TestEditorAdapter : public QObject {
     Q_OBJECT
 private slots:
     void positionsBothWays_data();
     void positionsBothWays();
-    void positionInsideABreakGoesToTheEndOfItsLine();
+    void positionInsideABreakOrACharacterGoesToItsStart();
     void positionsOutsideTheTextAreClamped();
-    void forwardPositionsAgreeWithSingleLookups_data();
-    void forwardPositionsAgreeWithSingleLookups();
-    void textAndLengthCountBreaksTwice();
-    void noBreakSpaceAndOtherCharactersSurvive();
-    void selectionAndReplacement();
-    void replaceSelectionIsOneUndoStep();
-    void engineTextInAnyBreakFormBecomesBlocks();
+    void everyPositionOfAMixedPageGoesThereAndBack();
+    void lengthAndLinesCountBreaksTwice();
+    void loadedTextKeepsEveryCharacter();
+    void editsAreOneUndoStepAndKeepCrLfBreaks();
+    void engineTextInAnyBreakFormBecomesTheEditorsForm();
+    void smallTextWidgetsSelectInDesignPositions();
 };
 
 void TestEditorAdapter::positionsBothWays_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("design");
-    QTest::addColumn<int>("editor");
-    // "ab\ncd\nef": design text "ab\r\ncd\r\nef".
-    const QString t = u"ab\ncd\nef"_s;
+    QTest::addColumn<int>("byte");
+    const QString t = u"ab\r\ncd\r\nef"_s;
     QTest::newRow("start") << t << 0 << 0;
     QTest::newRow("before the first break") << t << 2 << 2;
-    QTest::newRow("after the first break") << t << 4 << 3;
-    QTest::newRow("inside the second line") << t << 5 << 4;
-    QTest::newRow("before the second break") << t << 6 << 5;
-    QTest::newRow("after the second break") << t << 8 << 6;
-    QTest::newRow("end of the last line, no break") << t << 10 << 8;
-    QTest::newRow("empty lines") << u"\n\n\nx"_s << 6 << 3;
-    QTest::newRow("text ending in a break") << u"ab\n"_s << 4 << 3;
+    QTest::newRow("after the first break") << t << 4 << 4;
+    QTest::newRow("end of the last line, no break") << t << 10 << 10;
+    QTest::newRow("empty lines") << u"\r\n\r\n\r\nx"_s << 6 << 6;
+    QTest::newRow("text ending in a break") << u"ab\r\n"_s << 4 << 4;
     QTest::newRow("empty document") << QString() << 0 << 0;
+    // "é" is two bytes, "€" three, an emoji four bytes and two UTF-16 units.
+    const QString wide = u"\u00E9\u20AC\r\n\U0001F600<B>"_s;
+    QTest::newRow("after two bytes") << wide << 1 << 2;
+    QTest::newRow("after three more") << wide << 2 << 5;
+    QTest::newRow("the second line") << wide << 4 << 7;
+    QTest::newRow("after the emoji") << wide << 6 << 11;
+    QTest::newRow("inside the tag") << wide << 7 << 12;
 }
 
 void TestEditorAdapter::positionsBothWays()
 {
     QFETCH(QString, text);
     QFETCH(int, design);
-    QFETCH(int, editor);
-    QTextDocument doc;
-    doc.setPlainText(text);
-    QCOMPARE(editorPosition(doc, design), editor);
-    QCOMPARE(designPosition(doc, editor), design);
+    QFETCH(int, byte);
+    TDocumentEditor editor;
+    editor.loadText(toEditorForm(text));
+    const EditorPositions p = editor.positions();
+    QCOMPARE(p.bytePosition(design), qsizetype(byte));
+    QCOMPARE(p.designPosition(byte), design);
 }
 
-void TestEditorAdapter::positionInsideABreakGoesToTheEndOfItsLine()
+void TestEditorAdapter::positionInsideABreakOrACharacterGoesToItsStart()
 {
-    QTextDocument doc;
-    doc.setPlainText(u"ab\ncd"_s);
+    TDocumentEditor editor;
+    editor.loadText(u"ab\ncd"_s);
     // Design position 3 lies between the CR and the LF after "ab".
-    QCOMPARE(editorPosition(doc, 3), 2);
+    QCOMPARE(editor.positions().bytePosition(3), 2);
+    editor.select(3, 0);
+    QCOMPARE(editor.caretPosition(), 2);
 }
 
 void TestEditorAdapter::positionsOutsideTheTextAreClamped()
 {
-    QTextDocument doc;
-    doc.setPlainText(u"ab\ncd"_s);
-    QCOMPARE(editorPosition(doc, -5), 0);
-    QCOMPARE(editorPosition(doc, 1000), 5);
-    QCOMPARE(designPosition(doc, 1000), 6);
-    QCOMPARE(designPosition(doc, -1), 0);
+    TDocumentEditor editor;
+    editor.loadText(u"ab\ncd"_s);
+    const EditorPositions p = editor.positions();
+    QCOMPARE(p.bytePosition(-5), 0);
+    QCOMPARE(p.bytePosition(1000), 6);
+    QCOMPARE(p.designPosition(1000), 6);
+    QCOMPARE(p.designPosition(-1), 0);
 }
 
-void TestEditorAdapter::forwardPositionsAgreeWithSingleLookups_data()
+void TestEditorAdapter::everyPositionOfAMixedPageGoesThereAndBack()
 {
-    QTest::addColumn<int>("step"); // from one position to the next; negative: downwards
-    QTest::newRow("every position, into every break") << 1;
-    QTest::newRow("a few lines apart") << 37;
-    QTest::newRow("farther than a walk goes") << 2000;
-    QTest::newRow("downwards") << -23;
-}
-
-void TestEditorAdapter::forwardPositionsAgreeWithSingleLookups()
-{
-    QFETCH(int, step);
-    // Lines of many lengths, empty ones among them, and a line separator inside a line.
+    // Lines of many lengths, empty ones among them, with characters of every UTF-8 length.
     QString text;
     for (int i = 0; i < 400; ++i)
-        text += QString(i % 7, u'x') + (i % 50 == 3 ? u"\u2028y"_s : QString()) + u'\n';
+        text += QString(i % 7, u'x') + (i % 5 == 3 ? u"\u00E9\U0001F600\u20AC"_s : QString()) +
+                u"\r\n"_s;
     text += u"end"_s;
-    QTextDocument doc;
-    doc.setPlainText(text);
-    const int designEnd = designLength(doc) + 3;
-    const int editorEnd = doc.characterCount() + 2;
-    ForwardPositions forward(doc);
-    for (int i = 0; i <= designEnd; ++i) {
-        const int design = step > 0 ? i * step : designEnd + i * step;
-        if (design < -2 || design > designEnd)
-            break;
-        QCOMPARE(forward.editorPosition(design), editorPosition(doc, design));
-    }
-    ForwardPositions backward(doc);
-    for (int i = 0; i <= editorEnd; ++i) {
-        const int editor = step > 0 ? i * step : editorEnd + i * step;
-        if (editor < -2 || editor > editorEnd)
-            break;
-        QCOMPARE(backward.designPosition(editor), designPosition(doc, editor));
+    TDocumentEditor editor;
+    editor.loadText(toEditorForm(text));
+    const EditorPositions p = editor.positions();
+    QCOMPARE(p.designLength(), text.size());
+    QCOMPARE(editor.text(), text);
+    for (int design = 0; design <= text.size(); ++design) {
+        // Inside a break or a surrogate pair there is no byte of its own.
+        if (text.at(std::max(0, design - 1)) == u'\r' ||
+            (design > 0 && design < text.size() && text.at(design).isLowSurrogate()))
+            continue;
+        const qsizetype byte = p.bytePosition(design);
+        QCOMPARE(byte, text.left(design).toUtf8().size());
+        QCOMPARE(p.designPosition(byte), design);
     }
 }
 
-void TestEditorAdapter::textAndLengthCountBreaksTwice()
+void TestEditorAdapter::lengthAndLinesCountBreaksTwice()
 {
-    QTextDocument doc;
-    doc.setPlainText(u"<P>\n\n</P>"_s);
-    QCOMPARE(designText(doc), u"<P>\r\n\r\n</P>"_s);
-    QCOMPARE(designLength(doc), designText(doc).size());
-    QCOMPARE(editorText(doc), u"<P>\n\n</P>"_s);
-    QTextDocument empty;
-    QCOMPARE(designLength(empty), 0);
-    QCOMPARE(designText(empty), QString());
+    TDocumentEditor editor;
+    editor.loadText(u"<P>\n\n\U0001F600</P>"_s);
+    QCOMPARE(editor.text(), u"<P>\r\n\r\n\U0001F600</P>"_s);
+    QCOMPARE(editor.length(), editor.text().size());
+    QCOMPARE(editor.lineFeedText(), u"<P>\n\n\U0001F600</P>"_s);
+    QCOMPARE(editor.lineCount(), 3);
+    QCOMPARE(editor.lineStart(2), 7);
+    QCOMPARE(editor.lineOf(8), 2);
+    QCOMPARE(editor.lineText(2), u"\U0001F600</P>"_s);
+    QCOMPARE(editor.textRange(3, 4), u"\r\n\r\n"_s);
+    QCOMPARE(editor.characterAt(3), QChar(u'\r'));
+    QCOMPARE(editor.characterAt(editor.length()), std::nullopt);
+    TDocumentEditor empty;
+    QCOMPARE(empty.length(), 0);
+    QCOMPARE(empty.text(), QString());
 }
 
-void TestEditorAdapter::noBreakSpaceAndOtherCharactersSurvive()
+void TestEditorAdapter::loadedTextKeepsEveryCharacter()
 {
-    // Plain text export would turn a no-break space into a blank; the file must keep it.
+    // A no-break space, a line separator and characters past the BMP stay as they are.
     const QString text = u"a\u00A0b\u2028c\t\u00E9\U0001F600"_s;
-    QTextDocument doc;
-    doc.setPlainText(text);
-    QCOMPARE(editorText(doc), text);
+    TDocumentEditor editor;
+    editor.loadText(text);
+    QCOMPARE(editor.lineFeedText(), text);
+    QVERIFY(!editor.isModified());
+    QVERIFY(!editor.canUndo());
 }
 
-void TestEditorAdapter::selectionAndReplacement()
+void TestEditorAdapter::editsAreOneUndoStepAndKeepCrLfBreaks()
+{
+    TDocumentEditor editor;
+    editor.loadText(u"one\ntwo\nthree"_s);
+    editor.select(3, 7); // the break after "one", "two" and the next break
+    QCOMPARE(editor.selection().start, 3);
+    QCOMPARE(editor.selection().length, 7);
+    QCOMPARE(editor.selectedText(), u"\r\ntwo\r\n"_s);
+    // Two replacements, one with a lone LF, the other a lone CR: both become CR LF.
+    vm::workspace::DocumentEdit edit;
+    edit.replacements = {{0, 1, u"O\nN"_s}, {5, 3, u"T\rW"_s}};
+    edit.selectionStart = 3;
+    editor.applyEdit(edit);
+    QCOMPARE(editor.text(), u"O\r\nNne\r\nT\r\nW\r\nthree"_s);
+    QCOMPARE(editor.caretPosition(), 3);
+    QVERIFY(editor.isModified());
+    editor.undo();
+    QCOMPARE(editor.text(), u"one\r\ntwo\r\nthree"_s);
+    QVERIFY(!editor.isModified());
+    QVERIFY(!editor.canUndo());
+}
+
+void TestEditorAdapter::engineTextInAnyBreakFormBecomesTheEditorsForm()
+{
+    QCOMPARE(toEditorForm(u"a\r\nb\rc\nd\r"_s), u"a\nb\nc\nd\n"_s);
+    QCOMPARE(toDesignForm(u"a\nb\u2029c\rd"_s), u"a\r\nb\r\nc\r\nd"_s);
+    QCOMPARE(toEditorBytes(u"\u00E9\n\r\n\r"_s), QByteArray("\xC3\xA9\r\n\r\n\r\n"));
+}
+
+void TestEditorAdapter::smallTextWidgetsSelectInDesignPositions()
 {
     QPlainTextEdit edit;
     edit.setPlainText(u"one\ntwo\nthree"_s);
-    select(edit, 3, 7); // the break after "one", "two" and the next break
-    const DesignSelection sel = selection(edit);
-    QCOMPARE(sel.start, 3);
-    QCOMPARE(sel.length, 7);
+    select(edit, 3, 7);
+    QCOMPARE(selection(edit).start, 3);
+    QCOMPARE(selection(edit).length, 7);
     QCOMPARE(selectedText(edit), u"\r\ntwo\r\n"_s);
-    replaceSelection(edit, u"-\r\n-"_s);
-    QCOMPARE(designText(*edit.document()), u"one-\r\n-three"_s);
-    // The caret is after the new text.
-    QCOMPARE(selection(edit).start, 7);
-    QCOMPARE(selection(edit).length, 0);
-}
-
-void TestEditorAdapter::replaceSelectionIsOneUndoStep()
-{
-    QPlainTextEdit edit;
-    edit.setPlainText(u"abc"_s);
-    select(edit, 1, 1);
-    replaceSelection(edit, u"X\r\nY\r\nZ"_s);
-    QCOMPARE(designText(*edit.document()), u"aX\r\nY\r\nZc"_s);
-    edit.undo();
-    QCOMPARE(designText(*edit.document()), u"abc"_s);
-    replaceAll(edit, u"new\r\ntext"_s);
-    QCOMPARE(selection(edit).start, 0);
-    edit.undo();
-    QCOMPARE(designText(*edit.document()), u"abc"_s);
-}
-
-void TestEditorAdapter::engineTextInAnyBreakFormBecomesBlocks()
-{
-    QCOMPARE(toEditorForm(u"a\r\nb\rc\nd\r"_s), u"a\nb\nc\nd\n"_s);
-    QCOMPARE(toDesignForm(u"a\nb\u2029c"_s), u"a\r\nb\r\nc"_s);
+    QCOMPARE(designText(*edit.document()), u"one\r\ntwo\r\nthree"_s);
+    QCOMPARE(designLength(*edit.document()), 15);
 }
 
 QTEST_MAIN(TestEditorAdapter)

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,8 +28,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -71,9 +70,9 @@ struct Window : MainWindowFixture {
     std::pair<int, int> anchorAndCaret() const
     {
         const TDocumentEditor *editor = ds.GetEditor();
-        const QTextCursor c = editor->textCursor();
-        return {designPosition(*editor->document(), c.anchor()),
-                designPosition(*editor->document(), c.position())};
+        const DesignSelection s = editor->selection();
+        const int caret = editor->caretPosition();
+        return {caret == s.start ? s.start + s.length : s.start, caret};
     }
     bool actionEnabled(const QString &id) const { return form.commands().action(id)->isEnabled(); }
 };
@@ -101,6 +100,7 @@ private slots:
     void statusBar_showsLineAndColumnOrCharacterPosition();
     void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem_data();
     void statusBar_charPositionCountsLineBreaksAsTheFileWritesThem();
+    void statusBar_countsACharacterPastTheBmpAsTwo();
     void goToLine_movesToTheStartOfTheTypedLine_data();
     void goToLine_movesToTheStartOfTheTypedLine();
     void goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretStays_data();
@@ -171,7 +171,7 @@ void TestEditorCommands::indentAndUnindent_workOnWholeSelectedLines()
     QFETCH(int, selectedLength);
     Window w;
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, start, length);
+    editor->select(start, length);
     if (indent)
         w.editing.IndentButtonClick(w.ds.GetEditor());
     else
@@ -215,7 +215,7 @@ void TestEditorCommands::tabAtTheCaret_isInsertedOrRemovedAsOneUndoStep()
     QFETCH(int, caretAfter);
     Window w;
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     if (indent)
         w.editing.IndentButtonClick(w.ds.GetEditor());
     else
@@ -230,7 +230,7 @@ void TestEditorCommands::tabAtTheCaret_isInsertedOrRemovedAsOneUndoStep()
 
     // Unindent with no Tab near the caret changes nothing.
     w.ds.setText(u"abc"_s);
-    select(*editor, 2, 0);
+    editor->select(2, 0);
     w.editing.UnindentButtonClick(w.ds.GetEditor());
     QCOMPARE(w.ds.text(), u"abc"_s);
     QCOMPARE(w.selection(), std::make_pair(2, 0));
@@ -272,7 +272,7 @@ void TestEditorCommands::smartTabs_enterRepeatsTheTabsOfTheLineAbove()
         QVERIFY(settings::read(keys::SmartTabs));
     }
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     w.type(Qt::Key_Return);
     w.type(Qt::Key_X);
     QCOMPARE(w.ds.text(), expected);
@@ -284,7 +284,7 @@ void TestEditorCommands::smartTabs_areOneUndoStepAfterTheLineBreak()
     QVERIFY(w.showActive());
     w.editing.SmartTabsMenuClick();
     TDocumentEditor *editor = w.newDocument(u"<UL>\r\n\t\t<LI>"_s);
-    select(*editor, 12, 0);
+    editor->select(12, 0);
     w.type(Qt::Key_Return);
     QCOMPARE(w.ds.text(), u"<UL>\r\n\t\t<LI>\r\n\t\t"_s);
     QCOMPARE(w.selection(), std::make_pair(16, 0));
@@ -307,7 +307,7 @@ void TestEditorCommands::statusBar_showsLineAndColumnOrCharacterPosition()
     QVERIFY(chars->isChecked());
 
     // The line and column of the selection's end.
-    select(*editor, 18, 2);
+    editor->select(18, 2);
     w.editing.ShowLineNumber2Click();
     QCOMPARE(w.panel(0), u"Line:    7:    3"_s);
     QVERIFY(lines->isChecked());
@@ -343,6 +343,23 @@ void TestEditorCommands::statusBar_charPositionCountsLineBreaksAsTheFileWritesTh
     QTest::newRow("CR LF") << QByteArray("\r\n") << 9 << 11;
     QTest::newRow("LF") << QByteArray("\n") << 7 << 9;
     QTest::newRow("CR") << QByteArray("\r") << 7 << 9;
+}
+
+void TestEditorCommands::statusBar_countsACharacterPastTheBmpAsTwo()
+{
+    // The engine's positions count UTF-16 units: an emoji before a tag is two characters, as
+    // the file's own positions and Extend selection count it.
+    Window w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.newDocument(u"\U0001F600\u00E9\r\n\U0001F600<B>"_s);
+    editor->moveCaret(7, false); // after the second emoji, before "<B>"
+    w.editing.ShowSize2Click();
+    QCOMPARE(w.panel(0), u"Char: 8"_s);
+    w.editing.ShowLineNumber2Click();
+    QCOMPARE(w.panel(0), u"Line:    2:    3"_s);
+    w.type(Qt::Key_Right);
+    QCOMPARE(w.panel(0), u"Line:    2:    4"_s);
+    QCOMPARE(editor->characterAt(editor->caretPosition() - 1), QChar(u'<'));
 }
 
 void TestEditorCommands::statusBar_charPositionCountsLineBreaksAsTheFileWritesThem()
@@ -389,7 +406,7 @@ void TestEditorCommands::goToLine_movesToTheStartOfTheTypedLine()
     QFETCH(int, offset);
     Window w;
     TDocumentEditor *editor = w.newDocument(u"one\r\ntwo\r\nthree"_s);
-    select(*editor, 7, 0); // on line 2
+    editor->select(7, 0); // on line 2
     w.ui.textAnswers.enqueue(typed);
     w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(w.ui.inputRequests.size(), 1);
@@ -418,7 +435,7 @@ void TestEditorCommands::goToLine_entryThatIsNotANumber_isAnsweredAndTheCaretSta
     QFETCH(QString, typed);
     Window w;
     TDocumentEditor *editor = w.newDocument(u"one\r\ntwo\r\nthree"_s);
-    select(*editor, 7, 0);
+    editor->select(7, 0);
     w.ui.textAnswers.enqueue(typed);
     w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(w.ui.texts(), QStringList{u"'"_s + typed + u"' is not a valid line number."_s});
@@ -436,18 +453,17 @@ void TestEditorCommands::goToLineAndFind_bringAnOffScreenTargetToTheMiddleOfTheV
     TDocumentEditor *editor = w.newDocument(lines.join(u"\r\n"_s));
     const int height = editor->viewport()->height();
     QVERIFY(height > 100);
-    auto caretLine = [editor] { return editor->textCursor().blockNumber() + 1; };
+    auto caretLine = [editor] { return editor->lineOf(editor->caretPosition()) + 1; };
     auto inTheMiddleThird = [editor, height] {
-        const int y = editor->cursorRect().center().y();
+        const int y = editor->caretPoint().y();
         return y >= height / 3 && y <= height * 2 / 3;
     };
 
     w.ui.textAnswers.enqueue(u"500"_s);
     w.editing.GoTo1Click(w.ds.GetEditor());
     QCOMPARE(caretLine(), 500);
-    QVERIFY2(
-        inTheMiddleThird(),
-        qPrintable(u"caret at y %1 of %2"_s.arg(editor->cursorRect().center().y()).arg(height)));
+    QVERIFY2(inTheMiddleThird(),
+             qPrintable(u"caret at y %1 of %2"_s.arg(editor->caretPoint().y()).arg(height)));
 
     // A line already on screen is reached without moving the view.
     const int scroll = editor->verticalScrollBar()->value();
@@ -461,10 +477,9 @@ void TestEditorCommands::goToLineAndFind_bringAnOffScreenTargetToTheMiddleOfTheV
     dialog->FindEdit->setText(u"needle"_s);
     click(dialog->FindNextButton);
     QCOMPARE(caretLine(), 700);
-    QCOMPARE(editor->textCursor().selectedText(), u"needle"_s);
-    QVERIFY2(
-        inTheMiddleThird(),
-        qPrintable(u"caret at y %1 of %2"_s.arg(editor->cursorRect().center().y()).arg(height)));
+    QCOMPARE(editor->selectedText(), u"needle"_s);
+    QVERIFY2(inTheMiddleThird(),
+             qPrintable(u"caret at y %1 of %2"_s.arg(editor->caretPoint().y()).arg(height)));
 }
 
 // ---- Find and replace -----------------------------------------------------------------------
@@ -474,7 +489,7 @@ void TestEditorCommands::find_selectedWordSearchesOnAndRestartsFromTheTop()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"one two\r\none two one"_s);
-    select(*editor, 4, 3);
+    editor->select(4, 3);
     w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     QVERIFY(dialog);
@@ -501,7 +516,7 @@ void TestEditorCommands::find_selectedWordSearchesOnAndRestartsFromTheTop()
 
     // Match case and whole word are the dialog's.
     w.ds.setText(u"Two twofold two"_s);
-    select(*editor, 0, 0);
+    editor->select(0, 0);
     dialog->MatchCaseCheck->setChecked(true);
     dialog->WholeWordCheck->setChecked(true);
     click(dialog->FindNextButton);
@@ -522,7 +537,7 @@ void TestEditorCommands::findUp_findsAWordAtTheVeryStart()
     QFETCH(int, caret);
     Window w;
     TDocumentEditor *editor = w.newDocument(u"word\r\nand mo"_s);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     dialog->FindEdit->setText(u"WORD"_s);
@@ -550,7 +565,7 @@ void TestEditorCommands::findNotFound_asksOnceThenReportsAndCloses()
     Window w;
     const QString text = u"abc\r\ndef"_s;
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, 1, 2);
+    editor->select(1, 2);
     w.editing.Find1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.findDialog();
     dialog->FindEdit->setText(u"x"_s);
@@ -577,7 +592,7 @@ void TestEditorCommands::replace_replacesOnlyAMatchingSelectionAndMovesOn()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"cat dog\r\nCAT cat"_s);
-    select(*editor, 0, 0);
+    editor->select(0, 0);
     w.editing.Replace1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.replaceDialog();
     QVERIFY(dialog);
@@ -600,7 +615,7 @@ void TestEditorCommands::replace_replacesOnlyAMatchingSelectionAndMovesOn()
     // With match case a selection in another case is not replaced; the next one is found.
     dialog->MatchCaseCheck->setChecked(true);
     w.ds.setText(u"Cat cat"_s);
-    select(*editor, 0, 3);
+    editor->select(0, 3);
     click(dialog->ReplaceButton);
     QCOMPARE(w.ds.text(), u"Cat cat"_s);
     QCOMPARE(w.selection(), std::make_pair(4, 3));
@@ -614,7 +629,7 @@ void TestEditorCommands::replace_replacesOnlyAMatchingSelectionAndMovesOn()
     QVERIFY(!dialog->isVisible());
 
     // A selected word fills the dialog when it opens again.
-    select(*editor, 0, 3);
+    editor->select(0, 3);
     w.editing.Replace1Click(w.ds.GetEditor());
     QCOMPARE(dialog->findText(), u"Cat"_s);
     QVERIFY(dialog->isVisible());
@@ -654,7 +669,7 @@ void TestEditorCommands::replaceAll_reportsTheCountAndUndoesInOneStep()
     QFETCH(QString, message);
     Window w;
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, 2, 0);
+    editor->select(2, 0);
     w.editing.Replace1Click(w.ds.GetEditor());
     TFindDialog *dialog = w.editing.replaceDialog();
     dialog->FindEdit->setText(find);
@@ -680,7 +695,7 @@ void TestEditorCommands::replace_eachReplacementIsOneUndoStep()
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"cat\r\ncat"_s);
     editor->setModified(false);
-    select(*editor, 0, 3);
+    editor->select(0, 3);
     w.editing.Replace1Click(editor);
     TFindDialog *dialog = w.editing.replaceDialog();
     dialog->FindEdit->setText(u"cat"_s);
@@ -759,7 +774,7 @@ void TestEditorCommands::replaceAll_theCaretKeepsItsOffsetInTheEditorsText()
     QFETCH(int, caretAfter);
     Window w;
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     w.editing.Replace1Click(editor);
     TFindDialog *dialog = w.editing.replaceDialog();
     dialog->FindEdit->setText(u"x"_s);
@@ -787,6 +802,9 @@ void TestEditorCommands::extendSelection_ctrlYSelectsTheElementAroundTheCaret_da
     QTest::newRow("on the inner end tag") << nested << 12 << 6 << 12 << QString();
     QTest::newRow("over lines") << u"<UL>\r\n<LI>x\r\n</ul> z"_s << 1 << 0 << 18 << QString();
     QTest::newRow("a tag with attributes") << u"<A href=x>y</a>"_s << 3 << 0 << 15 << QString();
+    // An emoji is two UTF-16 units and four bytes in the editor.
+    QTest::newRow("after a character past the BMP")
+        << u"\U0001F600\u00E9\r\n<B>\U0001F600x</B>"_s << 7 << 5 << 10 << QString();
     QTest::newRow("no end tag") << u"<P>abc"_s << 4 << -1 << 0 << u"Can't find matching end tag"_s;
     QTest::newRow("no start tag") << u"abc</P>"_s << 3 << -1 << 0
                                   << u"Can't find matching start tag"_s;
@@ -805,7 +823,7 @@ void TestEditorCommands::extendSelection_ctrlYSelectsTheElementAroundTheCaret()
     // Something to redo: the key must not reach the text edit's own redo.
     w.ds.replaceSelection(u"Q"_s);
     w.editing.Undo1Click(w.ds.GetEditor());
-    select(*editor, caret - 1, 1);
+    editor->select(caret - 1, 1);
     w.type(Qt::Key_Y, Qt::ControlModifier);
 
     QCOMPARE(w.ds.text(), text);
@@ -849,7 +867,7 @@ void TestEditorCommands::selectTag_ctrlLSelectsTheTagAroundTheCaret()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     QCOMPARE(w.editing.caretInTag(), inTag);
     w.type(Qt::Key_L, Qt::ControlModifier);
     if (start < 0)
@@ -865,11 +883,7 @@ void TestEditorCommands::editorPopup_selectTagIsEnabledOnlyInsideATag()
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(u"ab <B class=x> cd"_s);
     QWidget *viewport = editor->viewport();
-    auto pointAt = [editor](int position) {
-        QTextCursor c(editor->document());
-        c.setPosition(position);
-        return editor->cursorRect(c).center();
-    };
+    auto pointAt = [editor](int position) { return editor->pointAt(position); };
 
     // A click puts the caret and sets the item for where it now stands.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, pointAt(7));
@@ -959,7 +973,7 @@ void TestEditorCommands::tagMoves_altArrowsMoveOrExtendToTheNextTag()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *editor = w.newDocument(text);
-    select(*editor, caret, 0);
+    editor->select(caret, 0);
     const Qt::KeyboardModifiers modifiers =
         ctrl ? Qt::AltModifier | Qt::ControlModifier : Qt::AltModifier;
     for (int i = 0; i < presses; ++i)
@@ -975,29 +989,29 @@ void TestEditorCommands::bookmarks_ctrlKSetsAndCtrlQReturnsPerDocument()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *first = w.newDocument(u"abc\r\ndef\r\nghi"_s);
-    select(*first, 6, 0);
+    first->select(6, 0);
     // Ctrl+K is the text edit's delete-to-the-end-of-the-line: it must set the bookmark.
     w.type(Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(w.ds.text(), u"abc\r\ndef\r\nghi"_s);
-    QCOMPARE(first->bookmark, 6);
-    select(*first, 12, 0);
+    QCOMPARE(first->bookmark(), 6);
+    first->select(12, 0);
     w.type(Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(w.selection(), std::make_pair(6, 0));
 
     // Another document has its own, at the start until set.
     TDocumentEditor *second = w.newDocument(u"xyz"_s);
-    select(*second, 2, 0);
+    second->select(2, 0);
     w.type(Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(w.selection(), std::make_pair(0, 0));
     w.ds.activate(0);
-    select(*first, 0, 0);
+    first->select(0, 0);
     w.type(Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(w.selection(), std::make_pair(6, 0));
 
     // The handlers do the same; a selection's start is the bookmark.
-    select(*first, 10, 3);
+    first->select(10, 3);
     w.editing.BookmarkButtonClick(w.ds.GetEditor());
-    select(*first, 0, 0);
+    first->select(0, 0);
     w.editing.GotoButtonClick(w.ds.GetEditor());
     QCOMPARE(w.selection(), std::make_pair(10, 0));
 
@@ -1056,10 +1070,10 @@ void TestEditorCommands::wordWrap_allPagesAndCurrentPage()
     Window w;
     QVERIFY(w.showActive());
     TDocumentEditor *first = w.newDocument(u"first line\r\nsecond"_s);
-    select(*first, 2, 5);
+    first->select(2, 5);
     TDocumentEditor *second = w.newDocument(u"other"_s);
     w.ds.setModified(false);
-    select(*second, 1, 0);
+    second->select(1, 0);
     QAction *on = w.form.commands().action(u"Preferences.WordWrapOn"_s);
     QAction *off = w.form.commands().action(u"Preferences.WordWrapOff"_s);
 
@@ -1073,9 +1087,9 @@ void TestEditorCommands::wordWrap_allPagesAndCurrentPage()
         QCOMPARE(settings::read(keys::WordWrap), wrap);
         QCOMPARE(on->isChecked(), wrap);
         QCOMPARE(off->isChecked(), !wrap);
-        QCOMPARE(selection(*first).start, 2);
-        QCOMPARE(selection(*first).length, 5);
-        QCOMPARE(selection(*second).start, 1);
+        QCOMPARE(first->selection().start, 2);
+        QCOMPARE(first->selection().length, 5);
+        QCOMPARE(second->selection().start, 1);
         QVERIFY(w.ds.isModified(0));
         QVERIFY(!w.ds.isModified(1));
     }
@@ -1085,7 +1099,7 @@ void TestEditorCommands::wordWrap_allPagesAndCurrentPage()
     QVERIFY(!second->wordWrap());
     QVERIFY(first->wordWrap());
     QVERIFY(w.ds.editorOf(2)->wordWrap());
-    QCOMPARE(selection(*second).start, 1);
+    QCOMPARE(second->selection().start, 1);
     QVERIFY(!w.ds.isModified(1));
     QCOMPARE(w.ds.text(), u"other"_s);
     QVERIFY(settings::read(keys::WordWrap));
@@ -1097,7 +1111,7 @@ void TestEditorCommands::tabWidth_isWrittenAndSetsEveryEditorsTabStops()
 {
     Window w;
     TDocumentEditor *first = w.newDocument(u"a\tb\r\nc"_s);
-    select(*first, 1, 5);
+    first->select(1, 5);
     TDocumentEditor *second = w.newDocument(u"x"_s);
     w.ds.setModified(false);
 
@@ -1113,15 +1127,14 @@ void TestEditorCommands::tabWidth_isWrittenAndSetsEveryEditorsTabStops()
     for (int i = 0; i < 20; ++i) {
         TDocumentEditor *editor = w.ds.editorOf(i);
         QCOMPARE(editor->settings().tabWidth, 24);
-        const QList<QTextOption::Tab> tabs = editor->document()->defaultTextOption().tabs();
-        QCOMPARE(tabs.size(), 20);
         const qreal perPoint = pixelsPerPoint(*editor);
-        // The stops count from where the text starts, the left margin in from the edge.
-        QCOMPARE(tabs.first().position, 24 * perPoint);
-        QCOMPARE(tabs.last().position, 24 * 20 * perPoint);
+        // The stops count from where the text starts, the left margin in from the edge, a
+        // whole number of blanks apart: the nearest to the width.
+        const qreal blank = QFontMetricsF(editor->textFont()).horizontalAdvance(u' ');
+        QVERIFY(qAbs(editor->tabStopPixels() - 24 * perPoint) <= blank / 2 + 1);
     }
-    QCOMPARE(selection(*first).start, 1);
-    QCOMPARE(selection(*first).length, 5);
+    QCOMPARE(first->selection().start, 1);
+    QCOMPARE(first->selection().length, 5);
     QVERIFY(w.ds.isModified(0));
     QVERIFY(!w.ds.isModified(1));
     QCOMPARE(w.ds.text(1), u"x"_s);
@@ -1138,10 +1151,9 @@ void TestEditorCommands::tabWidth_isWrittenAndSetsEveryEditorsTabStops()
 
     // A document emptied by editing keeps its undo history through a new width.
     TDocumentEditor *emptied = w.newDocument(u"gone"_s);
-    QTextCursor all(emptied->document());
-    all.select(QTextCursor::Document);
-    all.removeSelectedText();
-    QVERIFY(emptied->document()->isEmpty());
+    emptied->applyEdit(vm::workspace::DocumentEdit(
+        vm::workspace::TextEdit{0, emptied->length(), QString(), 0, 0}));
+    QCOMPARE(emptied->length(), 0);
     answerNextDialog<TTabSetForm>([](TTabSetForm &form) {
         form.TabWidthEdit->setValue(16);
         click(form.OKButton);
@@ -1156,7 +1168,7 @@ void TestEditorCommands::margins_areWrittenAndSetEveryEditor()
 {
     Window w;
     TDocumentEditor *first = w.newDocument(u"one\r\ntwo\r\nthree"_s);
-    select(*first, 5, 5);
+    first->select(5, 5);
     TDocumentEditor *second = w.newDocument(u"x"_s);
     w.ds.setModified(false);
 
@@ -1179,14 +1191,15 @@ void TestEditorCommands::margins_areWrittenAndSetEveryEditor()
         QCOMPARE(editor->settings().leftIndent, 20);
         QCOMPARE(editor->settings().rightMargin, 8);
         const qreal perPoint = pixelsPerPoint(*editor);
-        QCOMPARE(editor->document()->defaultTextOption().tabs().first().position,
-                 editor->settings().tabWidth * perPoint);
+        const qreal blank = QFontMetricsF(editor->textFont()).horizontalAdvance(u' ');
+        QVERIFY(qAbs(editor->tabStopPixels() - editor->settings().tabWidth * perPoint) <=
+                blank / 2 + 1);
         QCOMPARE(editor->textMargins().left(), qRound(10 * perPoint));
         QCOMPARE(editor->textMargins().right(), qRound(8 * perPoint));
     }
     QCOMPARE(w.ds.text(0), u"one\r\ntwo\r\nthree"_s);
-    QCOMPARE(selection(*first).start, 5);
-    QCOMPARE(selection(*first).length, 5);
+    QCOMPARE(first->selection().start, 5);
+    QCOMPARE(first->selection().length, 5);
     QVERIFY(w.ds.isModified(0));
     QVERIFY(!w.ds.isModified(1));
     Q_UNUSED(second)
@@ -1229,7 +1242,7 @@ void TestEditorCommands::editorFont_applyChangesTheEditorsAndOkAlsoWrites()
         QVERIFY(editor->font().bold());
         QVERIFY(editor->font().italic());
         QVERIFY(editor->font().underline());
-        QCOMPARE(editor->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(editor->colourAt(0), QColor(255, 0, 0));
     }
     QCOMPARE(w.ds.text(), u"text"_s);
 
@@ -1254,7 +1267,7 @@ void TestEditorCommands::insertKey_flipsOverwriteOfTheActiveEditor()
     QCOMPARE(w.panel(3), u"INS"_s);
     w.type(Qt::Key_Insert);
     QCOMPARE(w.panel(3), u"OW"_s);
-    select(*first, 0, 0);
+    first->select(0, 0);
     w.type(Qt::Key_Z);
     QCOMPARE(w.ds.text(), u"zbc"_s);
 

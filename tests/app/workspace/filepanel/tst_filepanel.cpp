@@ -9,7 +9,6 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
-#include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/filepanel/DirectoryListBox.h"
 #include "app/workspace/filepanel/DriveComboBox.h"
 #include "app/workspace/filepanel/FileListBox.h"
@@ -34,7 +33,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtEndian>
@@ -368,9 +366,7 @@ void dropOnLine(Panel &p, TDocumentEditor *editor, int line)
 {
     QMimeData *mime =
         p.list()->fileModel()->mimeData({p.list()->fileModel()->index(p.list()->currentRow())});
-    const QTextBlock block = editor->document()->findBlockByNumber(line);
-    QTextCursor at(block);
-    const QPoint point = editor->cursorRect(at).center() + QPoint(1, 0);
+    const QPoint point = editor->pointAt(editor->lineStart(line));
     QDragEnterEvent enter(point, Qt::CopyAction, mime, Qt::LeftButton, {});
     QApplication::sendEvent(editor->viewport(), &enter);
     QVERIFY(enter.isAccepted());
@@ -407,8 +403,7 @@ void TestFilePanel::dropPicture_insertsAnImageTagWithItsSize()
     dropOnLine(p, editor, 1);
     const QString image =
         QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"\" WIDTH=40 HEIGHT=30 BORDER=0>");
-    QCOMPARE(designText(*editor->document()),
-             QStringLiteral("one\r\n") + image + QStringLiteral("two\r\n"));
+    QCOMPARE(editor->text(), QStringLiteral("one\r\n") + image + QStringLiteral("two\r\n"));
     QCOMPARE(p.ui.texts(), QStringList());
 }
 
@@ -423,17 +418,15 @@ void TestFilePanel::dropPage_insertsALinkAroundTheDropPoint()
     QVERIFY(editor);
     p.choose(QStringLiteral("page.html"));
     dropOnLine(p, editor, 1);
-    QCOMPARE(designText(*editor->document()),
-             QStringLiteral("one\r\n<A HREF=\"page.html\"></A>two\r\n"));
+    QCOMPARE(editor->text(), QStringLiteral("one\r\n<A HREF=\"page.html\"></A>two\r\n"));
     // The caret stands between the start and the end tag.
-    QCOMPARE(vm::app::selection(*editor).start, 5 + 20);
+    QCOMPARE(editor->selection().start, 5 + 20);
 
     // A page of a sub-folder is referred to through it.
     p.open(p.site + QStringLiteral("/more"));
     p.choose(QStringLiteral("page.html"));
     dropOnLine(p, editor, 0);
-    QVERIFY(designText(*editor->document())
-                .startsWith(QStringLiteral("<A HREF=\"./more/page.html\"></A>one")));
+    QVERIFY(editor->text().startsWith(QStringLiteral("<A HREF=\"./more/page.html\"></A>one")));
 }
 
 void TestFilePanel::dropPicture_asksForTheAlternativeText()
@@ -453,16 +446,15 @@ void TestFilePanel::dropPicture_asksForTheAlternativeText()
     });
     dropOnLine(p, editor, 0);
     QCOMPARE(
-        designText(*editor->document()),
+        editor->text(),
         QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"Our logo\" WIDTH=300 HEIGHT=2 BORDER=0>x"));
 
     // A picture that cannot be read gives its message and a size of 0.
     QFile::remove(p.site + QStringLiteral("/logo.gif"));
     answerNextDialog<TLocationForm>([](TLocationForm &form) { form.reject(); });
     dropOnLine(p, editor, 0);
-    QVERIFY(designText(*editor->document())
-                .startsWith(
-                    QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"\" WIDTH=0 HEIGHT=0 BORDER=0>")));
+    QVERIFY(editor->text().startsWith(
+        QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"\" WIDTH=0 HEIGHT=0 BORDER=0>")));
     QCOMPARE(p.ui.texts().size(), 2); // once for the width, once for the height
     QCOMPARE(p.ui.messages.first().text,
              QStringLiteral("Cannot find the image file ") + p.site + QStringLiteral("/logo.gif"));
@@ -477,10 +469,10 @@ void TestFilePanel::dropFromElsewhere_insertsNothing()
     QMimeData mime;
     mime.setText(QStringLiteral("<B>"));
     mime.setUrls({QUrl::fromLocalFile(p.site + QStringLiteral("/index.html"))});
-    const QPoint point = editor->cursorRect().center();
+    const QPoint point = editor->pointAt(editor->caretPosition());
     QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(editor->viewport(), &drop);
-    QCOMPARE(designText(*editor->document()), u"x");
+    QCOMPARE(editor->text(), u"x");
 }
 
 void TestFilePanel::selectModified_reportsTheCount_data()
@@ -929,7 +921,7 @@ void TestFilePanel::drop_followsTheKeysHeldAtThePressInTheList()
     p.choose(QStringLiteral("page.html"));
     QCOMPARE(p.form.tags().LastClickShift.ctrl, true);
     dropOnLine(p, editor, 0);
-    QCOMPARE(designText(*editor->document()), QStringLiteral("<A HREF=\"page.html\">x"));
+    QCOMPARE(editor->text(), QStringLiteral("<A HREF=\"page.html\">x"));
 }
 
 QTEST_MAIN(TestFilePanel)
