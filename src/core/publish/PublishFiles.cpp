@@ -97,22 +97,30 @@ PublishedText publishText(QString text, const QString &fileName, const QString &
     context.now = options.now;
     context.locale = options.locale;
     CodeFlags flags; // each page starts with both cleared
-    Expansion expansion = expandCodes(text, context, flags);
-    result.unclosedCondition = expansion.unclosedCondition;
-    if (expansion.error) {
-        result.codeError = std::move(expansion.error);
-        return result;
+    // A page without codes is kept as it is, not copied.
+    if (text.contains(u"{{")) {
+        Expansion expansion = expandCodes(text, context, flags);
+        result.unclosedCondition = expansion.unclosedCondition;
+        if (expansion.error) {
+            result.codeError = std::move(expansion.error);
+            return result;
+        }
+        text = std::move(expansion.text);
     }
-    text = std::move(expansion.text);
 
     if (options.tagCase != TagCase::Keep)
         text = changeTagCase(text, options.tagCase);
     if (options.removeBlankLines)
         text = removeBlankLines(text);
-    if (options.compact)
-        text =
-            compactText(text, options.wrap ? std::optional<int>(options.lineLength) : std::nullopt);
-    result.text = asCrLfLines(cutAfterPageEnd(text));
+    // Each pass's text replaces the one before it as soon as it is made, so that no more than
+    // two are held at once.
+    if (options.compact) {
+        text = squeezeBlanks(text);
+        text = joinLines(text);
+        if (options.wrap)
+            text = wrapLines(text, options.lineLength);
+    }
+    result.text = asCrLfLines(untilPageEnd(text));
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vm::publish {
@@ -19,6 +20,77 @@ bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
 }
+
+// A character as case-insensitive matching compares it.
+char16_t folded(char16_t c)
+{
+    if (c < 128)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
+
+// The first `needle` at or after `from` in any case, as QStringView::indexOf matches it, for a
+// needle of ASCII characters that starts with one that has no other case: candidates are found
+// by that character alone and the rest compared folded.
+qsizetype indexOfFolded(QStringView text, QStringView needle, qsizetype from)
+{
+    const qsizetype n = needle.size();
+    if (from < 0 || n == 0 || text.size() - from < n)
+        return -1;
+    const QChar first = needle[0];
+    const qsizetype lastStart = text.size() - n;
+    const char16_t *data = text.utf16();
+    const char16_t *want = needle.utf16();
+    qsizetype at = from;
+    while (true) {
+        at = text.indexOf(first, at);
+        if (at < 0 || at > lastStart)
+            return -1;
+        qsizetype k = 1;
+        while (k < n && folded(data[at + k]) == folded(want[k]))
+            ++k;
+        if (k == n)
+            return at;
+        ++at;
+    }
+}
+
+bool hasOneCase(QChar c)
+{
+    return c.unicode() < 128 && !c.isLetter();
+}
+
+qsizetype indexOfIn(QStringView text, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
+{
+    if (cs == Qt::CaseInsensitive && !needle.isEmpty() && hasOneCase(needle[0]))
+        return indexOfFolded(text, needle, from);
+    return text.indexOf(needle, from, cs);
+}
+
+// A text written forward into a buffer made once, at most `capacity` characters long.
+class Writer {
+public:
+    explicit Writer(qsizetype capacity) : m_text(capacity, Qt::Uninitialized), m_at(m_text.data())
+    {}
+    void put(QChar c) { *m_at++ = c; }
+    void put(QStringView part)
+    {
+        if (!part.isEmpty())
+            std::memcpy(static_cast<void *>(m_at), part.data(),
+                        size_t(part.size()) * sizeof(QChar));
+        m_at += part.size();
+    }
+    qsizetype size() const { return m_at - m_text.constData(); }
+    QString take()
+    {
+        m_text.truncate(size());
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    QChar *m_at;
+};
 
 // The first `needle` at or after `from`, remembered so that scans which ask again and again from
 // later places stay linear: a place found is reused until the scan passes it, and once nothing
@@ -33,7 +105,7 @@ public:
         if (m_at == -1 || (m_at >= 0 && m_at >= from))
             return m_at;
         if (m_at == -2 || m_at < from)
-            m_at = m_text.indexOf(m_needle, from, m_cs);
+            m_at = indexOfIn(m_text, m_needle, from, m_cs);
         return m_at;
     }
 
@@ -77,6 +149,27 @@ std::vector<bool> blockMask(QStringView text, const QList<Block> &blocks)
         for (qsizetype i = b.begin; i < b.end; ++i)
             mask[size_t(i)] = true;
     return mask;
+}
+
+// Each `from` in `text` replaced by `to`, written forward into one new text; the text itself
+// when there is none.
+QString replacedForward(const QString &text, QStringView from, QStringView to)
+{
+    qsizetype at = text.indexOf(from);
+    if (at < 0)
+        return text;
+    qsizetype count = 0;
+    for (qsizetype i = at; i >= 0; i = text.indexOf(from, i + from.size()))
+        ++count;
+    Writer out(text.size() + count * std::max<qsizetype>(0, to.size() - from.size()));
+    qsizetype copied = 0;
+    for (; at >= 0; at = text.indexOf(from, copied)) {
+        out.put(QStringView(text).mid(copied, at - copied));
+        out.put(to);
+        copied = at + from.size();
+    }
+    out.put(QStringView(text).mid(copied));
+    return out.take();
 }
 
 } // namespace
@@ -125,29 +218,36 @@ NameChange applyNameChanges(QString text, QString fileName, const QString &rules
             if (fileName == u"index.html")
                 fileName = QStringLiteral("index.") + ext;
             const QString renamed = QStringLiteral("\"index.") + ext;
-            text.replace(QStringLiteral("\"index.html"), renamed);
+            text = replacedForward(text, u"\"index.html", renamed);
         } else if (action == u"*shtml" || action == u"*htm") {
             const QString ext = action.mid(1);
             if (fileName.endsWith(u".html"))
                 fileName = fileName.left(fileName.size() - 4) + ext;
-            QString out;
-            out.reserve(text.size());
+            // ".htm" or ".shtml" in place of ".html": the text grows by at most one character
+            // for every five.
+            const QStringView view(text);
+            const QChar *data = view.data();
+            Writer out(view.size() + view.size() / 5 + 1);
             bool schemeSinceQuote = false;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const QChar c = text[i];
+            qsizetype copied = 0;
+            for (qsizetype i = 0; i < view.size(); ++i) {
+                const QChar c = data[i];
                 if (c == u'"') {
                     schemeSinceQuote = false;
-                } else if (c == u':' && QStringView(text).mid(i).startsWith(u"://")) {
+                } else if (c == u':' && view.mid(i).startsWith(u"://")) {
                     schemeSinceQuote = true;
-                } else if (c == u'.' && !schemeSinceQuote &&
-                           QStringView(text).mid(i).startsWith(u".html")) {
-                    out += u'.' + ext;
+                } else if (c == u'.' && !schemeSinceQuote && view.mid(i).startsWith(u".html")) {
+                    out.put(view.mid(copied, i - copied));
+                    out.put(u'.');
+                    out.put(ext);
                     i += 4;
-                    continue;
+                    copied = i + 1;
                 }
-                out += c;
             }
-            text = std::move(out);
+            if (copied > 0) {
+                out.put(view.mid(copied));
+                text = out.take();
+            }
         }
     }
     return {std::move(text), std::move(fileName)};
@@ -155,8 +255,9 @@ NameChange applyNameChanges(QString text, QString fileName, const QString &rules
 
 QString removeComments(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    if (!text.contains(u"<!--"))
+        return text.toString();
+    Writer out(text.size());
     NextMatch comment(text, u"<!--", Qt::CaseSensitive);
     NextMatch commentEnd(text, u"-->", Qt::CaseSensitive);
     NextMatch script(text, u"<SCRIPT", Qt::CaseInsensitive);
@@ -183,7 +284,7 @@ QString removeComments(QStringView text)
             end = &styleEnd;
             endLength = 8;
         }
-        out += text.mid(pos, at - pos);
+        out.put(text.mid(pos, at - pos));
         if (!end) {
             const qsizetype close = commentEnd.from(at + 4);
             pos = close < 0 ? at + 3 : close + 3;
@@ -191,23 +292,22 @@ QString removeComments(QStringView text)
         }
         const qsizetype close = end->from(at + 1);
         if (close < 0) {
-            out += text[at];
+            out.put(text[at]);
             pos = at + 1;
             continue;
         }
-        out += text.mid(at, close + endLength - at);
+        out.put(text.mid(at, close + endLength - at));
         pos = close + endLength;
     }
-    out += text.mid(pos);
-    return out;
+    out.put(text.mid(pos));
+    return out.take();
 }
 
 QString changeTagCase(QStringView text, TagCase tagCase)
 {
     if (tagCase == TagCase::Keep)
         return text.toString();
-    QString out;
-    out.reserve(text.size());
+    Writer out(text.size());
     NextMatch scriptEndLower(text, u"</script>", Qt::CaseSensitive);
     NextMatch scriptEndUpper(text, u"</SCRIPT>", Qt::CaseSensitive);
     NextMatch commentEnd(text, u"-->", Qt::CaseSensitive);
@@ -233,38 +333,43 @@ QString changeTagCase(QStringView text, TagCase tagCase)
             if (through < 0)
                 break; // the rest as it is
             through = std::min(through + 1, text.size());
-            out += text.mid(pos, through - pos);
+            out.put(text.mid(pos, through - pos));
             pos = through;
             continue;
         }
         const qsizetype gt = text.indexOf(u'>', lt + 1);
         if (gt < 0)
             break;
-        out += text.mid(pos, lt - pos);
+        out.put(text.mid(pos, lt - pos));
         bool quoted = false;
         for (qsizetype i = lt; i <= gt; ++i) {
             const QChar c = text[i];
             if (c == u'"')
                 quoted = !quoted;
-            out += (quoted || c == u'"') ? c : inCase(c, tagCase);
+            out.put((quoted || c == u'"') ? c : inCase(c, tagCase));
         }
         pos = gt + 1;
     }
-    out += text.mid(pos);
-    return out;
+    out.put(text.mid(pos));
+    return out.take();
 }
 
 QString removeBlankLines(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if ((c == u'\r' || c == u'\n') && i >= 2 && text[i - 2] == c)
-            continue;
-        out += c;
+    Writer out(text.size());
+    const QChar *data = text.data();
+    qsizetype copied = 0; // the characters before it are written or dropped
+    for (qsizetype i = 2; i < text.size(); ++i) {
+        const QChar c = data[i];
+        if ((c == u'\r' || c == u'\n') && data[i - 2] == c) {
+            out.put(text.mid(copied, i - copied));
+            copied = i + 1;
+        }
     }
-    return out;
+    if (copied == 0)
+        return text.toString();
+    out.put(text.mid(copied));
+    return out.take();
 }
 
 QList<Block> compactionBlocks(QStringView text)
@@ -323,21 +428,30 @@ QList<Block> compactionBlocks(QStringView text)
 QString squeezeBlanks(QStringView text)
 {
     const QList<Block> blocks = compactionBlocks(text);
-    const std::vector<bool> inBlock = blockMask(text, blocks);
+    // The last double quote outside the blocks.
     qsizetype lastQuote = -1;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i] == u'"' && !inBlock[size_t(i)]) {
-            lastQuote = i;
-            break;
+    {
+        qsizetype stretchEnd = text.size();
+        for (qsizetype b = blocks.size(); b >= 0 && lastQuote < 0; --b) {
+            const qsizetype stretchBegin = b > 0 ? blocks[b - 1].end : 0;
+            for (qsizetype i = stretchEnd - 1; i >= stretchBegin; --i) {
+                if (text[i] == u'"') {
+                    lastQuote = i;
+                    break;
+                }
+            }
+            if (b > 0)
+                stretchEnd = blocks[b - 1].begin;
         }
     }
-    QString out;
-    out.reserve(text.size());
+    Writer out(text.size());
+    const QChar *data = text.data();
     bool quoted = false;
     QChar previous;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text[i];
-        if (!inBlock[size_t(i)] && i < lastQuote) {
+    const auto squeezeStretch = [&](qsizetype from, qsizetype to) {
+        const qsizetype ruled = std::min(to, std::max(from, lastQuote));
+        for (qsizetype i = from; i < ruled; ++i) {
+            QChar c = data[i];
             if (c == u'"') {
                 quoted = !quoted;
             } else if (!quoted) {
@@ -346,24 +460,40 @@ QString squeezeBlanks(QStringView text)
                 if (c == u' ' && previous == u' ')
                     continue;
             }
+            previous = c;
+            out.put(c);
         }
-        previous = c;
-        out += c;
+        if (ruled < to) {
+            out.put(text.mid(ruled, to - ruled));
+            previous = data[to - 1];
+        }
+    };
+    qsizetype pos = 0;
+    for (const Block &b : blocks) {
+        squeezeStretch(pos, b.begin);
+        if (b.end > b.begin) {
+            out.put(text.mid(b.begin, b.end - b.begin));
+            previous = data[b.end - 1];
+        }
+        pos = b.end;
     }
-    return out;
+    squeezeStretch(pos, text.size());
+    return out.take();
 }
 
 QString joinLines(QStringView text)
 {
     const QList<Block> blocks = compactionBlocks(text);
-    QString out;
-    out.reserve(text.size());
+    Writer out(text.size());
     qsizetype pos = 0;
     const auto joinStretch = [&](qsizetype from, qsizetype to) {
         qsizetype i = from;
         while (i < to) {
             if (!isLineBreak(text[i])) {
-                out += text[i++];
+                const qsizetype partStart = i;
+                while (i < to && !isLineBreak(text[i]))
+                    ++i;
+                out.put(text.mid(partStart, i - partStart));
                 continue;
             }
             const qsizetype runStart = i;
@@ -374,7 +504,7 @@ QString joinLines(QStringView text)
             const bool blankBeside = (runStart > 0 && isBlank(text[runStart - 1])) ||
                                      (i < text.size() && isBlank(text[i]));
             if (!atEdge && !blankBeside)
-                out += u' ';
+                out.put(u' ');
         }
     };
     for (const Block &b : blocks) {
@@ -382,11 +512,11 @@ QString joinLines(QStringView text)
         qsizetype end = b.end;
         while (end < text.size() && isLineBreak(text[end]))
             ++end;
-        out += text.mid(b.begin, end - b.begin);
+        out.put(text.mid(b.begin, end - b.begin));
         pos = end;
     }
     joinStretch(pos, text.size());
-    return out;
+    return out.take();
 }
 
 QString wrapLines(QStringView text, int lineLength)
@@ -441,33 +571,56 @@ QString compactText(QStringView text, std::optional<int> lineLength)
     return wrapLines(joined, *lineLength);
 }
 
+QStringView untilPageEnd(QStringView text)
+{
+    const qsizetype at = indexOfIn(text, u"</html>", 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text;
+    return text.left(std::min(at + 8, text.size()));
+}
+
 QString cutAfterPageEnd(QStringView text)
 {
-    const qsizetype at = text.indexOf(u"</html>", 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return text.toString();
-    return text.left(std::min(at + 8, text.size())).toString();
+    return untilPageEnd(text).toString();
 }
 
 QString asCrLfLines(QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            out += crLf;
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
+    // Lines that already end in CR LF are copied whole; only a lone CR or LF is written anew.
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r') {
+            if (i + 1 < size && data[i + 1] == u'\n')
                 ++i;
-        } else if (c == u'\n') {
-            out += crLf;
-        } else {
-            out += c;
+            else
+                ++lone;
+        } else if (data[i] == u'\n') {
+            ++lone;
         }
     }
-    if (!out.isEmpty() && !out.endsWith(crLf))
-        out += crLf;
-    return out;
+    Writer out(size + lone + 2);
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u'\r') {
+            if (i + 1 < size && data[i + 1] == u'\n') {
+                ++i;
+                continue;
+            }
+            out.put(text.mid(copied, i - copied));
+            out.put(crLf);
+            copied = i + 1;
+        } else if (data[i] == u'\n') {
+            out.put(text.mid(copied, i - copied));
+            out.put(crLf);
+            copied = i + 1;
+        }
+    }
+    out.put(text.mid(copied));
+    if (out.size() > 0 && !text.endsWith(crLf) && !(text.endsWith(u'\r') || text.endsWith(u'\n')))
+        out.put(crLf);
+    return out.take();
 }
 
 QString conditionalValue(const QString &value, const QString &matchFolder, bool previewMode,

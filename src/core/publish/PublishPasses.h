@@ -69,6 +69,8 @@ QString compactText(QStringView text, std::optional<int> lineLength);
 
 // Everything after "</html>" (any case) and the one character after it dropped.
 QString cutAfterPageEnd(QStringView text);
+// The same part of the text, not copied.
+QStringView untilPageEnd(QStringView text);
 
 // The text as lines ending in CR LF (every line break, also a lone CR or LF, becomes one; a
 // last line without a break gets one). An empty text stays empty.
