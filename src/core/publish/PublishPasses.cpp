@@ -60,11 +60,48 @@ bool hasOneCase(QChar c)
     return c.unicode() < 128 && !c.isLetter();
 }
 
+// Whether a character is common in a page, so a poor one to look for first.
+bool isCommon(QChar c)
+{
+    return c == u'<' || c == u'>' || c == u' ' || c == u'"' || c == u'=' || c.isLetterOrNumber();
+}
+
+// The first `needle` at or after `from`, exactly as typed: the places of its least common
+// character are found first and the rest compared there.
+qsizetype indexOfExact(QStringView text, QStringView needle, qsizetype from)
+{
+    const qsizetype n = needle.size();
+    if (from < 0 || n == 0 || text.size() - from < n)
+        return text.indexOf(needle, from);
+    qsizetype anchor = 0;
+    while (anchor < n && isCommon(needle[anchor]))
+        ++anchor;
+    if (anchor == n)
+        anchor = 0;
+    const qsizetype lastStart = text.size() - n;
+    qsizetype at = from + anchor;
+    while (true) {
+        at = text.indexOf(needle[anchor], at);
+        if (at < 0 || at - anchor > lastStart)
+            return -1;
+        if (text.mid(at - anchor, n) == needle)
+            return at - anchor;
+        ++at;
+    }
+}
+
 qsizetype indexOfIn(QStringView text, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
 {
     if (cs == Qt::CaseInsensitive && !needle.isEmpty() && hasOneCase(needle[0]))
         return indexOfFolded(text, needle, from);
+    if (cs == Qt::CaseSensitive)
+        return indexOfExact(text, needle, from);
     return text.indexOf(needle, from, cs);
+}
+
+bool containsExact(QStringView text, QStringView needle)
+{
+    return indexOfExact(text, needle, 0) >= 0;
 }
 
 // A text written forward into a buffer made once, at most `capacity` characters long.
@@ -84,6 +121,9 @@ public:
     QString take()
     {
         m_text.truncate(size());
+        // A buffer much larger than its text gives the rest back.
+        if (m_text.capacity() - m_text.size() > m_text.size() / 16 + 64)
+            m_text.squeeze();
         return std::move(m_text);
     }
 
@@ -130,6 +170,12 @@ void replaceFirstAfter(QString &text, QStringView start, QStringView end, qsizet
 
 QChar inCase(QChar c, TagCase tagCase)
 {
+    const char16_t u = c.unicode();
+    if (u < 128) {
+        if (tagCase == TagCase::Upper)
+            return u >= u'a' && u <= u'z' ? QChar(char16_t(u - 32)) : c;
+        return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+    }
     return tagCase == TagCase::Upper ? c.toUpper() : c.toLower();
 }
 
@@ -139,16 +185,6 @@ void chopTrailing(QString &text, auto isTrailing)
     while (n > 0 && isTrailing(text[n - 1]))
         --n;
     text.truncate(n);
-}
-
-// One flag per character: true inside a compaction block.
-std::vector<bool> blockMask(QStringView text, const QList<Block> &blocks)
-{
-    std::vector<bool> mask(size_t(text.size()), false);
-    for (const Block &b : blocks)
-        for (qsizetype i = b.begin; i < b.end; ++i)
-            mask[size_t(i)] = true;
-    return mask;
 }
 
 // Each `from` in `text` replaced by `to`, written forward into one new text; the text itself
@@ -176,6 +212,9 @@ QString replacedForward(const QString &text, QStringView from, QStringView to)
 
 void protectRevisionMarkers(QString &text)
 {
+    // Both markers begin so: one search for a page that has neither.
+    if (!containsExact(text, u"<!-- L"))
+        return;
     // "<!-- LMR": the "!" at 1; "LMR -->": the first "-" after the blank at 4.
     replaceFirstAfter(text, u"<!-- LMR", u"LMR -->", 1, u'[', 4, u']');
     replaceFirstAfter(text, u"<!-- LR", u"LR -->", 1, u'[', 3, u']');
@@ -183,18 +222,25 @@ void protectRevisionMarkers(QString &text)
 
 void restoreRevisionMarkers(QString &text)
 {
-    qsizetype at = text.indexOf(u"<[-- LMR");
-    if (at >= 0)
-        text[at + 1] = u'!';
-    at = text.indexOf(u"LMR ]->");
-    if (at >= 0)
-        text[at + 4] = u'-';
-    at = text.indexOf(u"<[-- LR");
-    if (at >= 0)
-        text[at + 1] = u'!';
-    at = text.indexOf(u"LR ]->");
-    if (at >= 0)
-        text[at + 3] = u'-';
+    // The hidden beginnings share "<[-- L" and the hidden ends "R ]->": one search each for a
+    // page that has none.
+    qsizetype at = -1;
+    if (containsExact(text, u"<[-- L")) {
+        at = text.indexOf(u"<[-- LMR");
+        if (at >= 0)
+            text[at + 1] = u'!';
+        at = text.indexOf(u"<[-- LR");
+        if (at >= 0)
+            text[at + 1] = u'!';
+    }
+    if (containsExact(text, u"R ]->")) {
+        at = text.indexOf(u"LMR ]->");
+        if (at >= 0)
+            text[at + 4] = u'-';
+        at = text.indexOf(u"LR ]->");
+        if (at >= 0)
+            text[at + 3] = u'-';
+    }
 }
 
 NameChange applyNameChanges(QString text, QString fileName, const QString &rules,
@@ -255,7 +301,7 @@ NameChange applyNameChanges(QString text, QString fileName, const QString &rules
 
 QString removeComments(QStringView text)
 {
-    if (!text.contains(u"<!--"))
+    if (!containsExact(text, u"<!--"))
         return text.toString();
     Writer out(text.size());
     NextMatch comment(text, u"<!--", Qt::CaseSensitive);
@@ -523,18 +569,26 @@ QString wrapLines(QStringView text, int lineLength)
 {
     // Where a line may end: after a blank or ">" outside the blocks, or after a block's own
     // last character when that is one.
-    std::vector<bool> breakable(size_t(text.size()), false);
-    {
-        const std::vector<bool> inBlock = blockMask(text, compactionBlocks(text));
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const bool blockEnds = i + 1 >= text.size() || !inBlock[size_t(i + 1)];
-            breakable[size_t(i)] =
-                (text[i] == u' ' || text[i] == u'>') && (!inBlock[size_t(i)] || blockEnds);
-        }
-    }
+    // Asked once for each place, in order, so the block at hand is followed by a cursor.
+    const QList<Block> blocks = compactionBlocks(text);
+    const QChar *data = text.data();
+    qsizetype block = 0;
+    const auto inBlock = [&](qsizetype i) {
+        for (qsizetype b = block; b < blocks.size() && blocks[b].begin <= i; ++b)
+            if (i < blocks[b].end)
+                return true;
+        return false;
+    };
+    const auto breakableAt = [&](qsizetype i) {
+        while (block < blocks.size() && blocks[block].end <= i)
+            ++block;
+        if (data[i] != u' ' && data[i] != u'>')
+            return false;
+        return !inBlock(i) || i + 1 >= text.size() || !inBlock(i + 1);
+    };
     const qsizetype limit = std::max(lineLength, 2);
-    QString out;
-    out.reserve(text.size() + text.size() / limit * 2 + 2);
+    // The ends of the lines first, so that the text is written into a buffer of its size.
+    std::vector<qsizetype> cuts;
     qsizetype start = 0;
     // Each character is looked at once: `scanned` moves forward only and `last` is the last
     // breakable place before it.
@@ -543,24 +597,30 @@ QString wrapLines(QStringView text, int lineLength)
     while (text.size() - start > limit) {
         const qsizetype windowEnd = start + limit - 1;
         for (; scanned <= windowEnd; ++scanned)
-            if (breakable[size_t(scanned)])
+            if (breakableAt(scanned))
                 last = scanned;
         qsizetype cut = last >= start + 1 ? last : -1;
         for (; cut < 0 && scanned < text.size(); ++scanned) {
-            if (breakable[size_t(scanned)])
+            if (breakableAt(scanned))
                 cut = last = scanned;
         }
         if (cut < 0)
             break;
-        out += text.mid(start, cut + 1 - start);
-        out += crLf;
+        cuts.push_back(cut);
+        start = cut + 1;
+    }
+    Writer out(text.size() + qsizetype(cuts.size()) * 2 + 2);
+    start = 0;
+    for (const qsizetype cut : cuts) {
+        out.put(text.mid(start, cut + 1 - start));
+        out.put(crLf);
         start = cut + 1;
     }
     if (start < text.size()) {
-        out += text.mid(start);
-        out += crLf;
+        out.put(text.mid(start));
+        out.put(crLf);
     }
-    return out;
+    return out.take();
 }
 
 QString compactText(QStringView text, std::optional<int> lineLength)
@@ -740,7 +800,7 @@ ExpansionPass expandCodesOnce(QStringView text, const CodeContext &context, Code
     };
     qsizetype pos = 0;
     while (true) {
-        const qsizetype open = text.indexOf(u"{{", pos);
+        const qsizetype open = indexOfExact(text, u"{{", pos);
         if (open < 0)
             break;
         out += text.mid(pos, open - pos);
@@ -813,9 +873,10 @@ ExpansionPass expandCodesOnce(QStringView text, const CodeContext &context, Code
 Expansion expandCodes(QStringView text, const CodeContext &context, CodeFlags &flags)
 {
     Expansion result;
-    QString current = text.toString();
+    QString current; // the text of the last pass; the first works on `text` itself
     for (int passNumber = 1;; ++passNumber) {
-        ExpansionPass pass = expandCodesOnce(current, context, flags);
+        ExpansionPass pass =
+            expandCodesOnce(passNumber == 1 ? text : QStringView(current), context, flags);
         result.unclosedCondition = result.unclosedCondition || pass.unclosedCondition;
         if (pass.unclosedCode) {
             result.error = QString::fromLatin1(UnclosedCodeMessage);

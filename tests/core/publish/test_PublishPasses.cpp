@@ -126,6 +126,21 @@ TEST(Blocks, OpeningsNeedTheirFollowingCharacter)
     EXPECT_EQ(blocks[2].end, page.size());
 }
 
+// Tag names are matched in any case as Unicode folds them: a long s is an s, a dotless i no i.
+TEST(Blocks, TagNamesMatchInFoldedCase)
+{
+    const QString page =
+        text("<SCR\u0131PT>no</script><ſcript>a</ſCRIPT>b<TEXTAREA>\u212A</textarea>");
+    const QList<Block> blocks = compactionBlocks(page);
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(page.mid(blocks[0].begin, blocks[0].end - blocks[0].begin),
+              text("<ſcript>a</ſCRIPT>"));
+    EXPECT_EQ(page.mid(blocks[1].begin, blocks[1].end - blocks[1].begin),
+              text("<TEXTAREA>\u212A</textarea>"));
+    EXPECT_EQ(removeComments(text("<STYLE><!--x--></ſTYLE><!--y-->z")),
+              text("<STYLE><!--x--></ſTYLE>z"));
+}
+
 TEST(Wrapping, LinesEndAfterABlankOrATagNeverAfterTheirFirstCharacter)
 {
     const QString tags = text("<p><b>one</b> <i>two</i> <u>three</u> <em>four</em></p>");
