@@ -117,7 +117,7 @@ void TDocumentEditor::loadText(const QString &text)
     loadBytes(common::withCrLfBreaks(text).toUtf8());
 }
 
-void TDocumentEditor::loadBytes(const QByteArray &bytes)
+void TDocumentEditor::loadBytes(QByteArrayView bytes)
 {
     // The text goes in without undo history and in one piece; the view lays out what it shows.
     const bool wasReadOnly = isReadOnly();
@@ -129,7 +129,7 @@ void TDocumentEditor::loadBytes(const QByteArray &bytes)
     send(SCI_MARKERDELETEALL, -1);
     m_bookmarkHandle = -1;
     if (!bytes.isEmpty())
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_SETSAVEPOINT);

@@ -114,7 +114,7 @@ public:
     // caret at the start.
     void loadText(const QString &text);
     // The same from the editor's form (UTF-8, CR LF breaks).
-    void loadBytes(const QByteArray &bytes);
+    void loadBytes(QByteArrayView bytes);
     void clearDocument();
 
     bool isModified() const;
