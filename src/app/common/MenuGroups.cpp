@@ -9,7 +9,8 @@ using enum MenuGroup;
 constexpr MenuGroup fileLayout[] = {FileFilePanel, Separator, FileDocuments, Separator,
                                     FileClose,     Separator, FileExit};
 constexpr MenuGroup editLayout[] = {EditEditing, Separator, EditColouring, Separator, EditTags};
-constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow, Separator, ViewFilePanel};
+constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
+                                    ViewEditor,    Separator, ViewFilePanel};
 constexpr MenuGroup toolsLayout[] = {ToolsTagCheck};
 constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,

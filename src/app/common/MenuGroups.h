@@ -26,6 +26,7 @@ enum class MenuGroup {
 
     ViewButtonBar, // the tag buttons' views
     ViewWindow,    // toolbars, full screen, the file list
+    ViewEditor,    // the editors' line numbers
     ViewFilePanel, // the file list's filters, Select Modified Files, Refresh
 
     ToolsTagCheck,

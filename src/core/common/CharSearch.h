@@ -47,6 +47,34 @@ inline qsizetype findFirstOf(const char16_t *s, qsizetype from, qsizetype to,
     return to;
 }
 
+// The same over bytes, sixteen at a time.
+template <std::size_t N>
+inline qsizetype findFirstOf(const char *s, qsizetype from, qsizetype to,
+                             const std::array<char, N> &wanted)
+{
+    qsizetype i = from;
+#if VM_CHAR_SEARCH_SSE2
+    __m128i needles[N];
+    for (std::size_t k = 0; k < N; ++k)
+        needles[k] = _mm_set1_epi8(wanted[k]);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        __m128i found = _mm_cmpeq_epi8(units, needles[0]);
+        for (std::size_t k = 1; k < N; ++k)
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(units, needles[k]));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)); mask != 0)
+            return i + std::countr_zero(mask);
+    }
+#endif
+    for (; i < to; ++i) {
+        for (const char c : wanted) {
+            if (s[i] == c)
+                return i;
+        }
+    }
+    return to;
+}
+
 // The first position in [from, to) whose character is at or below `limit`, or `to`.
 inline qsizetype findFirstAtOrBelow(const char16_t *s, qsizetype from, qsizetype to, char16_t limit)
 {

@@ -102,4 +102,45 @@ QString withLfBreaks(QStringView text)
     return out;
 }
 
+std::optional<QByteArray> bytesWithCrLfBreaks(QByteArrayView bytes, LineBreakKinds &kinds)
+{
+    const char *s = bytes.data();
+    const qsizetype n = bytes.size();
+    constexpr std::array<char, 2> Breaks{'\r', '\n'};
+    kinds = {};
+    const auto note = [&kinds](unsigned kind) {
+        if (kinds.seen == 0)
+            kinds.first = kind;
+        kinds.seen |= kind;
+    };
+    std::vector<qsizetype> lone;
+    for (qsizetype i = 0; (i = findFirstOf(s, i, n, Breaks)) < n; ++i) {
+        if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+            note(CrLfBreak);
+            ++i;
+        } else {
+            note(s[i] == '\n' ? LoneLfBreak : LoneCrBreak);
+            lone.push_back(i);
+        }
+    }
+    if (lone.empty())
+        return std::nullopt;
+    QByteArray out(n + qsizetype(lone.size()), Qt::Uninitialized);
+    char *d = out.data();
+    qsizetype from = 0;
+    const auto copy = [&d, s](qsizetype at, qsizetype count) {
+        if (count > 0)
+            std::memcpy(d, s + at, size_t(count));
+        d += count;
+    };
+    for (const qsizetype at : lone) {
+        copy(from, at - from);
+        *d++ = '\r';
+        *d++ = '\n';
+        from = at + 1;
+    }
+    copy(from, n - from);
+    return out;
+}
+
 } // namespace vm::common

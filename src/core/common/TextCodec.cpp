@@ -149,6 +149,46 @@ qint64 readFully(QIODevice &device, char *to, qint64 size)
 
 } // namespace
 
+bool isWellFormedUtf8(QByteArrayView bytes)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+#if VM_TEXT_CODEC_SSE2
+        // Runs of ASCII are passed over sixteen bytes at a time.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            if (const unsigned high = unsigned(_mm_movemask_epi8(block)); high != 0) {
+                i += std::countr_zero(high);
+                break;
+            }
+        }
+        if (i >= n)
+            break;
+#endif
+        // The same rules as decodeUtf8Part's.
+        const unsigned c = s[i];
+        const qsizetype length = c < 0x80   ? 1
+                                 : c < 0xC2 ? 0
+                                 : c < 0xE0 ? 2
+                                 : c < 0xF0 ? 3
+                                 : c < 0xF5 ? 4
+                                            : 0;
+        if (length == 0 || i + length > n)
+            return false;
+        for (qsizetype k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0) ||
+            (c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 DecodedText decodeText(const QByteArray &bytes)
 {
     const bool hasBom = bytes.startsWith(bom);

@@ -19,6 +19,9 @@ struct DecodedText {
 // File bytes as text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is noted and
 // not part of the text), otherwise Windows-1252. Line ends are left as they are.
 DecodedText decodeText(const QByteArray &bytes);
+// Whether decodeText takes `bytes` (after a byte-order mark, if any) as UTF-8: they are
+// well-formed UTF-8 from start to end.
+bool isWellFormedUtf8(QByteArrayView bytes);
 // Why decodeTextStream stopped without a text.
 enum class StreamProblem { None, ReadError, TooLarge, NulByte };
 

@@ -118,6 +118,8 @@ inline constexpr FlagValue Office97Style{MainKey, "Office97Style", false};
 
 // Main key: editing. Indents and tab width are in points.
 inline constexpr FlagValue ShowLineNumbers{MainKey, "ShowLineNumbers", false};
+// The editors' line-number margin (ShowLineNumbers is the status bar's position format).
+inline constexpr FlagValue LineNumbers{MainKey, "LineNumbers", true};
 inline constexpr FlagValue WordWrap{MainKey, "WordWrap", true};
 inline constexpr FlagValue SmartTabs{MainKey, "SmartTabs", false};
 inline constexpr FlagValue AutoInsertTab{MainKey, "AutoInsertTab", false};

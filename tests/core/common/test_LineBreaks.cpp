@@ -148,3 +148,44 @@ TEST(LineBreaks, aBigPageOfManyCommentsConvertsCharacterForCharacter)
 }
 
 } // namespace
+
+TEST(LineBreaks, bytesTakeCrLfBreaksAndTellWhichBreaksTheyHad)
+{
+    using vm::common::CrLfBreak;
+    using vm::common::LoneCrBreak;
+    using vm::common::LoneLfBreak;
+    const struct {
+        QByteArray bytes;
+        QByteArray crLf; // empty: the bytes are their own CR LF form
+        unsigned seen;
+        unsigned first;
+    } cases[] = {
+        {"", "", 0, 0},
+        {"no break at all", "", 0, 0},
+        {"a\r\nb\r\n", "", CrLfBreak, CrLfBreak},
+        {"a\nb\n", "a\r\nb\r\n", LoneLfBreak, LoneLfBreak},
+        {"a\rb\r", "a\r\nb\r\n", LoneCrBreak, LoneCrBreak},
+        {"\n\r", "\r\n\r\n", LoneLfBreak | LoneCrBreak, LoneLfBreak},
+        {"\r\r\n\n", "\r\n\r\n\r\n", CrLfBreak | LoneCrBreak | LoneLfBreak, LoneCrBreak},
+        {"x\r", "x\r\n", LoneCrBreak, LoneCrBreak},
+        // Past the first sixteen bytes, a pair cut by a block's end, UTF-8 beside the breaks.
+        {"0123456789abcde\r\n0123456789abcdef\ncaf\xc3\xa9\r\xe2\x82\xac\r\n",
+         "0123456789abcde\r\n0123456789abcdef\r\ncaf\xc3\xa9\r\n\xe2\x82\xac\r\n",
+         CrLfBreak | LoneLfBreak | LoneCrBreak, CrLfBreak},
+        {"0123456789abcdefghijklmnopqrstu\r\nv", "", CrLfBreak, CrLfBreak},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        vm::common::LineBreakKinds kinds;
+        const std::optional<QByteArray> crLf = vm::common::bytesWithCrLfBreaks(c.bytes, kinds);
+        EXPECT_EQ(crLf.has_value(), !c.crLf.isEmpty());
+        if (crLf) {
+            EXPECT_EQ(*crLf, c.crLf);
+        }
+        EXPECT_EQ(kinds.seen, c.seen);
+        EXPECT_EQ(kinds.first, c.first);
+        // The bytes give the text that the text's own conversion gives.
+        EXPECT_EQ(QString::fromUtf8(crLf ? *crLf : c.bytes),
+                  vm::common::withCrLfBreaksFromAny(QString::fromUtf8(c.bytes)));
+    }
+}

@@ -137,6 +137,9 @@ TEST(TextCodec, utf8IsDecidedAndDecodedAsQtsStrictDecoderDoes)
         const std::optional<QString> qt =
             qtUtf8(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
         EXPECT_EQ(decoded.encoding != TextEncoding::Windows1252, qt.has_value());
+        const QByteArrayView afterBom =
+            QByteArrayView(bytes).sliced(decoded.encoding == TextEncoding::Utf8WithBom ? 3 : 0);
+        EXPECT_EQ(vm::common::isWellFormedUtf8(afterBom), qt.has_value());
         if (qt) {
             EXPECT_EQ(decoded.text, *qt);
         }

@@ -417,7 +417,7 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
     if (!autosaveFile && !forceText && !isTextFile(path, m_textFileTypes))
         return false;
 
-    Result<LoadedText> loaded = readDocumentFile(path);
+    Result<EditorDocument> loaded = readEditorDocument(path);
     if (!loaded) {
         showMessage(QStringLiteral("Vellumark could not open this file:\n") +
                         errorText(loaded.error()),
@@ -433,7 +433,7 @@ bool DocumentCommands::OpenDocument(const QString &requestedPath, bool askTempla
     TDocumentEditor *editor = m_slots->editorOf(slot);
     const EditorSettings settings = readEditorSettings();
     editor->applySettings(settings);
-    editor->loadText(loaded->text);
+    editor->loadBytes(loaded->editorBytes());
     editor->fileFormat = loaded->format;
     editor->originalBytes = loaded->originalBytes;
     if (!m_slots->SlotInUse(slot))
@@ -475,14 +475,14 @@ bool DocumentCommands::reloadDocument(int slot)
     TDocumentEditor *editor = m_slots->GetEditor(slot);
     if (!editor)
         return false;
-    Result<LoadedText> loaded = readDocumentFile(m_slots->filePath(slot));
+    Result<EditorDocument> loaded = readEditorDocument(m_slots->filePath(slot));
     if (!loaded) {
         showMessage(QStringLiteral("Vellumark could not open this file:\n") +
                         errorText(loaded.error()),
                     MessageIcon::Error);
         return false;
     }
-    editor->loadText(loaded->text);
+    editor->loadBytes(loaded->editorBytes());
     editor->fileFormat = loaded->format;
     editor->originalBytes = loaded->originalBytes;
     editor->setModified(false);

@@ -91,6 +91,13 @@ TDocumentEditor::TDocumentEditor(QWidget *parent)
             });
     connect(this, &TDocumentEditor::caretMoved, m_accessibleEvents,
             &EditorAccessibleEvents::caretMoved);
+    // Told before each change; what follows the change waits until it is done.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] {
+        if (m_afterChangePending)
+            return;
+        m_afterChangePending = true;
+        QMetaObject::invokeMethod(this, &TDocumentEditor::afterChange, Qt::QueuedConnection);
+    });
     // The one watcher of the editor's widgets: keys arrive at the editor, mouse presses, drags
     // and right clicks at its viewport.
     installEventFilter(m_events);
@@ -117,7 +124,7 @@ void TDocumentEditor::loadText(const QString &text)
     loadBytes(common::withCrLfBreaks(text).toUtf8());
 }
 
-void TDocumentEditor::loadBytes(const QByteArray &bytes)
+void TDocumentEditor::loadBytes(QByteArrayView bytes)
 {
     // The text goes in without undo history and in one piece; the view lays out what it shows.
     const bool wasReadOnly = isReadOnly();
@@ -129,7 +136,7 @@ void TDocumentEditor::loadBytes(const QByteArray &bytes)
     send(SCI_MARKERDELETEALL, -1);
     m_bookmarkHandle = -1;
     if (!bytes.isEmpty())
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_SETSAVEPOINT);
@@ -139,6 +146,8 @@ void TDocumentEditor::loadBytes(const QByteArray &bytes)
     m_styles->documentReplaced();
     // A slot keeps its bookmark for the next document it holds.
     setBookmark(m_bookmarkPosition);
+    fitLineNumbers();
+    Q_EMIT historyChanged();
     Q_EMIT documentReplaced();
     Q_EMIT modificationChanged(false);
 }
@@ -439,6 +448,18 @@ bool TDocumentEditor::canUndo() const
     return send(SCI_CANUNDO) != 0;
 }
 
+bool TDocumentEditor::canRedo() const
+{
+    return send(SCI_CANREDO) != 0;
+}
+
+void TDocumentEditor::afterChange()
+{
+    m_afterChangePending = false;
+    fitLineNumbers();
+    Q_EMIT historyChanged();
+}
+
 void TDocumentEditor::applySettings(const workspace::EditorSettings &settings)
 {
     m_settings = settings;
@@ -485,6 +506,8 @@ void TDocumentEditor::applyFontStyles()
     SendScintilla(SCI_SETCARETFORE, colourFromStored(m_settings.colour));
     if (m_styles)
         m_styles->applyLooks();
+    // The line numbers are painted in the new font.
+    fitLineNumbers();
 }
 
 void TDocumentEditor::setParagraphSettings(const workspace::EditorSettings &settings)
@@ -539,8 +562,27 @@ bool TDocumentEditor::wordWrap() const
 void TDocumentEditor::setLineNumbers(bool on)
 {
     m_lineNumbers = on;
-    send(SCI_SETMARGINWIDTHN, lineNumberMargin,
-         on ? SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, "_99999") : 0);
+    fitLineNumbers();
+}
+
+int TDocumentEditor::lineNumberWidth() const
+{
+    return int(send(SCI_GETMARGINWIDTHN, lineNumberMargin));
+}
+
+void TDocumentEditor::fitLineNumbers()
+{
+    long width = 0;
+    if (m_lineNumbers) {
+        // As wide as the line count's digits, and a character's room beside them.
+        int digits = 1;
+        for (int count = lineCount(); count >= 10; count /= 10)
+            ++digits;
+        const QByteArray sample = '_' + QByteArray(digits, '9');
+        width = SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, sample.constData());
+    }
+    if (send(SCI_GETMARGINWIDTHN, lineNumberMargin) != width)
+        send(SCI_SETMARGINWIDTHN, lineNumberMargin, width);
 }
 
 qsizetype TDocumentEditor::room() const

@@ -114,12 +114,13 @@ public:
     // caret at the start.
     void loadText(const QString &text);
     // The same from the editor's form (UTF-8, CR LF breaks).
-    void loadBytes(const QByteArray &bytes);
+    void loadBytes(QByteArrayView bytes);
     void clearDocument();
 
     bool isModified() const;
     void setModified(bool modified) override;
     bool canUndo() const;
+    bool canRedo() const;
 
     // The editor settings: font, colour, paragraph indents, tab stops, typing limit, word wrap.
     void applySettings(const workspace::EditorSettings &settings);
@@ -135,9 +136,10 @@ public:
     QMargins textMargins() const;
     // Where the tab stops are: their distance in pixels.
     int tabStopPixels() const;
-    // The line-number margin.
+    // The line-number margin, as wide as the line count's digits (0 when it is off).
     void setLineNumbers(bool on);
     bool lineNumbers() const { return m_lineNumbers; }
+    int lineNumberWidth() const;
     bool wordWrap() const;
     void setTypingLimit(std::optional<int> limit) { m_typingLimit = limit; }
     std::optional<int> typingLimit() const { return m_typingLimit; }
@@ -161,6 +163,9 @@ Q_SIGNALS:
     void documentReplaced();
     // The caret or the selection moved.
     void caretMoved();
+    // The text changed (an edit, an undo or a redo, a load), told once the change is done: what
+    // undo and redo can do may have changed.
+    void historyChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -176,6 +181,10 @@ private:
     void applyParagraphFormat();
     void applyFontStyles();
     void layOutView() const;
+    // What follows a change of the text once it is done: the line-number margin's width, then
+    // historyChanged.
+    void afterChange();
+    void fitLineNumbers();
     // An edit of the editor's own is done: its colours and its accessible events follow.
     void editDone();
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
@@ -186,6 +195,7 @@ private:
     std::optional<int> m_typingLimit;
     bool m_forcedModified = false;
     bool m_lineNumbers = false;
+    bool m_afterChangePending = false;
     int m_bookmarkHandle = -1;
     int m_bookmarkColumn = 0;
     int m_bookmarkPosition = 0;

@@ -6,6 +6,7 @@
 namespace vm::app::ids {
 
 inline constexpr char EditUndo[] = "Edit.Undo";
+inline constexpr char EditRedo[] = "Edit.Redo";
 inline constexpr char EditCut[] = "Edit.Cut";
 inline constexpr char EditCopy[] = "Edit.Copy";
 inline constexpr char EditPaste[] = "Edit.Paste";
@@ -36,6 +37,7 @@ inline constexpr char PreferencesWordWrapOn[] = "Preferences.WordWrapOn";
 inline constexpr char PreferencesWordWrapOff[] = "Preferences.WordWrapOff";
 inline constexpr char PreferencesShowCharPosition[] = "Preferences.ShowCharPosition";
 inline constexpr char PreferencesShowLineNumber[] = "Preferences.ShowLineNumber";
+inline constexpr char ViewLineNumbers[] = "View.LineNumbers";
 inline constexpr char PopupSelectAll[] = "Popup.SelectAll";
 inline constexpr char PopupSelectTag[] = "Popup.SelectTag";
 inline constexpr char PopupGoToLine[] = "Popup.GoToLine";

@@ -175,7 +175,13 @@ EditorCommands::EditorCommands(QWidget *window, CommandRegistry &commands,
         editor->setContextMenuPolicy(Qt::DefaultContextMenu);
         connect(editor, &TDocumentEditor::overwriteModeToggled, this,
                 [this] { m_documents.refreshStatusBar(); });
+        connect(editor, &TDocumentEditor::historyChanged, this, [this, editor] {
+            if (editor == activeEditor())
+                updateRedoItem();
+        });
     }
+    connect(&m_slots, &DocumentSlots::slotsChanged, this, &EditorCommands::updateRedoItem);
+    updateRedoItem();
 }
 
 EditorCommands::~EditorCommands()
@@ -193,6 +199,10 @@ void EditorCommands::buildCommands()
                         .shortcuts = {key("Ctrl+Z"), key("Alt+Backspace")},
                         .needsDocument = true},
                        [this](TDocumentEditor *editor) { Undo1Click(editor); });
+    // Enabled while the active editor has an undone step to take again (updateRedoItem).
+    c.addEditorCommand(
+        {.id = ids::EditRedo, .text = u"&Redo"_s, .shortcuts = {key("Ctrl+Shift+Z")}},
+        [this](TDocumentEditor *editor) { Redo1Click(editor); });
     c.addEditorCommand({.id = ids::EditCut,
                         .text = u"Cu&t"_s,
                         .shortcuts = {key("Ctrl+X")},
@@ -293,6 +303,10 @@ void EditorCommands::buildCommands()
     c.add({.id = ids::PreferencesPrinterFont, .text = u"&Printer..."_s, .handler = [this] {
                Printer1Click();
            }});
+    c.add({.id = ids::ViewLineNumbers,
+           .text = u"Line &Numbers"_s,
+           .handler = [this] { LineNumbers1Click(); },
+           .checkable = true});
     c.addEditorCommand({.id = ids::PreferencesWordWrapPage,
                         .text = u"&Word Wrap - current page"_s,
                         .shortcuts = {key("Ctrl+W")}},
@@ -330,11 +344,15 @@ void EditorCommands::addMenuEntries()
 {
     CommandMenu &edit = m_commands.menu(SharedMenu::Edit);
     edit.add(MenuGroup::EditEditing,
-             {ids::EditUndo, MenuSeparator, ids::EditCut, ids::EditCopy, ids::EditPaste,
-              MenuSeparator, ids::EditSelectAll, ids::EditExtendSelection, ids::EditSelectTag,
-              MenuSeparator, ids::EditFind, ids::EditReplace, ids::EditGoToLine, MenuSeparator,
-              ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
-              ids::EditGoToBookmark});
+             {ids::EditUndo,        ids::EditRedo,        MenuSeparator,
+              ids::EditCut,         ids::EditCopy,        ids::EditPaste,
+              MenuSeparator,        ids::EditSelectAll,   ids::EditExtendSelection,
+              ids::EditSelectTag,   MenuSeparator,        ids::EditFind,
+              ids::EditReplace,     ids::EditGoToLine,    MenuSeparator,
+              ids::EditIndent,      ids::EditUnindent,    MenuSeparator,
+              ids::EditSetBookmark, ids::EditGoToBookmark});
+
+    m_commands.menu(SharedMenu::View).add(MenuGroup::ViewEditor, {ids::ViewLineNumbers});
 
     CommandMenu &preferences = m_commands.menu(SharedMenu::Preferences);
     constexpr MenuGroup group = MenuGroup::PreferencesEditor;
@@ -374,6 +392,7 @@ void EditorCommands::readPreferences()
     const bool lines = m_documents.showLineNumbers();
     m_commands.action(ids::PreferencesShowLineNumber)->setChecked(lines);
     m_commands.action(ids::PreferencesShowCharPosition)->setChecked(!lines);
+    setLineNumbersAll(settings::read(keys::LineNumbers));
 }
 
 TDocumentEditor *EditorCommands::activeEditor() const
@@ -391,6 +410,17 @@ QString EditorCommands::autoIndentText() const
 void EditorCommands::Undo1Click(TDocumentEditor *editor)
 {
     editor->undo();
+}
+
+void EditorCommands::Redo1Click(TDocumentEditor *editor)
+{
+    editor->redo();
+}
+
+void EditorCommands::updateRedoItem()
+{
+    const TDocumentEditor *editor = activeEditor();
+    m_commands.action(ids::EditRedo)->setEnabled(editor && editor->canRedo());
 }
 
 void EditorCommands::Cut1Click(TDocumentEditor *editor)
@@ -591,6 +621,20 @@ void EditorCommands::WordWrap1Click(TDocumentEditor *editor)
 {
     editor->setWordWrap(!editor->wordWrap());
     m_documents.refreshStatusBar();
+}
+
+void EditorCommands::setLineNumbersAll(bool on)
+{
+    for (int i = 0; i < SlotCount; ++i)
+        m_slots.editorOf(i)->setLineNumbers(on);
+    m_commands.action(ids::ViewLineNumbers)->setChecked(on);
+}
+
+void EditorCommands::LineNumbers1Click()
+{
+    const bool on = m_commands.action(ids::ViewLineNumbers)->isChecked();
+    setLineNumbersAll(on);
+    settings::write(keys::LineNumbers, on);
 }
 
 void EditorCommands::setShowLineNumbers(bool on)

@@ -19,10 +19,10 @@ class DocumentCommands;
 class DocumentSlots;
 class TDocumentEditor;
 
-// The editing commands of the documents: undo and the clipboard, indent and unindent, smart
-// tabs, the tab stops, margins, fonts and word wrap of the editors, the status-bar position
-// format, bookmarks, go to line, moving between tags, selecting a tag or an element, find and
-// replace, and switching between documents. The text work is the engine's (EditingText); the
+// The editing commands of the documents: undo, redo and the clipboard, indent and unindent, smart
+// tabs, the tab stops, margins, fonts, word wrap and line numbers of the editors, the status-bar
+// position format, bookmarks, go to line, moving between tags, selecting a tag or an element, find
+// and replace, and switching between documents. The text work is the engine's (EditingText); the
 // handlers gather the document's text and selection, call it and apply the result as one undo
 // step.
 class EditorCommands : public QObject {
@@ -33,6 +33,7 @@ public:
 
     // Handlers. Those of the editor commands act on `editor`, the active one, never nullptr.
     void Undo1Click(TDocumentEditor *editor);
+    void Redo1Click(TDocumentEditor *editor);
     void Cut1Click(TDocumentEditor *editor);
     void Copy1Click(TDocumentEditor *editor);
     void Paste1Click(TDocumentEditor *editor);
@@ -61,6 +62,7 @@ public:
     void Off2Click();
     void ShowSize2Click();
     void ShowLineNumber2Click();
+    void LineNumbers1Click();
 
     // The find and replace dialogs' buttons.
     void FindDialogFind();
@@ -93,6 +95,9 @@ private:
     void searchNext(TFindDialog &dialog, bool replacing);
     void setWordWrapAll(bool on);
     void setShowLineNumbers(bool on);
+    // The line-number margin of every editor, and the View menu's check.
+    void setLineNumbersAll(bool on);
+    void updateRedoItem();
     void smartTabsAfterEnter(TDocumentEditor &editor);
     void updateSelectTagItem();
 

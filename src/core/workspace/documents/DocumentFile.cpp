@@ -153,6 +153,54 @@ Result<QString> readEngineText(const QString &path)
     return std::move(common::decodeWithCrLfBreaks(*bytes).text);
 }
 
+EditorDocument editorDocument(QByteArray bytes)
+{
+    EditorDocument document;
+    const bool hasBom = bytes.startsWith("\xEF\xBB\xBF");
+    const qsizetype skip = hasBom ? 3 : 0;
+    const QByteArrayView afterBom = QByteArrayView(bytes).sliced(skip);
+    const bool utf8 = common::isWellFormedUtf8(afterBom);
+    // CR and LF are bytes of their own in both encodings, so the breaks are told from the
+    // bytes; a Windows-1252 text is decoded whole, the BOM's bytes being characters of it.
+    common::LineBreakKinds kinds;
+    std::optional<QByteArray> crLf =
+        common::bytesWithCrLfBreaks(utf8 ? afterBom : QByteArrayView(bytes), kinds);
+    document.format.encoding = !utf8    ? TextEncoding::Windows1252
+                               : hasBom ? TextEncoding::Utf8WithBom
+                                        : TextEncoding::Utf8;
+    switch (kinds.first) {
+    case common::LoneLfBreak:
+        document.format.lineEnding = LineEnding::Lf;
+        break;
+    case common::LoneCrBreak:
+        document.format.lineEnding = LineEnding::Cr;
+        break;
+    default:
+        document.format.lineEnding = LineEnding::CrLf;
+        break;
+    }
+    document.mixedLineEnds = (kinds.seen & (kinds.seen - 1)) != 0;
+    if (document.mixedLineEnds)
+        document.originalBytes = bytes;
+    if (!utf8) {
+        document.bytes = common::decodeText(crLf ? *crLf : bytes).text.toUtf8();
+    } else if (crLf) {
+        document.bytes = std::move(*crLf);
+    } else {
+        document.bytes = std::move(bytes);
+        document.from = skip;
+    }
+    return document;
+}
+
+Result<EditorDocument> readEditorDocument(const QString &path)
+{
+    Result<QByteArray> bytes = readDocumentBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return editorDocument(std::move(bytes.value()));
+}
+
 std::optional<QByteArray> encodeDocument(QStringView text, const FileFormat &format)
 {
     // UTF-8 would write an unpaired surrogate as a replacement character: refuse it instead.

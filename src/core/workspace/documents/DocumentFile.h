@@ -49,6 +49,30 @@ Result<LoadedText> readDocumentFile(const QString &path);
 // only is decoded and not copied again.
 Result<QString> readEngineText(const QString &path);
 
+// A document file in the editor's form: UTF-8 with every line break as CR LF.
+struct EditorDocument {
+    // The editor's bytes are `bytes` from `from` on (past a byte-order mark the file's bytes
+    // are taken as they are when they are already in the editor's form).
+    QByteArray bytes;
+    qsizetype from = 0;
+    // As in LoadedText.
+    FileFormat format;
+    bool mixedLineEnds = false;
+    QByteArray originalBytes;
+
+    QByteArrayView editorBytes() const { return QByteArrayView(bytes).sliced(from); }
+};
+
+// File bytes in the editor's form, with the format and the kinds of line break decodeDocument
+// finds in them. UTF-8 bytes are not decoded: when they have CR LF breaks only they are kept
+// as they are, otherwise their breaks are made CR LF in one pass over the bytes; only
+// Windows-1252 bytes are decoded (and encoded as UTF-8).
+EditorDocument editorDocument(QByteArray bytes);
+
+// Reads a document file into the editor's form, with the checks and the messages of
+// readDocumentFile.
+Result<EditorDocument> readEditorDocument(const QString &path);
+
 // The bytes of an editor text ('\n' line breaks) in `format`: each '\n' becomes the format's
 // line break and the text is encoded. Nothing when a character cannot be written in the
 // format's encoding (no character is ever dropped).

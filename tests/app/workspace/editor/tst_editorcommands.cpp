@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace vm::app;
@@ -41,6 +42,7 @@ namespace {
 
 // The main window with its settings in a folder of their own and a scripted user.
 struct Window : MainWindowFixture {
+    using MainWindowFixture::MainWindowFixture;
     EditorCommands &editing = form.editing();
 
     // A new document holding `text` (CR LF breaks).
@@ -75,7 +77,27 @@ struct Window : MainWindowFixture {
         return {caret == s.start ? s.start + s.length : s.start, caret};
     }
     bool actionEnabled(const QString &id) const { return form.commands().action(id)->isEnabled(); }
+    // The item of the menu bar's `menu` whose text is `text`, or nullptr.
+    QAction *menuItem(const QString &menu, const QString &text) const
+    {
+        const auto *placed = form.findChild<QMenu *>(menu);
+        if (!placed)
+            return nullptr;
+        const QList<QAction *> items = placed->actions();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&text](const QAction *a) { return a->text() == text; });
+        return found == items.end() ? nullptr : *found;
+    }
 };
+
+// `count` lines "line 1" to "line <count>" with '\n' breaks.
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(u"line "_s + QString::number(i));
+    return lines.join(u'\n');
+}
 
 qreal pixelsPerPoint(const QWidget &w)
 {
@@ -132,6 +154,10 @@ private slots:
     void margins_areWrittenAndSetEveryEditor();
     void editorFont_applyChangesTheEditorsAndOkAlsoWrites();
     void insertKey_flipsOverwriteOfTheActiveEditor();
+    void lineNumbers_viewItemFollowsTheStoredSettingAndSetsEveryEditor_data();
+    void lineNumbers_viewItemFollowsTheStoredSettingAndSetsEveryEditor();
+    void lineNumbers_marginFollowsTheLineCountsDigits();
+    void redo_takesTheUndoneEditAgainWholeAndIsEnabledOnlyWhenThereIsOne();
 };
 
 // ---- Indent and unindent --------------------------------------------------------------------
@@ -1280,6 +1306,137 @@ void TestEditorCommands::insertKey_flipsOverwriteOfTheActiveEditor()
     QCOMPARE(w.panel(3), u"INS"_s);
     w.type(Qt::Key_Y);
     QCOMPARE(w.ds.text(), u"zybc"_s);
+}
+
+// ---- Line numbers and redo ------------------------------------------------------------------
+
+void TestEditorCommands::lineNumbers_viewItemFollowsTheStoredSettingAndSetsEveryEditor_data()
+{
+    QTest::addColumn<int>("stored"); // -1: nothing stored
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("nothing stored: on") << -1 << true;
+    QTest::newRow("stored off") << 0 << false;
+    QTest::newRow("stored on") << 1 << true;
+}
+
+void TestEditorCommands::lineNumbers_viewItemFollowsTheStoredSettingAndSetsEveryEditor()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, shown);
+    Window w([stored](MainWindowFixture &) {
+        if (stored >= 0)
+            settings::write(keys::LineNumbers, stored != 0);
+    });
+    QVERIFY(w.showActive());
+    w.newDocument(u"a\r\nb"_s);
+    QAction *item = w.menuItem(u"View1"_s, u"Line &Numbers"_s);
+    QVERIFY(item);
+    QVERIFY(item->isCheckable());
+    const auto everyEditorShows = [&w](bool on) {
+        for (int i = 0; i < vm::workspace::SlotCount; ++i) {
+            const TDocumentEditor *editor = w.ds.editorOf(i);
+            if (editor->lineNumbers() != on || (editor->lineNumberWidth() > 0) != on)
+                return false;
+        }
+        return true;
+    };
+    QCOMPARE(item->isChecked(), shown);
+    QVERIFY(everyEditorShows(shown));
+
+    // Each choice sets every editor, open or not, and is stored.
+    for (const bool on : {!shown, shown}) {
+        item->trigger();
+        QCOMPARE(item->isChecked(), on);
+        QVERIFY(everyEditorShows(on));
+        QCOMPARE(settings::read(keys::LineNumbers), on);
+    }
+    // A document opened afterwards shows them as set.
+    item->trigger();
+    TDocumentEditor *later = w.newDocument(u"c"_s);
+    QCOMPARE(later->lineNumbers(), !shown);
+    QCOMPARE(later->lineNumberWidth() > 0, !shown);
+}
+
+void TestEditorCommands::lineNumbers_marginFollowsTheLineCountsDigits()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.loadDocument(numberedLines(9));
+    QVERIFY(editor->lineNumbers());
+    const int oneDigit = editor->lineNumberWidth();
+    QVERIFY(oneDigit > 0);
+    editor->loadText(numberedLines(99));
+    QTRY_VERIFY(editor->lineNumberWidth() > oneDigit);
+    const int twoDigits = editor->lineNumberWidth();
+
+    // Typing the hundredth line widens it, undoing it narrows it again.
+    editor->select(editor->length(), 0);
+    w.type(Qt::Key_Return);
+    QCOMPARE(editor->lineCount(), 100);
+    QTRY_VERIFY(editor->lineNumberWidth() > twoDigits);
+    w.editing.Undo1Click(editor);
+    QCOMPARE(editor->lineCount(), 99);
+    QTRY_COMPARE(editor->lineNumberWidth(), twoDigits);
+}
+
+void TestEditorCommands::redo_takesTheUndoneEditAgainWholeAndIsEnabledOnlyWhenThereIsOne()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    QAction *redo = w.menuItem(u"Edit1"_s, u"&Redo"_s);
+    QVERIFY(redo);
+    QCOMPARE(redo->shortcuts(), QList<QKeySequence>{QKeySequence(u"Ctrl+Shift+Z"_s)});
+    QVERIFY(!redo->isEnabled());
+    TDocumentEditor *editor = w.loadDocument(u"<P>one</P>\r\n<P>two</P>"_s);
+    QVERIFY(!redo->isEnabled());
+
+    // One edit in two places.
+    vm::workspace::DocumentEdit edit;
+    edit.replacements = {{3, 3, u"uno"_s}, {15, 3, u"dos"_s}};
+    editor->applyEdit(edit);
+    const QString edited = u"<P>uno</P>\r\n<P>dos</P>"_s;
+    QCOMPARE(w.ds.text(), edited);
+    QVERIFY(!redo->isEnabled());
+
+    w.editing.Undo1Click(editor);
+    QCOMPARE(w.ds.text(), u"<P>one</P>\r\n<P>two</P>"_s);
+    QTRY_VERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(w.ds.text(), edited);
+    QTRY_VERIFY(!redo->isEnabled());
+
+    // Ctrl+Shift+Z in the editor.
+    w.editing.Undo1Click(editor);
+    QTRY_VERIFY(redo->isEnabled());
+    w.type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.ds.text(), edited);
+    QTRY_VERIFY(!redo->isEnabled());
+    // With nothing to redo the key changes nothing.
+    w.type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.ds.text(), edited);
+
+    // A new edit after an undo leaves nothing to redo.
+    w.editing.Undo1Click(editor);
+    QTRY_VERIFY(redo->isEnabled());
+    editor->select(0, 0);
+    w.type(Qt::Key_X);
+    QTRY_VERIFY(!redo->isEnabled());
+    QCOMPARE(w.ds.text(), u"x<P>one</P>\r\n<P>two</P>"_s);
+
+    // It follows the active document, and goes with the last one.
+    w.editing.Undo1Click(editor);
+    QTRY_VERIFY(redo->isEnabled());
+    w.newDocument(u"other"_s);
+    QTRY_VERIFY(!redo->isEnabled());
+    w.editing.TabsRight();
+    QCOMPARE(w.ds.GetEditor(), editor);
+    QTRY_VERIFY(redo->isEnabled());
+    for (int slot = 0; slot < vm::workspace::SlotCount; ++slot)
+        w.ds.setModified(false, slot);
+    w.docs.CloseAll1Click();
+    QVERIFY(!w.ds.GetEditor());
+    QTRY_VERIFY(!redo->isEnabled());
 }
 
 QTEST_MAIN(TestEditorCommands)

@@ -1,5 +1,7 @@
 #include "core/workspace/documents/DocumentFile.h"
 
+#include "core/common/LineBreaks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +35,20 @@ std::string str(const QByteArray &bytes)
     return bytes.toStdString();
 }
 
+// The editor's form of `bytes` comes with what decoding them gives: the same format, the
+// decoded text with CR LF breaks as UTF-8, the same note of mixed line ends.
+void expectEditorFormAgrees(const QByteArray &bytes)
+{
+    const LoadedText loaded = decodeDocument(bytes);
+    const EditorDocument document = editorDocument(bytes);
+    EXPECT_EQ(str(document.editorBytes().toByteArray()),
+              str(vm::common::withCrLfBreaks(loaded.text).toUtf8()));
+    EXPECT_EQ(document.format.encoding, loaded.format.encoding);
+    EXPECT_EQ(document.format.lineEnding, loaded.format.lineEnding);
+    EXPECT_EQ(document.mixedLineEnds, loaded.mixedLineEnds);
+    EXPECT_EQ(str(document.originalBytes), str(loaded.originalBytes));
+}
+
 // A file whose line breaks are all of one kind.
 struct RoundTripCase {
     const char *name;
@@ -59,6 +75,7 @@ TEST_P(DocumentRoundTrip, decodesToLfTextAndWritesTheSameBytesBack)
     const auto written = encodeDocument(loaded.text, loaded.format);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(str(*written), str(c.bytes));
+    expectEditorFormAgrees(c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +132,37 @@ TEST_P(DocumentMixedLineEnds, keepsTheFileBytesAndTheFirstKind)
     const LoadedText again = decodeDocument(*written);
     EXPECT_EQ(u16(again.text), c.text);
     EXPECT_FALSE(again.mixedLineEnds);
+    expectEditorFormAgrees(c.bytes);
+}
+
+// UTF-8 with CR LF breaks is the editor's form already: its bytes are kept, not copied; other
+// breaks are converted on the bytes.
+TEST(DocumentEditorForm, utf8InTheEditorsFormIsTakenAsItIs)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        qsizetype from; // -1: converted into bytes of their own
+    } cases[] = {
+        {"crLf", "<p>caf\xc3\xa9</p>\r\n", 0},
+        {"bomCrLf", "\xef\xbb\xbf<p>\r\n</p>", 3},
+        {"noBreak", "<p>", 0},
+        {"lf", "<p>\n</p>", -1},
+        {"bomMixed", "\xef\xbb\xbf\r\n\n", -1},
+        {"windows1252CrLf", "caf\xe9\r\n", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditorDocument document = editorDocument(c.bytes);
+        if (c.from >= 0) {
+            EXPECT_EQ(document.bytes.constData(), c.bytes.constData());
+            EXPECT_EQ(document.from, c.from);
+        } else {
+            EXPECT_NE(document.bytes.constData(), c.bytes.constData());
+            EXPECT_EQ(document.from, 0);
+        }
+        expectEditorFormAgrees(c.bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,6 +323,10 @@ TEST_F(DocumentFileTest, refusesWhatItCannotOpenAsText)
         ASSERT_FALSE(engineText.ok());
         EXPECT_EQ(engineText.error().message.toStdString(), r.message.toStdString());
         EXPECT_EQ(engineText.error().file, file);
+        const auto document = readEditorDocument(file);
+        ASSERT_FALSE(document.ok());
+        EXPECT_EQ(document.error().message.toStdString(), r.message.toStdString());
+        EXPECT_EQ(document.error().file, file);
     }
 }
 
