@@ -80,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const uint8_t options = data[0];
     const int lineLength = 25 + data[1] % 176;
-    QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
 
     protectRevisionMarkers(text);
     const NameChange changed =
@@ -104,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const int tagCase = (options >> 1) & 3;
     if (tagCase != 0) {
-        const QString cased =
-            changeTagCase(text, tagCase == 1 ? TagCase::Upper : TagCase::Lower);
+        const QString cased = changeTagCase(text, tagCase == 1 ? TagCase::Upper : TagCase::Lower);
         check(cased.size() == text.size(), "tag case keeps the length");
         text = cased;
     }
