@@ -32,6 +32,32 @@ const QByteArray bom("\xEF\xBB\xBF", 3);
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence that begins at s[i] (1 to 4), 0 when the byte
+// there does not begin one (a continuation byte, an overlong form, a surrogate, a code point
+// above U+10FFFF), or -1 when the bytes end inside it.
+qsizetype sequenceAt(const unsigned char *s, qsizetype i, qsizetype n)
+{
+    const unsigned c = s[i];
+    const qsizetype length = c < 0x80   ? 1
+                             : c < 0xC2 ? 0
+                             : c < 0xE0 ? 2
+                             : c < 0xF0 ? 3
+                             : c < 0xF5 ? 4
+                                        : 0;
+    if (length <= 1)
+        return length;
+    if (i + length > n)
+        return -1;
+    for (qsizetype k = 1; k < length; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80)
+            return 0;
+    }
+    if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0) ||
+        (c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90))
+        return 0;
+    return length;
+}
+
 // Strict UTF-8 to UTF-16: decodes the well-formed UTF-8 of [s, s + n) to `d`, which
 // advances, and returns how many bytes it took. That is all of them; or fewer when the bytes
 // end inside a sequence, which more bytes may complete; or fewer with `illFormed` set at the
@@ -46,7 +72,6 @@ qsizetype decodeUtf8Part(const unsigned char *s, qsizetype n, char16_t *&d, bool
     if (dEnd == nullptr)
         dEnd = d + n;
     qsizetype i = 0;
-    const auto continuation = [s](qsizetype at) { return (s[at] & 0xC0) == 0x80; };
     while (i < n) {
 #if VM_TEXT_CODEC_SSE2
         const __m128i zero = _mm_setzero_si128();
@@ -71,27 +96,11 @@ qsizetype decodeUtf8Part(const unsigned char *s, qsizetype n, char16_t *&d, bool
             break;
 #endif
         const unsigned c = s[i];
-        const qsizetype length = c < 0x80   ? 1
-                                 : c < 0xC2 ? 0
-                                 : c < 0xE0 ? 2
-                                 : c < 0xF0 ? 3
-                                 : c < 0xF5 ? 4
-                                            : 0;
-        if (length == 0) {
-            illFormed = true; // a continuation byte, an overlong lead, or no lead at all
-            return i;
-        }
-        if (i + length > n)
+        const qsizetype length = sequenceAt(s, i, n);
+        if (length < 0)
             return i; // cut: the rest of the sequence may come with more bytes
-        for (qsizetype k = 1; k < length; ++k) {
-            if (!continuation(i + k)) {
-                illFormed = true;
-                return i;
-            }
-        }
-        if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0) ||
-            (c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90)) {
-            illFormed = true; // overlong, a surrogate, or above U+10FFFF
+        if (length == 0) {
+            illFormed = true;
             return i;
         }
         switch (length) {
@@ -167,22 +176,8 @@ bool isWellFormedUtf8(QByteArrayView bytes)
         if (i >= n)
             break;
 #endif
-        // The same rules as decodeUtf8Part's.
-        const unsigned c = s[i];
-        const qsizetype length = c < 0x80   ? 1
-                                 : c < 0xC2 ? 0
-                                 : c < 0xE0 ? 2
-                                 : c < 0xF0 ? 3
-                                 : c < 0xF5 ? 4
-                                            : 0;
-        if (length == 0 || i + length > n)
-            return false;
-        for (qsizetype k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-        }
-        if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0) ||
-            (c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90))
+        const qsizetype length = sequenceAt(s, i, n);
+        if (length <= 0)
             return false;
         i += length;
     }
