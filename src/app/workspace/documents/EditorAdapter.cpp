@@ -94,7 +94,7 @@ int EditorPositions::designLineStart(int line) const
                     Sci::SC_LINECHARACTERINDEX_UTF16));
 }
 
-QByteArray EditorPositions::bytes(qsizetype start, qsizetype length) const
+QByteArrayView EditorPositions::range(qsizetype start, qsizetype length) const
 {
     const qsizetype total = byteLength();
     start = std::clamp<qsizetype>(start, 0, total);
@@ -103,19 +103,17 @@ QByteArray EditorPositions::bytes(qsizetype start, qsizetype length) const
         return {};
     const auto *data = reinterpret_cast<const char *>(
         m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, start, long(length)));
-    return QByteArray(data, length);
+    return QByteArrayView(data, length);
+}
+
+QByteArray EditorPositions::bytes(qsizetype start, qsizetype length) const
+{
+    return range(start, length).toByteArray();
 }
 
 QString EditorPositions::text(qsizetype start, qsizetype length) const
 {
-    const qsizetype total = byteLength();
-    start = std::clamp<qsizetype>(start, 0, total);
-    length = std::clamp<qsizetype>(length, 0, total - start);
-    if (length == 0)
-        return {};
-    const auto *data = reinterpret_cast<const char *>(
-        m_editor.SendScintilla(Sci::SCI_GETRANGEPOINTER, start, long(length)));
-    return QString::fromUtf8(data, length);
+    return QString::fromUtf8(range(start, length));
 }
 
 QString toEditorForm(QStringView text)

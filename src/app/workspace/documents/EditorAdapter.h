@@ -3,6 +3,7 @@
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -48,6 +49,9 @@ public:
     QString text(qsizetype start, qsizetype length) const;
 
 private:
+    // The stored bytes of [start, start + length), clamped to the text, without a copy; valid
+    // until the text next changes.
+    QByteArrayView range(qsizetype start, qsizetype length) const;
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     const QsciScintillaBase &m_editor;
