@@ -28,3 +28,16 @@ for page in "$root"/tests/core/tagcheck/golden/*.htm; do
     "$cli" map "$page" >"$base.map"
     echo "wrote $(basename "$base").report and .map"
 done
+
+# The analysis of the small site (run in its folder, so that the paths print as given).
+(
+    cd "$root/tests/core/tagcheck/analysis/site"
+    out=..
+    "$cli" analyse --kinds index.htm page.htm comments.htm p1.htm p2.htm p3.htm p4.htm p5.htm \
+        p6.htm p7.htm notes.htm binary.htm >"$out/combined.kinds" 2>/dev/null || true
+    "$cli" analyse --separate --kinds index.htm page.htm frames.htm >"$out/separate.kinds" || true
+    "$cli" analyse p1.htm >"$out/one-page.out" || true
+    "$cli" analyse --trace index.htm >"$out/trace-index.out" || true
+    "$cli" analyse --trace p1.htm >"$out/trace-lonely.out" || true
+)
+echo "wrote the analysis reports"
