@@ -6,9 +6,10 @@ namespace {
 
 using enum MenuGroup;
 
-constexpr MenuGroup fileLayout[] = {FileFilePanel, Separator, FileDocuments, Separator,
-                                    FileClose,     Separator, FileExit};
-constexpr MenuGroup editLayout[] = {EditEditing, Separator, EditColouring, Separator, EditTags};
+constexpr MenuGroup fileLayout[] = {FileFilePanel, FileAnalysis, Separator, FileDocuments,
+                                    Separator,     FileClose,    Separator, FileExit};
+constexpr MenuGroup editLayout[] = {EditEditing,   EditGlobalReplace, Separator,
+                                    EditColouring, Separator,         EditTags};
 constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
                                     ViewEditor,    Separator, ViewFilePanel};
 constexpr MenuGroup toolsLayout[] = {ToolsTagCheck};

@@ -44,6 +44,8 @@ enum class MenuGroup {
     PopupAttributes,
     PopupTagCheck,
     PopupFormatting,
+    FileAnalysis,      // Analyse (selected files)
+    EditGlobalReplace, // Global Replace
 };
 
 // The groups of `menu` in their order, with the separators between them.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <vector>
 
 namespace vm::replace {
@@ -356,6 +357,24 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
         file.written = true;
     }
     return results;
+}
+
+void sortRows(QList<ResultRow> &rows, SortColumn column, bool descending)
+{
+    const auto byName = [](const ResultRow &a, const ResultRow &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    };
+    if (column == SortColumn::File) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const ResultRow &a, const ResultRow &b) {
+            return descending ? byName(b, a) : byName(a, b);
+        });
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const ResultRow &a, const ResultRow &b) {
+        if (a.count != b.count)
+            return descending ? a.count > b.count : a.count < b.count;
+        return byName(a, b);
+    });
 }
 
 QStringList contextReport(const QString &name, const QStringList &contexts)

@@ -90,4 +90,18 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
 // " ====================" before the first, "--------------------" before each later one.
 QStringList contextReport(const QString &name, const QStringList &contexts);
 
+// A row of the result grid: the file's name, its count text, and the count it sorts by (0 for
+// "None found", -1 for a failure).
+struct ResultRow {
+    QString name;
+    QString found;
+    int count = 0;
+    bool operator==(const ResultRow &) const = default;
+};
+enum class SortColumn { File, Found };
+// Sorts the rows by a column, ascending or descending: names without regard to case, counts as
+// numbers (so 1000 comes after 999). Rows of the same count are then in ascending name order,
+// whichever the direction. Stable.
+void sortRows(QList<ResultRow> &rows, SortColumn column, bool descending);
+
 } // namespace vm::replace

@@ -261,3 +261,29 @@ TEST_F(GlobalReplaceFiles, findAll_neverWritesAFile)
     EXPECT_EQ(modified(u"a.htm"_s), m_old);
     EXPECT_EQ(read(u"a.htm"_s), "<table><table>");
 }
+
+TEST(SortRows, foundSortsCountsAsNumbersWithNamesAscendingWithinRuns)
+{
+    const auto row = [](const char *name, int count) {
+        return ResultRow{QString::fromLatin1(name), countText(count, false), count};
+    };
+    QList<ResultRow> rows{row("b.htm", 1000), row("d.htm", 0),  row("a.htm", 42),
+                          row("c.htm", 999),  row("e.htm", 42), row("B.htm", 0)};
+    sortRows(rows, SortColumn::Found, false);
+    QStringList names;
+    for (const ResultRow &r : rows)
+        names.append(r.name);
+    EXPECT_EQ(names, (QStringList{u"B.htm"_s, u"d.htm"_s, u"a.htm"_s, u"e.htm"_s, u"c.htm"_s,
+                                  u"b.htm"_s}));
+
+    sortRows(rows, SortColumn::Found, true);
+    names.clear();
+    for (const ResultRow &r : rows)
+        names.append(r.name);
+    EXPECT_EQ(names, (QStringList{u"b.htm"_s, u"c.htm"_s, u"a.htm"_s, u"e.htm"_s, u"B.htm"_s,
+                                  u"d.htm"_s}));
+
+    sortRows(rows, SortColumn::File, true);
+    EXPECT_EQ(rows.first().name, u"e.htm"_s);
+    EXPECT_EQ(rows.last().name, u"a.htm"_s);
+}

@@ -1,5 +1,7 @@
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 
+#include "app/replace/GlobalReplaceCommandIds.h"
+#include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "core/workspace/mainwindow/ToolbarPositions.h"
@@ -75,6 +77,8 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         // Selects the whole element around the caret.
         {ids::EditExtendSelection, "edit-select-all"},
         {ids::EditSelectTag, "edit-select"},
+        {ids::EditGlobalReplace, "edit-find-global"},
+        {ids::FileAnalyse, "document-analyse"},
     };
 }
 
