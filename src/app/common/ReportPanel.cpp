@@ -182,6 +182,13 @@ void TReportPanel::setDisabledWhileShown(const QList<QAction *> &actions)
         m_disabled.append(a);
 }
 
+void TReportPanel::setEnabledWhileShown(const QList<QAction *> &actions)
+{
+    m_taken.clear();
+    for (QAction *a : actions)
+        m_taken.append(a);
+}
+
 void TReportPanel::showReport()
 {
     if (!m_showing) {
@@ -199,6 +206,10 @@ void TReportPanel::showReport()
             a->setEnabled(false);
             m_disabledNow.append(a);
         }
+    }
+    for (const QPointer<QAction> &a : m_taken) {
+        if (a)
+            a->setEnabled(true);
     }
     m_showing = true;
     show();

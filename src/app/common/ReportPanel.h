@@ -34,6 +34,9 @@ public:
     // they were; and the commands disabled while it shows, enabled again when it closes.
     void setReplacedWidgets(const QList<QWidget *> &widgets);
     void setDisabledWhileShown(const QList<QAction *> &actions);
+    // The commands the view takes over while it shows (Save, Close): enabled while it shows;
+    // whoever set them puts their states back when it closes (reportClosed).
+    void setEnabledWhileShown(const QList<QAction *> &actions);
 
     // Shows the view in place of the document tabs (remembering them unless it already shows).
     void showReport();
@@ -102,6 +105,7 @@ private:
     QList<bool> m_replacedVisible;
     QList<QPointer<QAction>> m_disabled;
     QList<QPointer<QAction>> m_disabledNow;
+    QList<QPointer<QAction>> m_taken;
     bool m_showing = false;
     bool m_abort = false;
     bool m_hasLines = false; // a line was appended since the report was emptied

@@ -179,6 +179,8 @@ void TQuillsetMainForm::wireReportPanel()
                            ids::EditExtendSelection, ids::EditIndent, ids::EditUnindent})
         held.append(m_commands->action(id));
     ReportPanel->setDisabledWhileShown(held);
+    ReportPanel->setEnabledWhileShown(
+        {m_commands->action(ids::FileSave), m_commands->action(ids::FileClose)});
     m_commands->addRoute(ids::FileSave, [this] {
         if (!ReportPanel->isShowing())
             return false;
