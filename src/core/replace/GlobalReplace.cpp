@@ -197,7 +197,7 @@ ReplacedBytes replaceIn(const QByteArray &bytes, const ReplaceRequest &request,
     const common::DecodedText decoded = common::decodeText(bytes);
     const QStringView text = decoded.text;
     const Pattern pattern(request.find, request.matchCase);
-    const bool replacing = !request.findOnly;
+    bool replacing = !request.findOnly;
     std::optional<QByteArray> replacement;
     ByteOffsets offsets(text, decoded.encoding);
     QByteArray changed;
@@ -244,13 +244,17 @@ ReplacedBytes replaceIn(const QByteArray &bytes, const ReplaceRequest &request,
                             QStringLiteral("The file is Windows-1252, which cannot hold \"%1\" "
                                            "of the replacement.")
                                 .arg(c ? QString(*c) : QString());
-                        return result;
+                        // Counted on, written never.
+                        replacing = false;
                     }
                 } else {
                     replacement = written.toUtf8();
                 }
-                changed.reserve(bytes.size() + replacement->size());
+                if (replacing)
+                    changed.reserve(bytes.size() + replacement->size());
             }
+        }
+        if (replacing) {
             const qsizetype startByte = offsets.at(p);
             changed.append(bytes.constData() + copiedTo, startByte - copiedTo);
             changed.append(*replacement);
@@ -259,7 +263,7 @@ ReplacedBytes replaceIn(const QByteArray &bytes, const ReplaceRequest &request,
         searchedFrom = end;
         p = end - 1;
     }
-    if (replacing && result.count > 0) {
+    if (replacing && result.count > 0 && !result.failure) {
         changed.append(bytes.constData() + copiedTo, bytes.size() - copiedTo);
         if (changed != bytes)
             result.bytes = std::move(changed);

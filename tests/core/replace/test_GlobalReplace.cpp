@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplaceInBytes, replacementWindows1252CannotHold_failsAndGivesNoBytes)
 {
-    const ReplacedBytes result = replaceInBytes("caf\xE9 table", {u"table"_s, u"\u03A9"_s});
-    EXPECT_EQ(result.count, 1);
+    const ReplacedBytes result = replaceInBytes("caf\xE9 table table", {u"table"_s, u"\u03A9"_s});
+    // Counted all the same, as Find All counts.
+    EXPECT_EQ(result.count, 2);
     ASSERT_TRUE(result.failure.has_value());
     EXPECT_TRUE(result.failure->contains(u"Windows-1252"_s)) << result.failure->toStdString();
     EXPECT_FALSE(result.bytes.has_value());
