@@ -506,12 +506,24 @@ bool isBold(LineKind kind)
 
 void SortedNames::add(const QString &name)
 {
-    const auto at = std::lower_bound(
-        m_items.begin(), m_items.end(), name,
-        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    if (at != m_items.end() && at->compare(name, Qt::CaseInsensitive) == 0)
-        return;
-    m_items.insert(at, name);
+    if (m_names.insert(name).second)
+        m_itemsMade = false;
+}
+
+void SortedNames::clear()
+{
+    m_names.clear();
+    m_items.clear();
+    m_itemsMade = true;
+}
+
+const QStringList &SortedNames::items() const
+{
+    if (!m_itemsMade) {
+        m_items = QStringList(m_names.begin(), m_names.end());
+        m_itemsMade = true;
+    }
+    return m_items;
 }
 
 QList<CommentSpan> commentTable(QStringView text)
@@ -586,9 +598,12 @@ TraceResult traceLinks(const QString &path, const AnalysisEvents &events)
 {
     TraceResult result;
     const QString folder = folderOf(path);
+    // Every name met, in the order met; a name is followed once.
     QStringList work{path.mid(folder.size())};
+    QSet<QString> known{work.first()};
+    QStringList found;
     QStringList notFound;
-    const auto follow = [&work](const std::optional<QString> &value) {
+    const auto follow = [&work, &known](const std::optional<QString> &value) {
         if (!value)
             return;
         QString name = *value;
@@ -596,24 +611,22 @@ TraceResult traceLinks(const QString &path, const AnalysisEvents &events)
         if (hash >= 0)
             name.truncate(hash);
         if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
-            work.contains(name))
+            known.contains(name))
             return;
+        known.insert(name);
         work.append(name);
     };
-    for (qsizetype i = 0; i < work.size();) {
+    for (qsizetype i = 0; i < work.size(); ++i) {
         const QString file = folder + work[i];
-        if (QFileInfo(file).isDir()) {
-            // A link to a folder is no page to follow, and nothing missing.
-            work.removeAt(i);
+        // A link to a folder is no page to follow, and nothing missing.
+        if (QFileInfo(file).isDir())
             continue;
-        }
         const Result<QString> text =
             isFile(file) ? workspace::readEngineText(file) : Result<QString>(Error{});
         if (!text) {
-            work.removeAt(i);
-            if (!notFound.contains(file))
-                notFound.append(file);
+            notFound.append(file);
         } else {
+            found.append(work[i]);
             for (const QStringView line : QStringView(*text).split(u"\r\n"_s)) {
                 for (qsizetype at = line.indexOf(u"HREF", 0, Qt::CaseInsensitive); at >= 0;
                      at = line.indexOf(u"HREF", at + 4, Qt::CaseInsensitive))
@@ -626,13 +639,13 @@ TraceResult traceLinks(const QString &path, const AnalysisEvents &events)
                     follow(quotedValue(line, src + 3));
                 }
             }
-            ++i;
         }
         if (events.aborted && events.aborted()) {
             result.aborted = true;
             return result;
         }
     }
+    work = std::move(found);
     std::sort(work.begin(), work.end(), lessWithoutCase);
     std::sort(notFound.begin(), notFound.end(), lessWithoutCase);
     const auto add = [&result](const QString &text) {

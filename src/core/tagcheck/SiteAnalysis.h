@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <set>
 
 // The analysis of a set of pages: the images and links each page uses, sorted into those that
 // exist, those that are missing, those not checked (external) and those commented out, reported
@@ -41,16 +42,26 @@ struct ReportLine {
 
 // A list kept sorted without regard to case that ignores duplicates (the same text in
 // another case is a duplicate).
+// Adding is logarithmic in the list's size.
 class SortedNames {
 public:
     void add(const QString &name);
-    void clear() { m_items.clear(); }
-    const QStringList &items() const { return m_items; }
-    bool isEmpty() const { return m_items.isEmpty(); }
-    qsizetype size() const { return m_items.size(); }
+    void clear();
+    // The names in order (made again after a change).
+    const QStringList &items() const;
+    bool isEmpty() const { return m_names.empty(); }
+    qsizetype size() const { return qsizetype(m_names.size()); }
 
 private:
-    QStringList m_items;
+    struct WithoutCase {
+        bool operator()(const QString &a, const QString &b) const
+        {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        }
+    };
+    std::set<QString, WithoutCase> m_names;
+    mutable QStringList m_items;
+    mutable bool m_itemsMade = true;
 };
 
 // The eight result lists.
