@@ -42,6 +42,28 @@ bool isFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+// What stands at a path, asked once per run for each path.
+class PathKinds {
+public:
+    bool isFile(const QString &path) { return kindOf(path) == File; }
+    bool exists(const QString &path) { return kindOf(path) != None; }
+
+private:
+    enum Kind : char { None, File, Folder };
+    Kind kindOf(const QString &path)
+    {
+        auto found = m_kinds.constFind(path);
+        if (found != m_kinds.constEnd())
+            return *found;
+        const QFileInfo info(path);
+        const Kind kind = info.isFile() ? File : info.exists() ? Folder : None;
+        m_kinds.insert(path, kind);
+        return kind;
+    }
+
+    QHash<QString, Kind> m_kinds;
+};
+
 // The anchor names of a page: what follows each "<A NAME=" and a double quote, up to the next
 // double quote, case-folded.
 QSet<QString> anchorNames(QStringView text)
@@ -247,12 +269,12 @@ private:
             m_lists.imagesCommented.add(value);
         } else if (value.contains(u"//"_s)) {
             m_lists.imagesExternal.add(value);
-        } else if (isFile(resolved(page.folder, value))) {
+        } else if (m_paths.isFile(resolved(page.folder, value))) {
             m_lists.imagesUsed.add(value);
             counted();
         } else if (value.contains(u"%20"_s)) {
             const QString decoded = QString(value).replace(u"%20"_s, u" "_s);
-            if (isFile(resolved(page.folder, decoded))) {
+            if (m_paths.isFile(resolved(page.folder, decoded))) {
                 m_lists.imagesUsed.add(decoded);
                 counted();
             } else {
@@ -279,7 +301,7 @@ private:
     {
         const qsizetype hash = value.indexOf(u'#');
         if (hash < 0)
-            return QFileInfo::exists(resolved(page.folder, value));
+            return m_paths.exists(resolved(page.folder, value));
         const QString anchor = value.mid(hash + 1).toCaseFolded();
         if (hash == 0) {
             if (anchor.isEmpty())
@@ -289,7 +311,7 @@ private:
             return m_pageAnchors->contains(anchor);
         }
         const QString target = resolved(page.folder, value.left(hash));
-        if (!isFile(target))
+        if (!m_paths.isFile(target))
             return false;
         if (anchor.isEmpty())
             return true;
@@ -308,7 +330,7 @@ private:
             counted();
         } else if (value.contains(u"%20"_s)) {
             const QString decoded = QString(value).replace(u"%20"_s, u" "_s);
-            if (QFileInfo::exists(resolved(page.folder, decoded))) {
+            if (m_paths.exists(resolved(page.folder, decoded))) {
                 m_lists.linksActive.add(decoded);
                 counted();
             } else {
@@ -335,7 +357,7 @@ private:
         const QString entry = value + u" [BACKGROUND]"_s;
         if (value.contains(u"//"_s)) {
             m_lists.imagesExternal.add(entry);
-        } else if (isFile(resolved(page.folder, value))) {
+        } else if (m_paths.isFile(resolved(page.folder, value))) {
             m_lists.imagesUsed.add(entry);
             counted();
         } else {
@@ -442,6 +464,7 @@ private:
     AnalysisResult m_result;
     QStringList m_notAnalysed;
     QHash<QString, std::optional<QSet<QString>>> m_anchors;
+    PathKinds m_paths;
     std::optional<QSet<QString>> m_pageAnchors;
 };
 
@@ -506,24 +529,35 @@ bool isBold(LineKind kind)
 
 void SortedNames::add(const QString &name)
 {
-    if (m_names.insert(name).second)
-        m_itemsMade = false;
+    QString folded = name.toCaseFolded();
+    const qsizetype before = m_folded.size();
+    m_folded.insert(folded);
+    if (m_folded.size() == before)
+        return;
+    m_entries.append({std::move(folded), name});
+    m_sorted = false;
 }
 
 void SortedNames::clear()
 {
+    m_folded.clear();
+    m_entries.clear();
     m_names.clear();
-    m_items.clear();
-    m_itemsMade = true;
+    m_sorted = true;
 }
 
 const QStringList &SortedNames::items() const
 {
-    if (!m_itemsMade) {
-        m_items = QStringList(m_names.begin(), m_names.end());
-        m_itemsMade = true;
+    if (!m_sorted) {
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        m_names.clear();
+        m_names.reserve(m_entries.size());
+        for (const auto &entry : std::as_const(m_entries))
+            m_names.append(entry.second);
+        m_sorted = true;
     }
-    return m_items;
+    return m_names;
 }
 
 QList<CommentSpan> commentTable(QStringView text)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <set>
+#include <utility>
 
 // The analysis of a set of pages: the images and links each page uses, sorted into those that
 // exist, those that are missing, those not checked (external) and those commented out, reported
@@ -42,26 +43,23 @@ struct ReportLine {
 
 // A list kept sorted without regard to case that ignores duplicates (the same text in
 // another case is a duplicate).
-// Adding is logarithmic in the list's size.
+// Adding takes constant time; the order is made when the names are next read.
 class SortedNames {
 public:
     void add(const QString &name);
     void clear();
-    // The names in order (made again after a change).
+    // The names in order.
     const QStringList &items() const;
-    bool isEmpty() const { return m_names.empty(); }
-    qsizetype size() const { return qsizetype(m_names.size()); }
+    bool isEmpty() const { return m_folded.isEmpty(); }
+    qsizetype size() const { return m_folded.size(); }
 
 private:
-    struct WithoutCase {
-        bool operator()(const QString &a, const QString &b) const
-        {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        }
-    };
-    std::set<QString, WithoutCase> m_names;
-    mutable QStringList m_items;
-    mutable bool m_itemsMade = true;
+    QSet<QString> m_folded; // the names case-folded
+    // Each name after its case-folded form, which orders it as a comparison without regard to
+    // case would, at the cost of a plain comparison.
+    mutable QList<std::pair<QString, QString>> m_entries;
+    mutable QStringList m_names;
+    mutable bool m_sorted = true;
 };
 
 // The eight result lists.
