@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -327,6 +328,7 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
 {
     QList<FileResult> results;
     results.reserve(paths.size());
+    QSet<QString> folders;
     for (const QString &path : paths) {
         FileResult &file = results.emplaceBack();
         file.path = path;
@@ -352,14 +354,18 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
         }
         if (!replaced.bytes)
             continue;
-        const Status written = common::writeFileAtomically(path, *replaced.bytes);
+        const Status written = common::writeFileAtomicallyInFolder(path, *replaced.bytes);
         if (!written) {
             file.outcome = FileOutcome::WriteFailed;
             file.failure = written.error().message;
             continue;
         }
         file.written = true;
+        folders.insert(QFileInfo(path).absolutePath());
     }
+    // The new entries made durable, once per folder.
+    for (const QString &folder : std::as_const(folders))
+        common::syncFolder(folder);
     return results;
 }
 
