@@ -22,11 +22,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <csignal>
 
 using namespace vm::app;
 using namespace Qt::StringLiterals;
@@ -105,6 +108,7 @@ private Q_SLOTS:
     void appButton_startsWithTheDocumentAndSelection();
     void appButton_setUp_storesAndDeletes();
     void ispSelect_keepsItsNames();
+    void killedPreview_leavesThePage_andTheNextStartRemovesItsFolder();
 };
 
 void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
@@ -478,6 +482,49 @@ void tst_Preview::ispSelect_keepsItsNames()
     QVERIFY(!registry.valueExists(u"2"_s));
     QCOMPARE(registry.readInteger(u"Width"_s), isp.width());
     QVERIFY(registry.valueExists(u"LeftPos"_s));
+}
+
+void tst_Preview::killedPreview_leavesThePage_andTheNextStartRemovesItsFolder()
+{
+    TestFolders folders;
+    const QString site = folders.home() + u"/site"_s;
+    writeSite(site, sitePage);
+    const QString page = site + u"/page.htm"_s;
+    settings::write(keys::PrePublish, true);
+    settings::write(keys::CompactFile, true);
+    settings::write(keys::PublishTo, u"/nowhere/else"_s);
+    const QStringList before = filesIn(site);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+
+    QProcess killed;
+    killed.setProcessEnvironment(env);
+    killed.start(QStringLiteral(PREVIEW_CHILD), {u"show"_s, page});
+    QVERIFY2(killed.waitForStarted(), qPrintable(killed.errorString()));
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += killed.readAllStandardOutput()).contains('\n') ||
+                                 killed.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(out.startsWith("previewing "), (out + killed.readAllStandardError()).constData());
+    const QString folder = QString::fromUtf8(out.mid(11).trimmed());
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(folder).absoluteFilePath().startsWith(folders.temp()));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished(30000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(TestFolders::read(page), sitePage);
+    QCOMPARE(filesIn(site), before);
+    QCOMPARE(settings::read(keys::PublishTo), u"/nowhere/else"_s);
+    QVERIFY(QFileInfo(folder).isDir()); // nobody was left to remove it
+
+    QProcess next;
+    next.setProcessEnvironment(env);
+    next.start(QStringLiteral(PREVIEW_CHILD), {u"start"_s});
+    QVERIFY(next.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(next.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(next.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_MAIN(tst_Preview)
