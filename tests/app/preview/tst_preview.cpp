@@ -9,12 +9,14 @@
 #include "app/preview/PreviewCommands.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
+#include "app/workspace/mainwindow/MainWindowCommandIds.h"
 #include "core/preview/PicturePages.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -109,6 +113,8 @@ private Q_SLOTS:
     void appButton_setUp_storesAndDeletes();
     void ispSelect_keepsItsNames();
     void killedPreview_leavesThePage_andTheNextStartRemovesItsFolder();
+    void workOffline_letsNothingFromTheNetworkLoad();
+    void lists_areBounded();
 };
 
 void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
@@ -141,6 +147,15 @@ void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
     // Nothing that changes a document works while the browser is open.
     QVERIFY(!w.action(ids::FileSave)->isEnabled());
     QVERIFY(!w.action(ids::EditUndo)->isEnabled());
+    int tagCommands = 0;
+    for (QAction *a : w.form.findChildren<QAction *>(Qt::FindDirectChildrenOnly)) {
+        if (a->objectName().startsWith(u"Tags."_s)) {
+            ++tagCommands;
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        }
+    }
+    QVERIFY(tagCommands > 0);
+    QVERIFY(w.action(ids::FileExit)->isEnabled());
     const QString folder = w.preview().previewFolder();
     QVERIFY(QFileInfo(folder).isDir());
 
@@ -246,6 +261,13 @@ void tst_Preview::size800_onA1024Screen_isNarrowerBy224()
     w.area().applySize();
     QCOMPARE(view->width(), panel->width());
     QVERIFY(w.area().SizeLabel->isHidden());
+
+    // The program's close closes the browser first: its folder goes.
+    const QString folder = w.preview().previewFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(w.form.close());
+    QVERIFY(!w.preview().browserOpen());
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void tst_Preview::twoClicksWithinTheLock_openOnce()
@@ -525,6 +547,58 @@ void tst_Preview::killedPreview_leavesThePage_andTheNextStartRemovesItsFolder()
     QTRY_VERIFY_WITH_TIMEOUT(next.state() == QProcess::NotRunning, 60000);
     QCOMPARE(next.exitCode(), 0);
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_Preview::workOffline_letsNothingFromTheNetworkLoad()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString remote = u"http://127.0.0.1:%1/page.htm"_s.arg(server.serverPort());
+    Preview w([](MainWindowFixture &f) {
+        TestFolders::write(f.folders.home() + u"/site/page.htm"_s,
+                           "<html><head><title>local</title></head></html>");
+        settings::write(keys::PrePublish, false);
+    });
+    w.action(ids::PreviewWorkOffline)->trigger();
+    QVERIFY(settings::read(keys::UserOffline));
+    QVERIFY(w.action(ids::PreviewWorkOffline)->isChecked());
+    QVERIFY(w.docs.OpenDocument(w.folders.home() + u"/site/page.htm"_s, false, false, true));
+    w.preview().IntBrowserButtonClick();
+    QVERIFY(w.waitForTitle(u"local"_s));
+
+    // An address typed into the box: refused before it reaches the network.
+    QSignalSpy loaded(&w.area(), &TIntBrowserArea::loadFinished);
+    w.area().IntBrowserCombo->setCurrentText(remote);
+    w.area().IntBrowserComboClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), pageTimeoutMs);
+    QCOMPARE(loaded.first().first().toBool(), false);
+    QVERIFY(!server.hasPendingConnections());
+    QCOMPARE(w.area().addresses().value(0), remote);
+}
+
+void tst_Preview::lists_areBounded()
+{
+    Preview w([](MainWindowFixture &) {
+        settings::Registry registry;
+        QVERIFY(registry.openKey(settings::keyText(keys::IspFoldersKey), true));
+        for (int i = 0; i < keys::IspNamesMax + 5; ++i)
+            registry.writeString(QString::number(i), u"isp%1"_s.arg(i, 3, 10, QChar(u'0')));
+    });
+    for (int i = 0; i < 30; ++i)
+        w.area().addAddress(u"/site/page%1.htm"_s.arg(i));
+    w.area().addAddress(u"/site/page10.htm"_s);
+    const QStringList addresses = w.area().addresses();
+    QCOMPARE(addresses.size(), 25);
+    QCOMPARE(addresses.first(), u"/site/page10.htm"_s);
+    QCOMPARE(addresses.count(u"/site/page10.htm"_s), 1);
+    QCOMPARE(addresses.value(1), u"/site/page29.htm"_s);
+
+    TISPSelectForm &isp = w.preview().ispSelect();
+    QCOMPARE(isp.names().size(), keys::IspNamesMax + 1); // "[none]" and the first hundred
+    isp.ISPEdit->setText(u"one more"_s);
+    isp.AddButtonClick();
+    QCOMPARE(w.ui.beeps, 1);
+    QVERIFY(!isp.names().contains(u"one more"_s));
 }
 
 QTEST_MAIN(tst_Preview)
