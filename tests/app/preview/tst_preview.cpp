@@ -9,6 +9,7 @@
 #include "app/preview/PreviewCommands.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
+#include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/MainWindowCommandIds.h"
 #include "core/preview/PicturePages.h"
 #include "core/shell/Registry.h"
@@ -156,6 +157,18 @@ void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
     }
     QVERIFY(tagCommands > 0);
     QVERIFY(w.action(ids::FileExit)->isEnabled());
+    // The browser area in place of the pages and tabs, the file panel hidden (full size is on
+    // by default), the status bar given to the browser's texts.
+    QVERIFY(!w.form.ButtonsPagePanel->isVisible());
+    QVERIFY(!w.form.PageControl1->isVisible());
+    QVERIFY(!w.form.LeftPanel->isVisible());
+    QCOMPARE(w.form.StatusPanels[1]->width(), 500);
+    for (int i = 2; i <= 4; ++i)
+        QVERIFY(w.form.StatusPanels[i]->isHidden());
+    QCOMPARE(w.area().TitleLabel->text(), u"page.htm"_s);
+    Q_EMIT w.area().view()->page()->linkHovered(u"http://example.org/a"_s);
+    QCOMPARE(w.form.StatusPanels[1]->text(), u"http://example.org/a"_s);
+    QCOMPARE(w.action(ids::PreviewInternalBrowser)->toolTip(), u"Close Internal Browser"_s);
     const QString folder = w.preview().previewFolder();
     QVERIFY(QFileInfo(folder).isDir());
 
@@ -168,6 +181,13 @@ void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
     QCOMPARE(settings::read(keys::PublishTo), u"/nowhere/else"_s);
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(w.action(ids::FileSave)->isEnabled());
+    QVERIFY(w.form.ButtonsPagePanel->isVisible());
+    QVERIFY(w.form.PageControl1->isVisible());
+    QVERIFY(w.form.LeftPanel->isVisible());
+    QVERIFY(w.form.StatusPanels[1]->width() != 500);
+    for (int i = 2; i <= 4; ++i)
+        QVERIFY(!w.form.StatusPanels[i]->isHidden());
+    QCOMPARE(w.action(ids::PreviewInternalBrowser)->toolTip(), u"Internal Browser"_s);
 }
 
 void tst_Preview::withoutPrePublishing_theSavedTextIsShown()
@@ -430,6 +450,19 @@ void tst_Preview::appButton_startsWithTheDocumentAndSelection()
     // No files are selected in the file list: "%3" gives nothing and its argument goes.
     QCOMPARE(recorded(record), (QStringList{u"-x"_s, page, u"%1"_s}));
     QVERIFY(w.ui.messages.isEmpty());
+
+    // The files selected in the file list, joined by ";".
+    const QString listed = w.folders.home() + u"/listed"_s;
+    TestFolders::write(listed + u"/one.htm"_s, "1");
+    TestFolders::write(listed + u"/two words.htm"_s, "2");
+    QVERIFY(w.form.filePanel().DirectoryListBox1Change(listed));
+    w.form.filePanel().SelectAll3Click();
+    QTRY_COMPARE(w.form.filePanel().selection().size(), 2);
+    QFile::remove(record);
+    w.preview().AppButton1Click(3, false);
+    QCOMPARE(recorded(record),
+             (QStringList{u"-x"_s, page, listed + u"/one.htm;"_s + listed + u"/two words.htm"_s,
+                          u"%1"_s}));
 }
 
 void tst_Preview::appButton_setUp_storesAndDeletes()
