@@ -145,6 +145,9 @@ void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
              u"rgb(1, 2, 3)"_s);
     QCOMPARE(w.area().addresses().value(0), page);
     QCOMPARE(w.js(u"document.querySelector('table') === null"_s).toBool(), true);
+    // Shown without ever writing over the page or beside it.
+    QCOMPARE(TestFolders::read(page), sitePage);
+    QCOMPARE(filesIn(w.site()), before);
     // Nothing that changes a document works while the browser is open.
     QVERIFY(!w.action(ids::FileSave)->isEnabled());
     QVERIFY(!w.action(ids::EditUndo)->isEnabled());
@@ -207,6 +210,14 @@ void tst_Preview::withoutPrePublishing_theSavedTextIsShown()
     w.preview().IntBrowserButtonClick();
     QCOMPARE(TestFolders::read(page), sitePage);
     QVERIFY(w.ds.isModified());
+
+    // "Permanent Save on Viewing" saves for real first.
+    w.action(ids::PreviewPermanentSave)->trigger();
+    QVERIFY(settings::read(keys::PermSave));
+    w.preview().IntBrowserButtonClick();
+    QVERIFY(w.waitForTitle(u"unsaved"_s));
+    QVERIFY(!w.ds.isModified());
+    QVERIFY(TestFolders::read(page).contains("<title>unsaved</title>"));
 }
 
 void tst_Preview::untitledDocument_answeredNo_opensNothing()
