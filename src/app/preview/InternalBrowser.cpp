@@ -44,20 +44,25 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         QString source;
+        bool builtPage = false;
         {
             QMutexLocker lock(&m_mutex);
             source = preview::previewSourceFor(job->requestUrl().path(), m_pagePath, m_builtFile);
+            builtPage = !m_builtFile.isEmpty() && source == m_builtFile;
         }
         auto *file = new QFile(source, job);
         if (!file->open(QIODevice::ReadOnly)) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        // The page's type by its name; the built file is named as the page.
-        const QString name = job->requestUrl().path();
-        job->reply(
-            QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toUtf8(),
-            file);
+        // The previewed page is a page whatever its name ends in; other files go by theirs.
+        const QByteArray type = builtPage
+                                    ? QByteArray("text/html")
+                                    : QMimeDatabase()
+                                          .mimeTypeForFile(source, QMimeDatabase::MatchExtension)
+                                          .name()
+                                          .toUtf8();
+        job->reply(type, file);
     }
 
 private:

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void killedPreview_leavesThePage_andTheNextStartRemovesItsFolder();
     void workOffline_letsNothingFromTheNetworkLoad();
     void lists_areBounded();
+    void pageOfAnyName_isShownAsAPage();
 };
 
 void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
@@ -643,6 +644,18 @@ void tst_Preview::lists_areBounded()
     isp.AddButtonClick();
     QCOMPARE(w.ui.beeps, 1);
     QVERIFY(!isp.names().contains(u"one more"_s));
+}
+
+void tst_Preview::pageOfAnyName_isShownAsAPage()
+{
+    Preview w([](MainWindowFixture &f) {
+        TestFolders::write(f.folders.home() + u"/site/index.php"_s,
+                           "<html><head><title>server page</title></head></html>");
+        settings::write(keys::PrePublish, false);
+    });
+    QVERIFY(w.docs.OpenDocument(w.folders.home() + u"/site/index.php"_s, false, true, true));
+    w.preview().IntBrowserButtonClick();
+    QVERIFY(w.waitForTitle(u"server page"_s));
 }
 
 QTEST_MAIN(tst_Preview)

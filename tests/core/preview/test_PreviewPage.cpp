@@ -121,6 +121,30 @@ TEST_F(PreviewPageTest, previewOptions_matchTheChosenNameAndCopyNowhere)
     EXPECT_EQ(previewPublishOptions(page, {}).matchFolder, site);
 }
 
+TEST_F(PreviewPageTest, chosenIsp_choosesTheFolderConditionalValues)
+{
+    settings::Registry registry;
+    ASSERT_TRUE(registry.openKey(settings::keyText(keys::ReplaceCodesKey), true));
+    registry.writeString(QStringLiteral("host"),
+                         QStringLiteral("[[myisp]]at the isp[[default]]anywhere else"));
+    registry.closeKey();
+    auto folder = PreviewFolder::create();
+    ASSERT_TRUE(folder.ok());
+    PreviewRequest request;
+    request.pagePath = page;
+    request.editorText = QStringLiteral("<p>{{host}}</p>");
+    request.prePublish = true;
+    for (const auto &[isp, expected] :
+         {std::pair{QStringLiteral("myisp"), QByteArray("<P>at the isp</P>")},
+          std::pair{QString(), QByteArray("<P>anywhere else</P>")}}) {
+        request.options = previewPublishOptions(page, isp);
+        const auto built = buildPreviewPage(request, folder.value()->path());
+        ASSERT_TRUE(built.ok());
+        EXPECT_TRUE(readAll(built->builtFile).contains(expected))
+            << readAll(built->builtFile).toStdString();
+    }
+}
+
 TEST_F(PreviewPageTest, scheme_givesTheBuiltPageForThePageAndFilesForTheRest)
 {
     EXPECT_EQ(previewSourceFor(page, page, QStringLiteral("/p/page.htm")),
