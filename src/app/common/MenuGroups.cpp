@@ -22,6 +22,8 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesFilePanel,
                                            Separator,
+                                           PreferencesPreview,
+                                           Separator,
                                            PreferencesButtonStyle,
                                            Separator,
                                            PreferencesSplash};

@@ -33,6 +33,7 @@ class GlobalReplaceCommands;
 class PanelFileSelection;
 class TReportPanel;
 class PublishCommands;
+class PreviewCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -74,6 +75,8 @@ public:
     GlobalReplaceCommands &globalReplace() const { return *m_globalReplace; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The browser preview, the external browsers and the application buttons.
+    PreviewCommands &preview() const { return *m_preview; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -184,6 +187,7 @@ private:
     std::unique_ptr<PanelFileSelection> m_fileSelection;
     PublishCommands *m_publishing = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
+    PreviewCommands *m_preview = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

@@ -1,5 +1,6 @@
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 
+#include "app/preview/PreviewCommandIds.h"
 #include "app/replace/GlobalReplaceCommandIds.h"
 #include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
@@ -79,6 +80,9 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         {ids::EditSelectTag, "edit-select"},
         {ids::EditGlobalReplace, "edit-find-global"},
         {ids::FileAnalyse, "document-analyse"},
+        {ids::PreviewInternalBrowser, "internet-web-browser"},
+        {ids::PreviewBrowser1, "vellumark-browser-1"},
+        {ids::PreviewBrowser2, "vellumark-browser-2"},
     };
 }
 
