@@ -1,5 +1,6 @@
 #include "core/tagcheck/SiteAnalysis.h"
 
+#include "core/common/CharSearch.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace vm::tagcheck {
@@ -64,14 +66,48 @@ private:
     QHash<QString, Kind> m_kinds;
 };
 
+// The first place at or after `from` where `text` holds `needle` (ASCII, upper case) in any
+// letter case of its ASCII letters, or -1. Markup names are ASCII: no other character is taken
+// for one of their letters.
+qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (m == 0)
+        return from <= n ? from : -1;
+    const char16_t first = needle[0].unicode();
+    const bool letter = first >= u'A' && first <= u'Z';
+    const std::array<char16_t, 2> wanted{first, char16_t(letter ? first + 32 : first)};
+    const char16_t *s = text.utf16();
+    for (qsizetype at = from; at + m <= n; ++at) {
+        at = common::findFirstOf(s, at, n - m + 1, wanted);
+        if (at > n - m)
+            return -1;
+        qsizetype k = 1;
+        while (k < m) {
+            char16_t c = s[at + k];
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            if (c != needle[k].unicode())
+                break;
+            ++k;
+        }
+        if (k == m)
+            return at;
+    }
+    return -1;
+}
+
 // The anchor names of a page: what follows each "<A NAME=" and a double quote, up to the next
 // double quote, case-folded.
 QSet<QString> anchorNames(QStringView text)
 {
     static constexpr QStringView opening = u"<A NAME=\"";
     QSet<QString> names;
-    for (qsizetype at = text.indexOf(opening, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(opening, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = findNoCase(text, opening, 0); at >= 0;
+         at = findNoCase(text, opening, at + 1)) {
         const qsizetype from = at + opening.size();
         const qsizetype quote = text.indexOf(u'"', from);
         if (quote < 0)
@@ -232,10 +268,10 @@ private:
         const QStringView text = page.text;
         qsizetype from = 0;
         while (true) {
-            const qsizetype tagAt = text.indexOf(tag, from, Qt::CaseInsensitive);
+            const qsizetype tagAt = findNoCase(text, tag, from);
             if (tagAt < 0)
                 break;
-            const qsizetype attributeAt = text.indexOf(attribute, tagAt, Qt::CaseInsensitive);
+            const qsizetype attributeAt = findNoCase(text, attribute, tagAt);
             if (attributeAt < 0)
                 break;
             from = attributeAt;
@@ -344,11 +380,11 @@ private:
     void readBackground(const Page &page)
     {
         const QStringView text = page.text;
-        const qsizetype body = text.indexOf(u"<BODY", 0, Qt::CaseInsensitive);
+        const qsizetype body = findNoCase(text, u"<BODY", 0);
         if (body < 0)
             return;
         static constexpr QStringView word = u"BACKGROUND";
-        const qsizetype at = text.indexOf(word, body, Qt::CaseInsensitive);
+        const qsizetype at = findNoCase(text, word, body);
         if (at < 0)
             return;
         const QString value = attributeValue(text, at + word.size());
@@ -605,8 +641,8 @@ QString attributeValue(QStringView text, qsizetype from)
 bool looksLikeHtml(QStringView text, bool imagePass)
 {
     bool start = false;
-    for (qsizetype at = text.indexOf(u"<HTML", 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(u"<HTML", at + 5, Qt::CaseInsensitive)) {
+    for (qsizetype at = findNoCase(text, u"<HTML", 0); at >= 0;
+         at = findNoCase(text, u"<HTML", at + 5)) {
         const qsizetype after = at + 5;
         if (after < text.size() && (text[after] == u'>' || text[after].isSpace())) {
             start = true;
@@ -615,7 +651,7 @@ bool looksLikeHtml(QStringView text, bool imagePass)
     }
     if (!start)
         return false;
-    return !imagePass || text.contains(u"</HTML>", Qt::CaseInsensitive);
+    return !imagePass || findNoCase(text, u"</HTML>", 0) >= 0;
 }
 
 int progressSteps(int files, bool separate)
@@ -662,12 +698,12 @@ TraceResult traceLinks(const QString &path, const AnalysisEvents &events)
         } else {
             found.append(work[i]);
             for (const QStringView line : QStringView(*text).split(u"\r\n"_s)) {
-                for (qsizetype at = line.indexOf(u"HREF", 0, Qt::CaseInsensitive); at >= 0;
-                     at = line.indexOf(u"HREF", at + 4, Qt::CaseInsensitive))
+                for (qsizetype at = findNoCase(line, u"HREF", 0); at >= 0;
+                     at = findNoCase(line, u"HREF", at + 4))
                     follow(quotedValue(line, at + 4));
-                for (qsizetype at = line.indexOf(u"<FRAME", 0, Qt::CaseInsensitive); at >= 0;
-                     at = line.indexOf(u"<FRAME", at + 6, Qt::CaseInsensitive)) {
-                    const qsizetype src = line.indexOf(u"SRC", at + 6, Qt::CaseInsensitive);
+                for (qsizetype at = findNoCase(line, u"<FRAME", 0); at >= 0;
+                     at = findNoCase(line, u"<FRAME", at + 6)) {
+                    const qsizetype src = findNoCase(line, u"SRC", at + 6);
                     if (src < 0)
                         break;
                     follow(quotedValue(line, src + 3));
