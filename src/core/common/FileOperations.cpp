@@ -1,0 +1,381 @@
+#include "core/common/FileOperations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vm::common {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr qint64 pieceSize = 1 << 20;
+
+fs::path fsPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
+#else
+    return fs::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+Error failure(const QString &reason, const QString &file)
+{
+    return Error{reason, QDir::toNativeSeparators(file)};
+}
+
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// Renames `from` to `to`; with `replace` false an entry at `to` is never replaced, also when it
+// appears meanwhile, on file systems that can tell.
+Status renameEntry(const QString &from, const QString &to, bool replace)
+{
+#ifdef Q_OS_LINUX
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (!replace) {
+        if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+            return {};
+        if (errno != EINVAL && errno != ENOSYS)
+            return failure(systemText(errno), errno == EEXIST ? to : from);
+        // A file system without the no-replace rename: test, then rename.
+        if (entryExists(to))
+            return failure(QStringLiteral("The file already exists"), to);
+    }
+    if (std::rename(a.constData(), b.constData()) == 0)
+        return {};
+    return failure(systemText(errno), from);
+#else
+    if (!replace && entryExists(to))
+        return failure(QStringLiteral("The file already exists"), to);
+    std::error_code ec;
+    fs::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        return failure(QString::fromStdString(ec.message()), from);
+    return {};
+#endif
+}
+
+bool flushToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Whether the files `a` and `b` hold the same bytes.
+Status sameBytes(const QString &a, const QString &b)
+{
+    QFile one(a);
+    QFile two(b);
+    if (!one.open(QIODevice::ReadOnly))
+        return failure(one.errorString(), a);
+    if (!two.open(QIODevice::ReadOnly))
+        return failure(two.errorString(), b);
+    if (one.size() != two.size())
+        return failure(QStringLiteral("The copy does not have the size of the original"), b);
+    const auto left = std::make_unique<char[]>(pieceSize);
+    const auto right = std::make_unique<char[]>(pieceSize);
+    for (;;) {
+        const qint64 n = one.read(left.get(), pieceSize);
+        const qint64 m = two.read(right.get(), pieceSize);
+        if (n < 0)
+            return failure(one.errorString(), a);
+        if (m < 0)
+            return failure(two.errorString(), b);
+        if (n != m || std::memcmp(left.get(), right.get(), size_t(n)) != 0)
+            return failure(QStringLiteral("The copy differs from the original"), b);
+        if (n == 0)
+            return {};
+    }
+}
+
+// The bytes of `source` written to a fresh file beside `destination`, flushed to the disk, with
+// the source's permissions and times. The file is removed again unless `keep` is called.
+class StagedCopy {
+public:
+    StagedCopy(const QString &source, const QString &destination)
+        : m_source(source), m_destination(destination),
+          m_file(folderOf(destination) + QStringLiteral("/.~") + QFileInfo(destination).fileName() +
+                 QStringLiteral(".XXXXXX"))
+    {}
+
+    Status write(const TransferOptions &options)
+    {
+        QFile in(m_source);
+        if (!in.open(QIODevice::ReadOnly))
+            return failure(in.errorString(), m_source);
+        if (!m_file.open())
+            return failure(m_file.errorString(), m_destination);
+        const QFileInfo info(m_source);
+        const qint64 total = in.size();
+        const auto buffer = std::make_unique<char[]>(pieceSize);
+        qint64 done = 0;
+        for (;;) {
+            const qint64 n = in.read(buffer.get(), pieceSize);
+            if (n < 0)
+                return failure(in.errorString(), m_source);
+            if (n == 0)
+                break;
+            if (m_file.write(buffer.get(), n) != n)
+                return failure(m_file.errorString(), m_destination);
+            done += n;
+            if (options.progress && !options.progress(done, total))
+                return failure(QString::fromLatin1(StoppedReason), m_destination);
+        }
+        if (!m_file.setPermissions(info.permissions()))
+            return failure(m_file.errorString(), m_destination);
+        if (!m_file.flush())
+            return failure(m_file.errorString(), m_destination);
+        // Times last: every write moves them.
+        m_file.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
+        m_file.setFileTime(info.lastRead(), QFileDevice::FileAccessTime);
+        if (!flushToDisk(m_file))
+            return failure(m_file.errorString(), m_destination);
+        m_file.close();
+        return {};
+    }
+
+    QString path() const { return m_file.fileName(); }
+    void keep() { m_file.setAutoRemove(false); }
+
+private:
+    QString m_source;
+    QString m_destination;
+    QTemporaryFile m_file;
+};
+
+Status checkTransfer(const QString &source, const QString &destination, bool overwrite)
+{
+    const QFileInfo from(source);
+    if (!from.exists())
+        return failure(QStringLiteral("The file does not exist"), source);
+    if (from.isDir())
+        return failure(QStringLiteral("This is a folder, not a file"), source);
+    if (sameFile(source, destination))
+        return failure(QStringLiteral("A file cannot be copied or moved onto itself"), destination);
+    if (QFileInfo(destination).isDir())
+        return failure(QStringLiteral("A folder of that name exists"), destination);
+    if (!overwrite && entryExists(destination))
+        return failure(QStringLiteral("The file already exists"), destination);
+    return {};
+}
+
+Status copyInPlace(const QString &source, const QString &destination,
+                   const TransferOptions &options, bool verify)
+{
+    StagedCopy staged(source, destination);
+    if (Status written = staged.write(options); !written)
+        return written;
+    if (verify) {
+        if (Status same = sameBytes(source, staged.path()); !same)
+            return failure(same.error().message, destination);
+    }
+    if (Status placed = renameEntry(staged.path(), destination, options.overwrite); !placed)
+        return failure(placed.error().message, destination);
+    staged.keep();
+    return {};
+}
+
+bool acrossFileSystems(int code)
+{
+#ifdef Q_OS_UNIX
+    return code == EXDEV;
+#else
+    Q_UNUSED(code)
+    return false;
+#endif
+}
+
+} // namespace
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code ec;
+    const bool same = fs::equivalent(fsPath(a), fsPath(b), ec);
+    return !ec && same;
+}
+
+bool entryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString freshNameIn(const QString &folder)
+{
+    for (;;) {
+        const QString name = QStringLiteral("%1/~vm%2.tmp")
+                                 .arg(folder)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+        if (!entryExists(name))
+            return name;
+    }
+}
+
+Status copyFile(const QString &source, const QString &destination, const TransferOptions &options)
+{
+    if (Status fit = checkTransfer(source, destination, options.overwrite); !fit)
+        return fit;
+    return copyInPlace(source, destination, options, false);
+}
+
+Status moveFile(const QString &source, const QString &destination, const TransferOptions &options)
+{
+    if (Status fit = checkTransfer(source, destination, options.overwrite); !fit)
+        return fit;
+    if (!options.byCopy) {
+#ifdef Q_OS_LINUX
+        const QByteArray a = QFile::encodeName(source);
+        const QByteArray b = QFile::encodeName(destination);
+        int result = -1;
+        if (!options.overwrite)
+            result =
+                ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE);
+        if (options.overwrite || (result != 0 && (errno == EINVAL || errno == ENOSYS))) {
+            if (!options.overwrite && entryExists(destination))
+                return failure(QStringLiteral("The file already exists"), destination);
+            result = std::rename(a.constData(), b.constData());
+        }
+        if (result == 0)
+            return {};
+        if (!acrossFileSystems(errno))
+            return failure(systemText(errno), errno == EEXIST ? destination : source);
+#else
+        if (Status renamed = renameEntry(source, destination, options.overwrite); renamed)
+            return renamed;
+#endif
+    }
+    // Across file systems: copied, read back, compared, put in place, and only then the source
+    // goes.
+    const bool replaced = entryExists(destination);
+    if (Status copied = copyInPlace(source, destination, options, true); !copied)
+        return copied;
+    QFile original(source);
+    if (!original.remove()) {
+        const QString reason = original.errorString();
+        // The move did not happen: the new copy goes again unless it replaced a file.
+        if (!replaced)
+            QFile::remove(destination);
+        return failure(QStringLiteral("The original could not be removed: ") + reason, source);
+    }
+    return {};
+}
+
+Status renameFile(const QString &source, const QString &destination, bool overwrite)
+{
+    if (!entryExists(source))
+        return failure(QStringLiteral("The file does not exist"), source);
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
+        return {};
+    if (!sameFile(source, destination)) {
+        if (QFileInfo(destination).isDir() && !QFileInfo(destination).isSymLink())
+            return failure(QStringLiteral("A folder of that name exists"), destination);
+        return renameEntry(source, destination, overwrite);
+    }
+    // The same file under another name: through a fresh name, so that a change of case alone
+    // works on any file system.
+    const QString fresh = freshNameIn(folderOf(source));
+    if (Status first = renameEntry(source, fresh, false); !first)
+        return first;
+    if (entryExists(destination) && sameFile(fresh, destination)) {
+        // Another hard link of the same file already bears the new name.
+        if (QFile::remove(fresh))
+            return {};
+    } else if (Status second = renameEntry(fresh, destination, false); second) {
+        return {};
+    }
+    const Error why = failure(QStringLiteral("The new name could not be given"), destination);
+    (void)renameEntry(fresh, source, false);
+    return why;
+}
+
+Status removeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!entryExists(path))
+        return failure(QStringLiteral("The file does not exist"), path);
+    if (info.isDir() && !info.isSymLink())
+        return failure(QStringLiteral("This is a folder, not a file"), path);
+    QFile file(path);
+    if (!file.remove())
+        return failure(file.errorString(), path);
+    return {};
+}
+
+Status moveToTrash(const QString &path)
+{
+    if (!entryExists(path))
+        return failure(QStringLiteral("The file does not exist"), path);
+    QFile file(path);
+    if (!file.moveToTrash())
+        return failure(file.errorString().isEmpty()
+                           ? QStringLiteral("The trash does not take this file")
+                           : file.errorString(),
+                       path);
+    return {};
+}
+
+Status makeFolder(const QString &path)
+{
+    std::error_code ec;
+    if (fs::create_directory(fsPath(path), ec))
+        return {};
+    if (!ec)
+        return failure(QStringLiteral("A file or folder of that name exists"), path);
+    return failure(QString::fromStdString(ec.message()), path);
+}
+
+Status removeFolder(const QString &path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(fsPath(path), ec);
+    if (ec)
+        return failure(QString::fromStdString(ec.message()), path);
+    if (fs::is_symlink(status)) {
+        // The link goes, never what it leads to.
+        if (!fs::remove(fsPath(path), ec))
+            return failure(QString::fromStdString(ec.message()), path);
+        return {};
+    }
+    if (!fs::is_directory(status))
+        return failure(QStringLiteral("This is not a folder"), path);
+#ifdef Q_OS_UNIX
+    if (::rmdir(QFile::encodeName(path).constData()) != 0)
+        return failure(systemText(errno), path);
+#else
+    if (!fs::remove(fsPath(path), ec))
+        return failure(QString::fromStdString(ec.message()), path);
+#endif
+    return {};
+}
+
+} // namespace vm::common
