@@ -28,3 +28,7 @@ for page in "$root"/tests/core/tagcheck/golden/*.htm; do
     "$cli" map "$page" >"$base.map"
     echo "wrote $(basename "$base").report and .map"
 done
+
+# The image index pages, written by the engine test itself.
+VELLUMARK_REGENERATE_GOLDEN=1 "$build/bin/core_tests" --gtest_filter='FileReports.imageIndexPages_golden' >/dev/null
+echo "wrote the image index pages (tests/core/workspace/filepanel/golden/*.out)"
