@@ -15,7 +15,7 @@ struct TransferOptions {
     bool overwrite = false;
     // Called after each piece of the data with the bytes written so far and the whole size;
     // false stops the transfer, which then fails with `StoppedReason` and leaves nothing behind.
-    std::function<bool(qint64 done, qint64 total)> progress;
+    std::function<bool(qint64 done, qint64 total)> progress = {};
     // A move copies, verifies and removes the source even on one file system (the path a move
     // to another file system takes).
     bool byCopy = false;
