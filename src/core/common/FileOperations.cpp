@@ -1,20 +1,24 @@
 #include "core/common/FileOperations.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -128,7 +132,8 @@ public:
                  QStringLiteral(".XXXXXX"))
     {}
 
-    Status write(const TransferOptions &options)
+    // `durable`: flushed to the disk before it may take the destination's place.
+    Status write(const TransferOptions &options, bool durable)
     {
         QFile in(m_source);
         if (!in.open(QIODevice::ReadOnly))
@@ -137,8 +142,32 @@ public:
             return failure(m_file.errorString(), m_destination);
         const QFileInfo info(m_source);
         const qint64 total = in.size();
-        const auto buffer = std::make_unique<char[]>(pieceSize);
         qint64 done = 0;
+#ifdef Q_OS_LINUX
+        // In the kernel where it can (no copy through this process); else piece by piece.
+        while (done < total) {
+            const qint64 want = std::min<qint64>(total - done, pieceSize);
+            const ssize_t n =
+                ::copy_file_range(in.handle(), nullptr, m_file.handle(), nullptr, size_t(want), 0);
+            if (n <= 0) {
+                if (n < 0 && done == 0 &&
+                    (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                     errno == EBADF))
+                    break;
+                if (n < 0)
+                    return failure(systemText(errno), m_destination);
+                break; // the source got shorter meanwhile
+            }
+            done += n;
+            if (options.progress && !options.progress(done, total))
+                return failure(QString::fromLatin1(StoppedReason), m_destination);
+        }
+        if (done > 0) {
+            in.seek(done);
+            m_file.seek(done);
+        }
+#endif
+        const auto buffer = std::make_unique<char[]>(pieceSize);
         for (;;) {
             const qint64 n = in.read(buffer.get(), pieceSize);
             if (n < 0)
@@ -158,14 +187,20 @@ public:
         // Times last: every write moves them.
         m_file.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
         m_file.setFileTime(info.lastRead(), QFileDevice::FileAccessTime);
-        if (!flushToDisk(m_file))
+        if (durable && !flushToDisk(m_file))
             return failure(m_file.errorString(), m_destination);
         m_file.close();
         return {};
     }
 
-    QString path() const { return m_file.fileName(); }
-    void keep() { m_file.setAutoRemove(false); }
+    QString path() const
+    {
+        return m_file.fileName();
+    }
+    void keep()
+    {
+        m_file.setAutoRemove(false);
+    }
 
 private:
     QString m_source;
@@ -193,7 +228,10 @@ Status copyInPlace(const QString &source, const QString &destination,
                    const TransferOptions &options, bool verify)
 {
     StagedCopy staged(source, destination);
-    if (Status written = staged.write(options); !written)
+    // A copy that replaces a file, or stands in for a source that goes, is on the disk before
+    // it takes its place; a new copy beside a source that stays needs no wait.
+    const bool durable = verify || entryExists(destination);
+    if (Status written = staged.write(options, durable); !written)
         return written;
     if (verify) {
         if (Status same = sameBytes(source, staged.path()); !same)
@@ -204,6 +242,66 @@ Status copyInPlace(const QString &source, const QString &destination,
     staged.keep();
     return {};
 }
+
+#ifdef Q_OS_LINUX
+// The home trash of the desktop's trash specification ($XDG_DATA_HOME/Trash, its "files" and
+// its "info" with one ".trashinfo" a file), for a file on the trash's own file system; nothing
+// for a file elsewhere, which Qt's trash takes to its file system's own trash folder.
+std::optional<Status> moveToHomeTrash(const QString &path)
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString trash = data + QStringLiteral("/Trash");
+    struct stat file {};
+    struct stat home {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0)
+        return Status(failure(systemText(errno), path));
+    for (const char *sub : {"/files", "/info"}) {
+        const QByteArray folder = QFile::encodeName(trash + QLatin1String(sub));
+        if (::mkdir(QFile::encodeName(data).constData(), 0700) != 0 && errno != EEXIST)
+            return std::nullopt;
+        if (::mkdir(QFile::encodeName(trash).constData(), 0700) != 0 && errno != EEXIST)
+            return std::nullopt;
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            return std::nullopt;
+    }
+    if (::stat(QFile::encodeName(trash).constData(), &home) != 0 || home.st_dev != file.st_dev)
+        return std::nullopt;
+    const QFileInfo info(path);
+    const QString base = info.fileName();
+    QString name = base;
+    int fd = -1;
+    QString infoPath;
+    for (int n = 2;; ++n) {
+        infoPath = trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        if (!entryExists(trash + QStringLiteral("/files/") + name)) {
+            fd = ::open(QFile::encodeName(infoPath).constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+            if (fd >= 0)
+                break;
+            if (errno != EEXIST)
+                return Status(failure(systemText(errno), path));
+        }
+        const qsizetype dot = base.lastIndexOf(u'.');
+        name = dot > 0 ? base.left(dot) + QStringLiteral(".%1").arg(n) + base.mid(dot)
+                       : base + QStringLiteral(".%1").arg(n);
+    }
+    const QByteArray text =
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") +
+        "\nDeletionDate=" +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
+        "\n";
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    const QByteArray into = QFile::encodeName(trash + QStringLiteral("/files/") + name);
+    if (!written || std::rename(QFile::encodeName(path).constData(), into.constData()) != 0) {
+        const int code = written ? errno : EIO;
+        QFile::remove(infoPath);
+        return Status(failure(systemText(code), path));
+    }
+    return Status();
+}
+#endif
 
 bool acrossFileSystems(int code)
 {
@@ -335,6 +433,10 @@ Status moveToTrash(const QString &path)
 {
     if (!entryExists(path))
         return failure(QStringLiteral("The file does not exist"), path);
+#ifdef Q_OS_LINUX
+    if (std::optional<Status> trashed = moveToHomeTrash(path))
+        return *trashed;
+#endif
     QFile file(path);
     if (!file.moveToTrash())
         return failure(file.errorString().isEmpty()
