@@ -386,3 +386,22 @@ TEST(FileOperations, missingFiles_areErrorsNamingThem)
         EXPECT_FALSE(status.error().message.isEmpty());
     }
 }
+
+// Blanks, quotes, a Tab and a line break in a name are a name like any other.
+TEST(FileOperations, oddNames_copyRenameAndDelete)
+{
+    Folder f;
+    for (const QString &name : {u"a b.html"_s, u"\"quoted\" 'it'.html"_s, u"line\nbreak\t.html"_s,
+                                u"\u00E9t\u00E9.html"_s}) {
+        const QString from = f.path(name);
+        write(from, name.toUtf8());
+        const QString copy = f.path(u"copy of "_s + name);
+        ASSERT_TRUE(copyFile(from, copy).ok()) << name.toStdString();
+        EXPECT_EQ(readAll(copy), name.toUtf8());
+        const QString renamed = f.path(u"renamed "_s + name);
+        ASSERT_TRUE(renameFile(copy, renamed, false).ok());
+        ASSERT_TRUE(removeFile(renamed).ok());
+        ASSERT_TRUE(removeFile(from).ok());
+    }
+    EXPECT_TRUE(namesIn(f.dir.path()).isEmpty());
+}

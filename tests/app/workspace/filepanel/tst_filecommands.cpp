@@ -135,6 +135,7 @@ private Q_SLOTS:
     void copyAs_withAFolderOnlySaysThereIsNoName();
     void copyAs_intoASubfolderAndOverAnExistingFile();
     void copy_askedNoKeepsTheOldFile();
+    void copy_ofAFileGoneSinceTheListing_isOneMessageNamingIt();
     void desktopDrop_copiesIntoTheFolderAndAsksBeforeReplacing();
     void dragFromTheListItself_copiesNothing();
     void rename_anOpenDocumentFollowsAndSavesUnderTheNewName();
@@ -322,6 +323,27 @@ void TestFileCommands::copy_askedNoKeepsTheOldFile()
     QCOMPARE(TestFolders::read(s.path(u"dest/b.html"_s)), QByteArray("old b"));
     QCOMPARE(TestFolders::read(s.path(u"dest/c.html"_s)), QByteArray("new c"));
     QCOMPARE(s.form.filePanel().fileManagement().JCopy1->FileCommand, JCopyCommand::Copy);
+}
+
+// The errors of a run stop nothing else and come in one message at its end, each with its file
+// and the reason.
+void TestFileCommands::copy_ofAFileGoneSinceTheListing_isOneMessageNamingIt()
+{
+    Site s;
+    s.write(u"a.html"_s, "a");
+    s.write(u"b \"quoted\".html"_s, "b");
+    s.write(u"gone.html"_s, "c");
+    QDir().mkpath(s.path(u"dest"_s));
+    s.show();
+    s.choose({u"a.html"_s, u"b \"quoted\".html"_s, u"gone.html"_s});
+    QVERIFY(QFile::remove(s.path(u"gone.html"_s)));
+    s.ui.folderAnswers.enqueue(s.path(u"dest"_s));
+    s.action(ids::FilePanelCopy)->trigger();
+    QCOMPARE(TestFolders::read(s.path(u"dest/a.html"_s)), QByteArray("a"));
+    QCOMPARE(TestFolders::read(s.path(u"dest/b \"quoted\".html"_s)), QByteArray("b"));
+    QCOMPARE(s.ui.messages.size(), 1);
+    QVERIFY(s.ui.messages[0].text.contains(s.path(u"gone.html"_s)));
+    QVERIFY(s.ui.messages[0].text.contains(u"does not exist"_s));
 }
 
 void TestFileCommands::desktopDrop_copiesIntoTheFolderAndAsksBeforeReplacing()
