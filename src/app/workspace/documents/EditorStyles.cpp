@@ -136,6 +136,7 @@ void EditorStyles::appendLineStyles(int line, int &state, QByteArray &styles) co
 
 void EditorStyles::scanAllLines()
 {
+    m_insertion.reset();
     if (m_byteScanner) {
         // The whole text in one piece, classified a megabyte at a time straight into the style
         // bytes; each line's end state as it passes.
