@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -92,11 +94,14 @@ Sources &sources()
     return s;
 }
 
+// An empty folder, with the disk done with the writes before it (so that no run pays for the
+// one before it).
 QString freshFolder(const QString &under, const char *name)
 {
     const QString folder = under + u'/' + QString::fromLatin1(name);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
+    ::sync();
     return folder;
 }
 

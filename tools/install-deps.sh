@@ -15,6 +15,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core tzdata
     imagemagick
+    dosfstools # a FAT image for the case-only rename test, where mounting one is allowed
 )
 bench=no
 if [ "${1:-}" = "--bench" ]; then

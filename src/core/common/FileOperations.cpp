@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <cerrno>
@@ -95,30 +95,37 @@ bool flushToDisk(QFile &file)
 #endif
 }
 
-// Whether the files `a` and `b` hold the same bytes.
-Status sameBytes(const QString &a, const QString &b)
+// The digest of bytes taken a piece at a time, the same however they were read.
+class Digest {
+public:
+    void add(const char *data, qint64 size)
+    {
+        m_value = qHashBits(data, size_t(size), m_value);
+        m_bytes += size;
+    }
+    bool operator==(const Digest &) const = default;
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    size_t m_value = 0x5eed;
+    qint64 m_bytes = 0;
+};
+
+// The digest of the file `path` read in the pieces a copy writes.
+Result<Digest> digestOf(const QString &path)
 {
-    QFile one(a);
-    QFile two(b);
-    if (!one.open(QIODevice::ReadOnly))
-        return failure(one.errorString(), a);
-    if (!two.open(QIODevice::ReadOnly))
-        return failure(two.errorString(), b);
-    if (one.size() != two.size())
-        return failure(QStringLiteral("The copy does not have the size of the original"), b);
-    const auto left = std::make_unique<char[]>(pieceSize);
-    const auto right = std::make_unique<char[]>(pieceSize);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(file.errorString(), path);
+    const auto buffer = std::make_unique<char[]>(pieceSize);
+    Digest digest;
     for (;;) {
-        const qint64 n = one.read(left.get(), pieceSize);
-        const qint64 m = two.read(right.get(), pieceSize);
+        const qint64 n = file.read(buffer.get(), pieceSize);
         if (n < 0)
-            return failure(one.errorString(), a);
-        if (m < 0)
-            return failure(two.errorString(), b);
-        if (n != m || std::memcmp(left.get(), right.get(), size_t(n)) != 0)
-            return failure(QStringLiteral("The copy differs from the original"), b);
+            return failure(file.errorString(), path);
         if (n == 0)
-            return {};
+            return digest;
+        digest.add(buffer.get(), n);
     }
 }
 
@@ -127,25 +134,40 @@ Status sameBytes(const QString &a, const QString &b)
 class StagedCopy {
 public:
     StagedCopy(const QString &source, const QString &destination)
-        : m_source(source), m_destination(destination),
-          m_file(folderOf(destination) + QStringLiteral("/.~") + QFileInfo(destination).fileName() +
-                 QStringLiteral(".XXXXXX"))
+        : m_source(source), m_destination(destination)
     {}
+    ~StagedCopy()
+    {
+        if (m_file.isOpen())
+            m_file.close();
+        if (!m_kept && !m_file.fileName().isEmpty())
+            QFile::remove(m_file.fileName());
+    }
+    StagedCopy(const StagedCopy &) = delete;
+    StagedCopy &operator=(const StagedCopy &) = delete;
 
     // `durable`: flushed to the disk before it may take the destination's place.
-    Status write(const TransferOptions &options, bool durable)
+    // `digest`: the bytes written are summed up as they go, for a check of the copy.
+    Status write(const TransferOptions &options, bool durable, Digest *digest = nullptr)
     {
         QFile in(m_source);
         if (!in.open(QIODevice::ReadOnly))
             return failure(in.errorString(), m_source);
-        if (!m_file.open())
-            return failure(m_file.errorString(), m_destination);
+        if (Status made = create(); !made)
+            return made;
+#ifdef Q_OS_UNIX
+        struct stat info {};
+        if (::fstat(in.handle(), &info) != 0)
+            return failure(systemText(errno), m_source);
+        const qint64 total = qint64(info.st_size);
+#else
         const QFileInfo info(m_source);
         const qint64 total = in.size();
+#endif
         qint64 done = 0;
 #ifdef Q_OS_LINUX
         // In the kernel where it can (no copy through this process); else piece by piece.
-        while (done < total) {
+        while (!digest && done < total) {
             const qint64 want = std::min<qint64>(total - done, pieceSize);
             const ssize_t n =
                 ::copy_file_range(in.handle(), nullptr, m_file.handle(), nullptr, size_t(want), 0);
@@ -174,19 +196,28 @@ public:
                 return failure(in.errorString(), m_source);
             if (n == 0)
                 break;
+            if (digest)
+                digest->add(buffer.get(), n);
             if (m_file.write(buffer.get(), n) != n)
                 return failure(m_file.errorString(), m_destination);
             done += n;
             if (options.progress && !options.progress(done, total))
                 return failure(QString::fromLatin1(StoppedReason), m_destination);
         }
-        if (!m_file.setPermissions(info.permissions()))
-            return failure(m_file.errorString(), m_destination);
         if (!m_file.flush())
             return failure(m_file.errorString(), m_destination);
+#ifdef Q_OS_UNIX
+        if (::fchmod(m_file.handle(), info.st_mode & 07777) != 0)
+            return failure(systemText(errno), m_destination);
         // Times last: every write moves them.
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(m_file.handle(), times);
+#else
+        if (!m_file.setPermissions(info.permissions()))
+            return failure(m_file.errorString(), m_destination);
         m_file.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
         m_file.setFileTime(info.lastRead(), QFileDevice::FileAccessTime);
+#endif
         if (durable && !flushToDisk(m_file))
             return failure(m_file.errorString(), m_destination);
         m_file.close();
@@ -199,43 +230,76 @@ public:
     }
     void keep()
     {
-        m_file.setAutoRemove(false);
+        m_kept = true;
     }
 
 private:
+    // A fresh hidden name beside the destination, opened only when nothing bears it.
+    Status create()
+    {
+        const QString stem = folderOf(m_destination) + QStringLiteral("/.~") +
+                             QFileInfo(m_destination).fileName() + u'.';
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_file.setFileName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+                return {};
+            if (entryExists(m_file.fileName()))
+                continue;
+            const Error why = failure(m_file.errorString(), m_destination);
+            m_file.setFileName(QString());
+            return why;
+        }
+        m_file.setFileName(QString());
+        return failure(QStringLiteral("No free name for the copy"), m_destination);
+    }
+
     QString m_source;
     QString m_destination;
-    QTemporaryFile m_file;
+    QFile m_file;
+    bool m_kept = false;
 };
 
-Status checkTransfer(const QString &source, const QString &destination, bool overwrite)
+// Whether `source` may go to `destination`; true when something stands at the destination.
+Result<bool> checkTransfer(const QString &source, const QString &destination, bool overwrite)
 {
     const QFileInfo from(source);
     if (!from.exists())
         return failure(QStringLiteral("The file does not exist"), source);
     if (from.isDir())
         return failure(QStringLiteral("This is a folder, not a file"), source);
-    if (sameFile(source, destination))
+    const QFileInfo to(destination);
+    const bool there = to.exists();
+    if (there && sameFile(source, destination))
         return failure(QStringLiteral("A file cannot be copied or moved onto itself"), destination);
-    if (QFileInfo(destination).isDir())
+    if (there && to.isDir())
         return failure(QStringLiteral("A folder of that name exists"), destination);
-    if (!overwrite && entryExists(destination))
+    const bool taken = there || to.isSymLink();
+    if (!overwrite && taken)
         return failure(QStringLiteral("The file already exists"), destination);
-    return {};
+    return taken;
 }
 
 Status copyInPlace(const QString &source, const QString &destination,
-                   const TransferOptions &options, bool verify)
+                   const TransferOptions &options, bool verify, bool replaces)
 {
     StagedCopy staged(source, destination);
     // A copy that replaces a file, or stands in for a source that goes, is on the disk before
     // it takes its place; a new copy beside a source that stays needs no wait.
-    const bool durable = verify || entryExists(destination);
-    if (Status written = staged.write(options, durable); !written)
-        return written;
+    const bool durable = verify || replaces;
+    Digest written;
+    if (Status wrote = staged.write(options, durable, verify ? &written : nullptr); !wrote)
+        return wrote;
     if (verify) {
-        if (Status same = sameBytes(source, staged.path()); !same)
-            return failure(same.error().message, destination);
+        // The copy read back from the disk is what was read from the source, which has its
+        // size still.
+        const Result<Digest> copy = digestOf(staged.path());
+        if (!copy)
+            return failure(copy.error().message, destination);
+        if (copy->bytes() != written.bytes() || QFileInfo(source).size() != written.bytes())
+            return failure(QStringLiteral("The copy does not have the size of the original"),
+                           destination);
+        if (!(*copy == written))
+            return failure(QStringLiteral("The copy differs from the original"), destination);
     }
     if (Status placed = renameEntry(staged.path(), destination, options.overwrite); !placed)
         return failure(placed.error().message, destination);
@@ -341,15 +405,17 @@ QString freshNameIn(const QString &folder)
 
 Status copyFile(const QString &source, const QString &destination, const TransferOptions &options)
 {
-    if (Status fit = checkTransfer(source, destination, options.overwrite); !fit)
-        return fit;
-    return copyInPlace(source, destination, options, false);
+    const Result<bool> taken = checkTransfer(source, destination, options.overwrite);
+    if (!taken)
+        return taken.error();
+    return copyInPlace(source, destination, options, false, *taken);
 }
 
 Status moveFile(const QString &source, const QString &destination, const TransferOptions &options)
 {
-    if (Status fit = checkTransfer(source, destination, options.overwrite); !fit)
-        return fit;
+    const Result<bool> taken = checkTransfer(source, destination, options.overwrite);
+    if (!taken)
+        return taken.error();
     if (!options.byCopy) {
 #ifdef Q_OS_LINUX
         const QByteArray a = QFile::encodeName(source);
@@ -375,7 +441,7 @@ Status moveFile(const QString &source, const QString &destination, const Transfe
     // Across file systems: copied, read back, compared, put in place, and only then the source
     // goes.
     const bool replaced = entryExists(destination);
-    if (Status copied = copyInPlace(source, destination, options, true); !copied)
+    if (Status copied = copyInPlace(source, destination, options, true, replaced); !copied)
         return copied;
     QFile original(source);
     if (!original.remove()) {
