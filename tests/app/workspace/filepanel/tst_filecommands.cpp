@@ -350,7 +350,10 @@ void TestFileCommands::desktopDrop_copiesIntoTheFolderAndAsksBeforeReplacing()
 {
     Site s;
     s.write(u"one.html"_s, "old one");
-    const QString desktop = s.folders.home() + u"/desktop"_s;
+    // Paths longer than 179 characters are taken whole.
+    const QString desktop =
+        s.folders.home() + u"/desktop/"_s + QString(120, u'd') + u"/"_s + QString(60, u'e');
+    QVERIFY(desktop.size() > 179);
     TestFolders::write(desktop + u"/one.html"_s, "new one");
     TestFolders::write(desktop + u"/two.html"_s, "new two");
     s.show();
@@ -478,6 +481,13 @@ void TestFileCommands::newAndDeleteFolder()
     s.action(ids::FolderNew)->trigger();
     QCOMPARE(s.ui.inputRequests[0].heading, u"New folder in "_s + s.site);
     QVERIFY(QFileInfo(s.path(u"fresh"_s)).isDir());
+    // A folder that cannot be made is reported.
+    s.write(u"taken"_s);
+    s.ui.textAnswers.enqueue(u"taken"_s);
+    s.action(ids::FolderNew)->trigger();
+    QCOMPARE(s.ui.messages.size(), 1);
+    QVERIFY(s.ui.messages[0].text.startsWith(s.path(u"taken"_s)));
+    s.ui.messages.clear();
 
     TDirectoryListBox *folders = s.panel().DirectoryListBox1;
     folders->reread();
