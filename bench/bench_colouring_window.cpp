@@ -12,7 +12,9 @@
 #include "BenchWindow.h"
 #include "PageWriter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -64,6 +66,16 @@ QString pageFile(qint64 bytes)
 
 using bench::Window;
 
+// Runs the event loop until nothing is left to do (the work the editor leaves for later turns
+// of the event loop included), for ten seconds at most.
+void settle()
+{
+    const QDeadlineTimer deadline(10000);
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) &&
+           !deadline.hasExpired()) {
+    }
+}
+
 void ColourDocument(benchmark::State &state)
 {
     const qint64 bytes = state.range(0) * Megabyte;
@@ -106,7 +118,8 @@ void TypeOneCharacter(benchmark::State &state)
     Window w(QString::fromUtf8(pageBytes(bytes)));
     if (state.range(1) && !w.form->colouring().UseTagColouring())
         w.form->colouring().UseTagColouring1Click();
-    QApplication::processEvents();
+    // The colours a big page has left for later are all there before the typing starts.
+    settle();
     TDocumentEditor &editor = *w.editor;
     const int middle = editor.lineCount() / 2;
     const int start = editor.lineStart(middle);

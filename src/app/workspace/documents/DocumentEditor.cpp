@@ -656,6 +656,13 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
     editDone();
 }
 
+void TDocumentEditor::paintEvent(QPaintEvent *event)
+{
+    // Colours left for later are put in before the text they belong to is painted.
+    m_styles->aboutToPaint();
+    QsciScintilla::paintEvent(event);
+}
+
 void TDocumentEditor::editDone()
 {
     m_styles->flush();
