@@ -167,8 +167,10 @@ public:
         qint64 done = 0;
 #ifdef Q_OS_LINUX
         // In the kernel where it can (no copy through this process); else piece by piece.
+        int pieces = 0;
         while (!digest && done < total) {
-            const qint64 want = std::min<qint64>(total - done, pieceSize);
+            // Pieces that grow to 128 MB: few calls for a big file, early progress for any.
+            const qint64 want = std::min<qint64>(total - done, pieceSize << std::min(pieces++, 7));
             const ssize_t n =
                 ::copy_file_range(in.handle(), nullptr, m_file.handle(), nullptr, size_t(want), 0);
             if (n <= 0) {
