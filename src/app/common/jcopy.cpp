@@ -6,6 +6,7 @@
 #include "core/workspace/filepanel/FileManagementRules.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
@@ -19,11 +20,15 @@ namespace {
 // A progress window that appears only when a transfer lasts, with Cancel.
 class TransferProgress {
 public:
-    TransferProgress(bool show, const QString &file) : m_show(show), m_file(file) {}
+    TransferProgress(bool show, const QString &file) : m_show(show), m_file(file)
+    {
+        m_clock.start();
+    }
 
     bool update(qint64 done, qint64 total)
     {
-        if (!m_show)
+        // A quick transfer makes no window at all.
+        if (!m_show || (!m_dialog && m_clock.elapsed() < 300))
             return true;
         if (!m_dialog) {
             m_dialog = std::make_unique<QProgressDialog>(
@@ -31,7 +36,7 @@ public:
                 0, 1000, QApplication::activeWindow());
             m_dialog->setWindowTitle(messageCaption());
             m_dialog->setWindowModality(Qt::WindowModal);
-            m_dialog->setMinimumDuration(700);
+            m_dialog->setMinimumDuration(400);
             m_dialog->setAutoClose(false);
             m_dialog->setAutoReset(false);
         }
@@ -45,6 +50,7 @@ private:
     bool m_show;
     QString m_file;
     std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_clock;
 };
 
 } // namespace
