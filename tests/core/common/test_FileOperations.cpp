@@ -405,3 +405,23 @@ TEST(FileOperations, oddNames_copyRenameAndDelete)
     }
     EXPECT_TRUE(namesIn(f.dir.path()).isEmpty());
 }
+
+// In a folder the user may not write, a delete or a rename fails with the system's reason and
+// leaves the file.
+TEST(FileOperations, aReadOnlyFolder_givesTheSystemsReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into any folder";
+    Folder f;
+    const QString folder = f.path(u"locked"_s);
+    QDir().mkpath(folder);
+    write(folder + u"/page.html"_s, "kept");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const vm::Status removed = removeFile(folder + u"/page.html"_s);
+    const vm::Status renamed = renameFile(folder + u"/page.html"_s, folder + u"/new.html"_s, false);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_FALSE(removed.ok());
+    ASSERT_FALSE(renamed.ok());
+    EXPECT_EQ(renamed.error().message, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(readAll(folder + u"/page.html"_s), QByteArray("kept"));
+}
