@@ -3,6 +3,7 @@
 #include "common/TestFolders.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/common/HTMLLocationForm.h"
 #include "app/common/jcopy.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
@@ -23,8 +24,10 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -134,6 +137,7 @@ private Q_SLOTS:
     void shiftDelInAnEditor_cutsAndDeletesNoFile();
     void copyAs_withAFolderOnlySaysThereIsNoName();
     void copyAs_intoASubfolderAndOverAnExistingFile();
+    void locationForm_browseButtonReplacesTheText();
     void copy_askedNoKeepsTheOldFile();
     void copy_ofAFileGoneSinceTheListing_isOneMessageNamingIt();
     void desktopDrop_copiesIntoTheFolderAndAsksBeforeReplacing();
@@ -301,6 +305,25 @@ void TestFileCommands::copyAs_intoASubfolderAndOverAnExistingFile()
     QCOMPARE(s.questions(), QStringList{u"File \""_s + s.path(u"sub/b.html"_s) +
                                         u"\" already exists. Overwrite it?"_s});
     QCOMPARE(TestFolders::read(s.path(u"sub/b.html"_s)), QByteArray("old"));
+}
+
+void TestFileCommands::locationForm_browseButtonReplacesTheText()
+{
+    TLocationForm plain(u"Vellumark"_s, u"Heading"_s, QString(), u"text"_s);
+    QVERIFY(!plain.BrowseBtn);
+    TLocationForm form(u"Vellumark"_s, u"Make copy of a.html as:"_s, QString(), u"a.html"_s);
+    QString handed;
+    form.setBrowse([&handed](const QString &text) -> std::optional<QString> {
+        handed = text;
+        return u"/chosen/a.html"_s;
+    });
+    QVERIFY(form.BrowseBtn);
+    QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+    QCOMPARE(handed, u"a.html"_s);
+    QCOMPARE(form.Edit1->text(), u"/chosen/a.html"_s);
+    form.setBrowse([](const QString &) -> std::optional<QString> { return std::nullopt; });
+    QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+    QCOMPARE(form.Edit1->text(), u"/chosen/a.html"_s);
 }
 
 void TestFileCommands::copy_askedNoKeepsTheOldFile()
