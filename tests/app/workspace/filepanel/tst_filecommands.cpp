@@ -145,7 +145,7 @@ private Q_SLOTS:
     void rename_anOpenDocumentFollowsAndSavesUnderTheNewName();
     void move_anOpenDocumentFollows();
     void delete_anOpenDocumentIsMarkedModifiedAndNamed();
-    void copy_ontoAnOpenUnmodifiedDocumentReloadsIt();
+    void copy_ontoAnOpenDocumentReloadsItOrSaysSo();
     void changeFilenameCase_renamesAndReportsAClash();
     void newAndDeleteFolder();
     void properties_showsTheLinesAndColours();
@@ -462,7 +462,7 @@ void TestFileCommands::delete_anOpenDocumentIsMarkedModifiedAndNamed()
     QVERIFY(s.ui.messages[1].text.startsWith(u"page.html was deleted."_s));
 }
 
-void TestFileCommands::copy_ontoAnOpenUnmodifiedDocumentReloadsIt()
+void TestFileCommands::copy_ontoAnOpenDocumentReloadsItOrSaysSo()
 {
     Site s;
     s.write(u"page.html"_s, "new text");
@@ -476,6 +476,20 @@ void TestFileCommands::copy_ontoAnOpenUnmodifiedDocumentReloadsIt()
     s.action(ids::FilePanelCopy)->trigger();
     QCOMPARE(s.ds.text(), u"new text"_s);
     QVERIFY(!s.ds.isModified());
+
+    // A modified document keeps its text and is told.
+    s.write(u"page.html"_s, "newer text");
+    s.ds.setText(u"my edits"_s);
+    QVERIFY(s.ds.isModified());
+    s.choose({u"page.html"_s});
+    s.ui.folderAnswers.enqueue(s.path(u"dest"_s));
+    s.ui.answers.enqueue(MessageButton::Yes);
+    s.ui.messages.clear();
+    s.action(ids::FilePanelCopy)->trigger();
+    QCOMPARE(s.ds.text(), u"my edits"_s);
+    QCOMPARE(TestFolders::read(s.path(u"dest/page.html"_s)), QByteArray("newer text"));
+    QCOMPARE(s.ui.messages.size(), 2);
+    QVERIFY(s.ui.messages[1].text.startsWith(u"page.html was replaced on the disk."_s));
 }
 
 void TestFileCommands::changeFilenameCase_renamesAndReportsAClash()
