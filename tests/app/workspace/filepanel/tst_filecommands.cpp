@@ -500,7 +500,10 @@ void TestFileCommands::changeFilenameCase_renamesAndReportsAClash()
     s.write(u"readme"_s, "two");
     s.show();
     s.choose({u"Index.HTML"_s, u"README"_s});
+    s.list()->setCurrentRow(1);
     s.action(ids::FilePanelChangeCase)->trigger();
+    // The current entry stays where it was.
+    QCOMPARE(s.list()->currentRow(), 1);
     QCOMPARE(s.entries(), (QStringList{u"index.html"_s, u"README"_s, u"readme"_s}));
     QCOMPARE(TestFolders::read(s.path(u"readme"_s)), QByteArray("two"));
     QCOMPARE(TestFolders::read(s.path(u"README"_s)), QByteArray("one"));
