@@ -182,9 +182,17 @@ bool isOneOf(QStringView value, std::initializer_list<const char *> items)
 // not content.
 QStringView trimmedEnd(QStringView v)
 {
-    while (!v.isEmpty() && v.back().isSpace())
+    while (!v.isEmpty() && isTagSpace(v.back()))
         v.chop(1);
     return v;
+}
+
+// Only the white space of HTML: another character (a vertical tab) may be part of a tag name.
+QStringView trimmedSpace(QStringView v)
+{
+    while (!v.isEmpty() && isTagSpace(v.front()))
+        v = v.sliced(1);
+    return trimmedEnd(v);
 }
 
 // Markup kept between rows or cells, one piece a line: the white space around it is the old
@@ -195,7 +203,7 @@ QString tidyBetween(QStringView v)
     qsizetype start = 0;
     for (qsizetype i = 0; i <= v.size(); ++i) {
         if (i == v.size() || v[i] == u'\n' || v[i] == u'\r') {
-            const QStringView line = v.sliced(start, i - start).trimmed();
+            const QStringView line = trimmedSpace(v.sliced(start, i - start));
             if (!line.isEmpty()) {
                 if (!out.isEmpty())
                     out += u"\r\n"_s;
@@ -207,19 +215,31 @@ QString tidyBetween(QStringView v)
     return out;
 }
 
-// Which interpreted attributes a tag already gave: a second one of a name is kept as written.
-struct Seen {
-    QStringList names;
-    bool first(QStringView name)
-    {
-        for (const QString &n : names) {
-            if (n.compare(name, Qt::CaseInsensitive) == 0)
-                return false;
+// The attributes of a tag without the repeats of a name the model interprets: as in a
+// browser, the first of a name counts and a later one is dropped.
+QList<TagAttribute> firstOfEach(const QList<TagAttribute> &attributes,
+                                std::initializer_list<const char *> interpreted)
+{
+    QList<TagAttribute> out;
+    out.reserve(attributes.size());
+    QStringList seen;
+    for (const TagAttribute &a : attributes) {
+        // A name that begins with "=" is what is left of a broken value ("x= =y"); nothing
+        // reads it, and written next to an attribute without a value it would become that one's.
+        if (a.name.startsWith(u'='))
+            continue;
+        if (isOneOf(a.name, interpreted)) {
+            const bool repeated = std::any_of(seen.begin(), seen.end(), [&](const QString &n) {
+                return n.compare(a.name, Qt::CaseInsensitive) == 0;
+            });
+            if (repeated)
+                continue;
+            seen.append(a.name);
         }
-        names.append(name.toString());
-        return true;
+        out.append(a);
     }
-};
+    return out;
+}
 
 // A number above 0 that the model writes back the same; a 0 or anything else is kept.
 std::optional<int> positiveNumber(const TagAttribute &a, int largest)
@@ -247,27 +267,29 @@ std::optional<std::pair<int, bool>> widthValue(const TagAttribute &a, int larges
 
 void readTableAttributes(const StartTag &tag, TableModel &m)
 {
-    Seen seen;
-    for (const TagAttribute &a : tag.attributes) {
+    const auto attributes =
+        firstOfEach(tag.attributes, {"CELLPADDING", "CELLSPACING", "BORDER", "WIDTH", "BGCOLOR",
+                                     "ALIGN", "FRAME", "RULES"});
+    for (const TagAttribute &a : attributes) {
         const QString &name = a.name;
         bool used = false;
         if (nameIs(name, "CELLPADDING"_L1) || nameIs(name, "CELLSPACING"_L1) ||
             nameIs(name, "BORDER"_L1)) {
-            if (const auto n = positiveNumber(a, 9999); n && seen.first(name)) {
+            if (const auto n = positiveNumber(a, 9999); n) {
                 (nameIs(name, "BORDER"_L1)        ? m.border
                  : nameIs(name, "CELLPADDING"_L1) ? m.padding
                                                   : m.spacing) = *n;
                 used = true;
             }
         } else if (nameIs(name, "WIDTH"_L1)) {
-            if (const auto w = widthValue(a, MaxTableWidth); w && seen.first(name)) {
+            if (const auto w = widthValue(a, MaxTableWidth); w) {
                 m.width = w->first;
                 m.percent = w->second;
                 used = true;
             }
         } else if (nameIs(name, "BGCOLOR"_L1)) {
             const int colour = a.hasValue ? tableColourIndex(a.value) : -1;
-            if (colour >= 0 && seen.first(name)) {
+            if (colour >= 0) {
                 m.background = colour;
                 used = true;
             }
@@ -280,7 +302,7 @@ void readTableAttributes(const StartTag &tag, TableModel &m)
                      ? isOneOf(a.value, {"VOID", "ABOVE", "BELOW", "HSIDES", "LHS", "RHS", "VSIDES",
                                          "BOX", "BORDER"})
                      : isOneOf(a.value, {"NONE", "GROUPS", "ROWS", "COLS", "ALL"}));
-            if (known && seen.first(name)) {
+            if (known) {
                 (nameIs(name, "ALIGN"_L1)   ? m.align
                  : nameIs(name, "FRAME"_L1) ? m.frame
                                             : m.rules) = a.value.toUpper();
@@ -360,16 +382,15 @@ void TableReader::startRow(qsizetype at, const StartTag *tag)
     row = TableRow{};
     row.before = takeBetween(at);
     if (tag) {
-        Seen seen;
-        for (const TagAttribute &a : tag->attributes) {
+        for (const TagAttribute &a : firstOfEach(tag->attributes, {"VALIGN", "ALIGN"})) {
             bool used = false;
             if (nameIs(a.name, "VALIGN"_L1)) {
-                if (const auto v = valignValue(a); v && seen.first(a.name)) {
+                if (const auto v = valignValue(a); v) {
                     rowValign = *v;
                     used = true;
                 }
             } else if (nameIs(a.name, "ALIGN"_L1)) {
-                if (const auto align = alignValue(a); align && seen.first(a.name)) {
+                if (const auto align = alignValue(a); align) {
                     row.align = *align;
                     used = true;
                 }
@@ -410,24 +431,26 @@ void TableReader::startCell(qsizetype at, const StartTag &tag, bool header)
     cell.kind = header ? CellKind::Header : CellKind::Data;
     const int column = int(row.cells.size());
     const bool firstRow = m.rows.isEmpty();
-    Seen seen;
-    for (const TagAttribute &a : tag.attributes) {
+    const auto attributes =
+        firstRow ? firstOfEach(tag.attributes, {"NOWRAP", "VALIGN", "ALIGN", "WIDTH"})
+                 : firstOfEach(tag.attributes, {"NOWRAP", "VALIGN", "ALIGN"});
+    for (const TagAttribute &a : attributes) {
         bool used = false;
         if (nameIs(a.name, "NOWRAP"_L1)) {
-            used = seen.first(a.name);
-            cell.noWrap = cell.noWrap || used;
+            used = true;
+            cell.noWrap = true;
         } else if (nameIs(a.name, "VALIGN"_L1)) {
-            if (const auto v = valignValue(a); v && seen.first(a.name)) {
+            if (const auto v = valignValue(a); v) {
                 cell.valign = *v;
                 used = true;
             }
         } else if (nameIs(a.name, "ALIGN"_L1)) {
-            if (const auto align = alignValue(a); align && seen.first(a.name)) {
+            if (const auto align = alignValue(a); align) {
                 cell.align = *align;
                 used = true;
             }
         } else if (nameIs(a.name, "WIDTH"_L1) && firstRow) {
-            if (const auto w = widthValue(a, 999999); w && seen.first(a.name)) {
+            if (const auto w = widthValue(a, 999999); w) {
                 if (m.columnWidths.size() <= column)
                     m.columnWidths.resize(column + 1);
                 m.columnWidths[column] = w->second
@@ -484,6 +507,7 @@ std::optional<TableParse> TableReader::read()
     int nested = 0;
     qsizetype end = size;
     qsizetype stop = size; // where the table's content ends
+    bool closed = false;
     while (i < size) {
         const qsizetype lt = t.indexOf(u'<', i);
         if (lt < 0 || lt + 1 >= size)
@@ -515,6 +539,7 @@ std::optional<TableParse> TableReader::read()
             if (nameIs(name, "table"_L1)) {
                 stop = lt;
                 end = tagEnd;
+                closed = gt >= 0;
                 break;
             }
             if (nameIs(name, "td"_L1) || nameIs(name, "th"_L1)) {
@@ -604,6 +629,7 @@ std::optional<TableParse> TableReader::read()
     parse.model = std::move(m);
     parse.start = start;
     parse.end = end;
+    parse.closed = closed;
     return parse;
 }
 

@@ -114,6 +114,8 @@ struct TableParse {
     // the text when it has none). Blanks before it and text after it are not part of it.
     qsizetype start = 0;
     qsizetype end = 0;
+    // Ended by its "</table>" rather than by the end of the text.
+    bool closed = false;
 };
 
 // Reads table markup. Nothing (not a table) unless the text, after leading white space, begins

@@ -175,6 +175,11 @@ TEST(TableModel, attributesTheModelDoesNotInterpretAreKeptAndWrittenAfterItsOwn)
     EXPECT_TRUE(written.startsWith(u"<TABLE BGCOLOR=Red BORDER=1 class=\"grid\" id=t1 "
                                    u"style='color: red' summary=\"s\">"_s))
         << s(written);
+    // As in a browser, the first of a name counts: a later one is not read, nor written.
+    EXPECT_EQ(s(rewritten(u"<table><tr><td align=justify align=right class=a class=b>x</td>"
+                          u"</tr></table>"_s,
+                          true, u"")),
+              "<TABLE>\r\n<TR><TD align=justify class=a class=b>x</TD></TR>\r\n</TABLE>\r\n");
     // Zeros are kept as written: they are not what a missing attribute means.
     EXPECT_EQ(
         s(rewritten(u"<table border=0 cellpadding=0><tr><td>x</td></tr></table>"_s, true, u"")),
@@ -283,3 +288,23 @@ TEST_P(GoldenTables, ReadBackAndWrittenAgain)
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenTables,
                          testing::Values("nested-tables", "omitted-end-tags", "thead-tbody",
                                          "spans", "unknown-attributes", "cell-markup"));
+
+TEST(TableModel, whatTheGeneratorWritesReadsBackTheSame)
+{
+    const char *tables[] = {
+        // A repeat left out must not join its neighbours into one attribute.
+        "<table><tr><td x align=left align=right =y>t</td></tr></table>",
+        // A vertical tab is no blank of HTML: "<td" and one is no cell, nor becomes one.
+        "<table><tr><td>a</td></tr>\r\n<<td\x0b\r\nb</table>",
+        "<table><tr><td>a<td\x0b>b</tr></table>",
+    };
+    for (const char *table : tables) {
+        const auto first = parseTableMarkup(QString::fromUtf8(table));
+        ASSERT_TRUE(first) << table;
+        const QString written = buildTableMarkup(first->model, false, u"\t");
+        const auto again = parseTableMarkup(written);
+        ASSERT_TRUE(again) << table;
+        EXPECT_TRUE(again->model == first->model) << table;
+        EXPECT_EQ(s(buildTableMarkup(again->model, false, u"\t")), s(written)) << table;
+    }
+}
