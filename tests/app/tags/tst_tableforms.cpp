@@ -70,6 +70,8 @@ class TestTableForms : public QObject {
 private slots:
     void quickTable_showsASelectedTableAndOkReplacesItInOneUndoStep();
     void quickTable_withNothingSelectedInsertsTheEmptyTableWhateverWasRecorded();
+    void quickTable_throughTheGridLosesNothing_data();
+    void quickTable_throughTheGridLosesNothing();
     void tableConstructor_editingRules();
     void cancel_inEachDialogLeavesTheDocumentAsItWas_data();
     void cancel_inEachDialogLeavesTheDocumentAsItWas();
@@ -141,6 +143,29 @@ void TestTableForms::quickTable_withNothingSelectedInsertsTheEmptyTableWhateverW
     answerNextDialog<THTMLTableForm>([](THTMLTableForm &form) { click(form.OKButton); });
     w.run(vm::app::ids::TagsMakeTableButtonClick);
     QVERIFY(w.ds.text().startsWith(u"<TABLE>\r\n\t<TR>\r\n\t\t<TD></TD>"_s));
+}
+
+void TestTableForms::quickTable_throughTheGridLosesNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("spans") << u"<table><tr><th rowspan=2>a<th colspan=2>b\r\n<tr><td>c<td>d\r\n"
+                              u"<tr><td>e<td>f</table>"_s;
+    QTest::newRow("kinds and kept markup")
+        << u"<table id=t><thead><tr><th>h<td class=x>d</tr></thead><!-- c -->"
+           u"<tbody><tr align=justify><td><table><tr><td>in</table><th>x</tbody></table>"_s;
+}
+
+void TestTableForms::quickTable_throughTheGridLosesNothing()
+{
+    QFETCH(QString, table);
+    Window w;
+    w.loadDocument(table)->select(0, int(table.size()));
+    answerNextDialog<THTMLTableForm>([](THTMLTableForm &form) { click(form.OKButton); });
+    w.run(vm::app::ids::TagsMakeTableButtonClick);
+    // What OK writes is what the generator writes of the table read: the grid keeps it all.
+    const auto parse = vm::tags::parseTableMarkup(table);
+    QVERIFY(parse);
+    QCOMPARE(w.ds.text(), vm::tags::buildTableMarkup(parse->model, false, u""));
 }
 
 void TestTableForms::tableConstructor_editingRules()
