@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vm::app {
 
@@ -92,6 +93,16 @@ QList<qsizetype> EditorPositions::bytePositions(const QList<int> &designPosition
         qsizetype b = at - base;
         int units = 0;
         while (units < ahead && b < bytes.size()) {
+            // Eight ASCII bytes at a time while they lie within the way to go.
+            if (ahead - units >= 8 && b + 8 <= bytes.size()) {
+                quint64 eight;
+                std::memcpy(&eight, bytes.data() + b, 8);
+                if ((eight & 0x8080808080808080ULL) == 0) {
+                    b += 8;
+                    units += 8;
+                    continue;
+                }
+            }
             const auto c = static_cast<unsigned char>(bytes[b]);
             if ((c & 0xC0) != 0x80)
                 units += c >= 0xF0 ? 2 : 1;
