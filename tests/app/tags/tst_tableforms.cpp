@@ -187,6 +187,10 @@ void TestTableForms::tableConstructor_editingRules()
     QCOMPARE(form.WidthEdit->value(), 50);
     QVERIFY(form.PercentCheck->isChecked());
     QCOMPARE(form.PCPanel->text(), u"%"_s);
+    // Clicking the panel goes to the width field.
+    form.CaptionEdit->setFocus();
+    QTest::mouseClick(form.PCPanel, Qt::LeftButton);
+    QTRY_VERIFY(form.WidthEdit->hasFocus());
     // The width row's field: "WIDTH=" to begin with, the number stored.
     form.editColumnWidth(1);
     QVERIFY(form.WidthRowEdit->isVisible());
