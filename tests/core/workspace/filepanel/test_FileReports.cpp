@@ -180,7 +180,7 @@ TEST(FileReports, readIndexPictures_knowsExtensionsInAnyCase)
 
 // Golden pages: each case's .in gives the screen width, the limit, the folder and the pictures
 // with their sizes; its .out holds the pages, each after a line "==== page N". Setting
-// VELLUMARK_REGENERATE_GOLDEN writes the .out files instead (tools/regenerate-golden.sh).
+// VELLUMARK_UPDATE_GOLDEN writes the .out files instead (tools/regenerate-golden.sh).
 TEST(FileReports, imageIndexPages_golden)
 {
     const QStringList cases = QDir(goldenFolder).entryList({u"index_*.in"_s}, QDir::Files);
@@ -212,7 +212,7 @@ TEST(FileReports, imageIndexPages_golden)
         for (int k = 0; k < pages.size(); ++k)
             actual += u"==== page "_s + QString::number(k + 1) + u"\r\n"_s + pages[k];
         const QString outPath = goldenFolder + u'/' + name.chopped(3) + u".out"_s;
-        if (qEnvironmentVariableIsSet("VELLUMARK_REGENERATE_GOLDEN")) {
+        if (qEnvironmentVariableIsSet("VELLUMARK_UPDATE_GOLDEN")) {
             write(outPath, actual.toUtf8());
             continue;
         }
