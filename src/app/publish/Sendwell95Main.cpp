@@ -486,6 +486,9 @@ void TSendwell95Form::PublishFiles()
         case publish::FailureKind::UnclosedCondition:
             tell(failure.message, u"Publish Document"_s, MessageIcon::Error);
             break;
+        case publish::FailureKind::IsSource:
+            tell(failure.message, publisherCaption, MessageIcon::Warning);
+            break;
         default:
             tell(errorText({failure.message, failure.path}), publisherCaption, MessageIcon::Error);
             break;

@@ -148,7 +148,7 @@ TEST_F(PublishCommand, ExitStatusesAndMessages)
         {"the source itself is refused",
          {u"--to"_qs, u"."_qs, u"ok.htm"_qs},
          1,
-         "vellumark-cli: ./ok.htm: This is the file being published",
+         "vellumark-cli: ./ok.htm: ok.htm is the source file - skipping",
          ""},
         {"a folder that is a file",
          {u"--to"_qs, u"ok.htm"_qs, u"cond.htm"_qs},
