@@ -1,5 +1,6 @@
 #include "TempConfig.h"
 
+#include "core/publish/FolderGroups.h"
 #include "core/publish/FolderHistory.h"
 #include "core/publish/PublishRecords.h"
 #include "core/shell/Registry.h"
@@ -265,4 +266,45 @@ TEST(FolderHistory, RecentFilesMoveUpAndOnlyTheFirstAreWritten)
         files = withRecentFile(files, QStringLiteral("/n%1.htm").arg(i));
     EXPECT_EQ(files.size(), 25);
     EXPECT_EQ(files.first(), u"/n29.htm"_qs);
+}
+
+TEST(FolderGroups, FinishReplacesTheKeyAndTheTempGroupIsNeverStored)
+{
+    TempConfig config;
+    vm::settings::write(vm::keys::MultiPublishLog, false);
+    QList<QStringList> groups(12);
+    groups[0] = {u"/srv/a"_qs, u"/srv/b"_qs};
+    groups[2] = {u"/srv/c"_qs};
+    groups[11] = {u"/tmp/scratch"_qs};
+    ASSERT_TRUE(finishFolderGroups(u"/srv"_qs, 3, groups));
+
+    const QList<QStringList> read = readFolderGroups();
+    ASSERT_EQ(read.size(), 12);
+    EXPECT_EQ(read[0], groups[0]);
+    EXPECT_EQ(read[2], groups[2]);
+    EXPECT_TRUE(read[11].isEmpty());
+    EXPECT_EQ(readFolderGroup(1), groups[0]);
+    EXPECT_TRUE(readFolderGroup(12).isEmpty());
+    EXPECT_EQ(vm::settings::read(vm::keys::LastTab), 3);
+    EXPECT_EQ(vm::settings::read(vm::keys::LastMultiDir), u"/srv"_qs);
+    // "Log" went with the old key: the box starts checked again.
+    EXPECT_FALSE(vm::settings::exists(vm::keys::MultiPublishLog));
+
+    vm::settings::Registry registry;
+    ASSERT_TRUE(registry.openKey(vm::settings::keyText(vm::keys::MultiPublishKey), false));
+    EXPECT_EQ(registry.readString(u"1-2"_qs), u"/srv/b"_qs);
+    EXPECT_EQ(registry.readString(u"3-1"_qs), u"/srv/c"_qs);
+}
+
+TEST(FolderGroups, NamesAreStoredForTheFirstElevenGroups)
+{
+    TempConfig config;
+    ASSERT_TRUE(writeFolderGroupName(1, u"Mirror"_qs));
+    EXPECT_FALSE(writeFolderGroupName(11, u"Scratch"_qs));
+    const QStringList names = folderGroupNames();
+    ASSERT_EQ(names.size(), 12);
+    EXPECT_EQ(names[0], u"Group 1"_qs);
+    EXPECT_EQ(names[1], u"Mirror"_qs);
+    EXPECT_EQ(names[10], u"Group 11"_qs);
+    EXPECT_EQ(names[11], u"Temp"_qs);
 }
