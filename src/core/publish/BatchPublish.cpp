@@ -108,7 +108,8 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         }
         PublishOptions options = request.options;
         options.publishTo = folder;
-        options.matchFolder = folder;
+        options.matchFolder =
+            request.options.matchFolder.isEmpty() ? folder : request.options.matchFolder;
         options.copyTo.clear();
         for (const QString &file : files) {
             if (events.publishing)
@@ -133,6 +134,8 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         if (folder.isEmpty() || (events.run.confirmCopy && !events.run.confirmCopy(folder)))
             continue;
         for (const QString &source : files) {
+            if (events.copying)
+                events.copying(source, folder);
             const QString copy = targetPath(folder, QFileInfo(source).fileName());
             if (isSameFile(copy, source)) {
                 fail({FailureKind::IsSource, copy, isSourceMessage(source)});

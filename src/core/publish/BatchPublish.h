@@ -19,7 +19,8 @@ struct BatchRequest {
     QStringList files;
     QStringList folders; // in group order
     Revision revision = Revision::None;
-    // The passes and the copy-to folders; `publishTo` and `matchFolder` are set per folder.
+    // The passes and the copy-to folders; `publishTo` is set per folder, and `matchFolder`
+    // too unless it is given.
     PublishOptions options;
     QDateTime now; // the moment of the stamps; invalid: the clock's
     // The window stops at a failed save, stamp or run; the command line tries every file and
@@ -35,6 +36,8 @@ struct BatchEvents {
     std::function<void(const QString &folder)> folderMissing;
     // A run is about to start (the progress window's label and its events).
     std::function<void(const QString &file, const QString &folder)> publishing;
+    // A copy into a copy-to folder is about to be made.
+    std::function<void(const QString &file, const QString &folder)> copying;
     // Each run's own events. `confirmCopy` is asked once per copy-to folder for the whole
     // batch, each source copied there once.
     PublishEvents run;
