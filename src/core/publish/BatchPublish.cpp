@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicWrite.h"
 #include "core/common/DateTimeSerial.h"
+#include "core/publish/BatchWrites.h"
 #include "core/workspace/documents/DocumentRules.h"
 
 #include <QDir>
@@ -35,21 +36,38 @@ bool endsTheRun(FailureKind kind)
 
 // A copy of `source` at `target`, written atomically and given the source's modification
 // time (so that a later copy can tell a target that was changed since).
+// The folder's entries are synced by the caller, once after its last file.
 Status copyKeepingTime(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Error{in.errorString(), source};
     const QByteArray bytes = in.readAll();
-    const QDateTime modified = QFileInfo(in).lastModified();
+    const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
     in.close();
-    if (Status written = common::writeFileAtomically(target, bytes); !written)
-        return written;
-    QFile out(target);
-    if (out.open(QIODevice::ReadWrite))
-        out.setFileTime(modified, QFileDevice::FileModificationTime);
-    return {};
+    return writeFileSyncingFolderLater(target, bytes, modified);
 }
+
+// The folders written to, each synced once.
+class FolderSyncs {
+public:
+    void add(const QString &folder)
+    {
+        const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        if (!m_folders.contains(clean))
+            m_folders.append(clean);
+    }
+    void syncAll()
+    {
+        for (const QString &folder : std::as_const(m_folders))
+            common::syncFolder(folder);
+        m_folders.clear();
+    }
+    ~FolderSyncs() { syncAll(); }
+
+private:
+    QStringList m_folders;
+};
 
 } // namespace
 
@@ -67,6 +85,7 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
     const QDateTime now = request.now.isValid() ? request.now : QDateTime::currentDateTime();
     const double serial = common::toDateTimeSerial(now);
     QStringList files;
+    FolderSyncs syncs; // every way out syncs the folders written to
     for (const QString &file : request.files) {
         QString reason;
         if (events.beforeFile && !events.beforeFile(file, reason)) {
@@ -74,7 +93,9 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
             return outcome;
         }
         if (request.revision != Revision::None) {
-            if (const Status stamped = restampFile(file, request.revision, serial); !stamped) {
+            syncs.add(QFileInfo(file).absolutePath());
+            if (const Status stamped = restampFile(file, request.revision, serial, false);
+                !stamped) {
                 outcome.unreadable = true;
                 fail({FailureKind::Unreadable, file, stamped.error().message});
                 if (request.stopOnFailure) {
@@ -88,6 +109,7 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         }
         files.append(file);
     }
+    syncs.syncAll();
 
     PublishEvents run = events.run;
     run.confirmCopy = {}; // no copies inside the runs: they are made once, at the end
@@ -111,6 +133,8 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         options.matchFolder =
             request.options.matchFolder.isEmpty() ? folder : request.options.matchFolder;
         options.copyTo.clear();
+        options.syncFolderEachFile = false;
+        syncs.add(folder);
         for (const QString &file : files) {
             if (events.publishing)
                 events.publishing(file, folder);
@@ -127,12 +151,14 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
                 return outcome;
             }
         }
+        syncs.syncAll();
     }
 
     // The copy-to folders: asked once each, every source copied there once.
     for (const QString &folder : request.options.copyTo) {
         if (folder.isEmpty() || (events.run.confirmCopy && !events.run.confirmCopy(folder)))
             continue;
+        syncs.add(folder);
         for (const QString &source : files) {
             if (events.copying)
                 events.copying(source, folder);
@@ -193,12 +219,27 @@ CopyOutcome copyBatch(const QStringList &files, const QStringList &folders,
         return outcome;
     }
 
+    // Each file's folder and each target folder resolved once: a copy is its own source when
+    // both folders are one and the names the same.
+    QStringList sourceFolders;
+    QStringList names;
+    for (const QString &source : files) {
+        const QFileInfo info(source);
+        sourceFolders.append(QFileInfo(info.absolutePath()).canonicalFilePath());
+        names.append(info.fileName());
+    }
+    FolderSyncs syncs;
     for (const QString &folder : folders) {
-        for (const QString &source : files) {
-            const QString copy = targetPath(folder, QFileInfo(source).fileName());
+        syncs.add(folder);
+        const QFileInfo folderInfo(folder);
+        const bool exists = folderInfo.isDir();
+        const QString canonicalFolder = exists ? folderInfo.canonicalFilePath() : QString();
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const QString &source = files[i];
+            const QString copy = targetPath(folder, names[i]);
             if (events.copying)
                 events.copying(source, folder);
-            if (isSameFile(copy, source)) {
+            if (exists && canonicalFolder == sourceFolders[i]) {
                 fail({FailureKind::IsSource, copy, isSourceMessage(source)});
                 continue;
             }
@@ -208,7 +249,7 @@ CopyOutcome copyBatch(const QStringList &files, const QStringList &folders,
                     events.keptNewer(copy);
                 continue;
             }
-            if (!QFileInfo(folder).isDir()) {
+            if (!exists) {
                 fail({FailureKind::CopyFailed, copy, folder + QLatin1String(DoesNotExistSkipping)});
                 continue;
             }
@@ -220,6 +261,7 @@ CopyOutcome copyBatch(const QStringList &files, const QStringList &folders,
             if (events.copied)
                 events.copied(outcome.copies.last());
         }
+        syncs.syncAll();
     }
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "core/publish/PublishFiles.h"
 
 #include "core/common/LineBreaks.h"
+#include "core/publish/BatchWrites.h"
 
 #include "core/common/AtomicWrite.h"
 #include "core/shell/Registry.h"
@@ -183,7 +184,10 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
             outcome.ended = true;
             return outcome;
         }
-        if (const Status written = common::writeFileAtomically(target, *bytes); !written) {
+        if (const Status written = options.syncFolderEachFile
+                                       ? common::writeFileAtomically(target, *bytes)
+                                       : writeFileSyncingFolderLater(target, *bytes);
+            !written) {
             fail(FailureKind::WriteFailed, target, written.error().message);
             outcome.ended = true;
             return outcome;

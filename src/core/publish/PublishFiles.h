@@ -28,6 +28,8 @@ struct PublishOptions {
     bool previewMode = false;
     QDateTime now; // the local date-time of every code; invalid: the clock's
     QLocale locale = QLocale::system();
+    // False: a target's folder is not synced after each file; the caller syncs it once.
+    bool syncFolderEachFile = true;
 };
 
 // The name of the replace code that holds the name-change rules instead of a replacement.

@@ -4,6 +4,7 @@
 #include "core/common/AtomicWrite.h"
 #include "core/common/DateFormat.h"
 #include "core/common/DateTimeSerial.h"
+#include "core/publish/BatchWrites.h"
 #include "core/workspace/documents/DocumentFile.h"
 #include "core/workspace/documents/DocumentRules.h"
 
@@ -174,7 +175,7 @@ QString datesReport(const RevisionDates &dates, const QLocale &locale)
            shown(dates.lastRevision);
 }
 
-Status restampFile(const QString &path, Revision revision, double serial)
+Status restampFile(const QString &path, Revision revision, double serial, bool syncFolder)
 {
     Result<workspace::LoadedText> loaded = workspace::readDocumentFile(path);
     if (!loaded)
@@ -184,7 +185,8 @@ Status restampFile(const QString &path, Revision revision, double serial)
         workspace::encodeDocument(stamped, loaded.value().format);
     if (!bytes) // the markers are ASCII: the page could not be written back before either
         return Error{QStringLiteral("The page cannot be written back in its own encoding"), path};
-    return common::writeFileAtomically(path, *bytes);
+    return syncFolder ? common::writeFileAtomically(path, *bytes)
+                      : writeFileSyncingFolderLater(path, *bytes);
 }
 
 QString logBlock(const QDateTime &when, const QStringList &files, const QStringList &folders,

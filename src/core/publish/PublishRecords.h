@@ -47,7 +47,8 @@ inline constexpr char NotKnown[] = "Not known";
 // Re-stamps the page at `path` in place: read as the editor reads it, stamped, written back
 // atomically in its own encoding and line ends. Fails, naming the file, when it cannot be read
 // or written; the page is then left as it was.
-Status restampFile(const QString &path, Revision revision, double serial);
+// With `syncFolder` false the folder's entries are left for the caller to sync.
+Status restampFile(const QString &path, Revision revision, double serial, bool syncFolder = true);
 
 // The log block of one batch publish (lines ending in '\n'): 31 "=", the moment as
 // "ddd d mmmm yyyy   hh:nn:ss", six blanks and each file's name without its folder,
