@@ -19,7 +19,7 @@ packages=(
 bench=no
 if [ "${1:-}" = "--bench" ]; then
     bench=yes
-    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools rsync)
+    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc rsync)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

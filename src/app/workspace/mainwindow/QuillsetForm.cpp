@@ -8,6 +8,8 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/preview/PreviewCommandIds.h"
+#include "app/preview/PreviewCommands.h"
 #include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
@@ -146,6 +148,8 @@ void TQuillsetMainForm::FormCreate()
                       {MenuSeparator, ids::FileListMultiPublish, ids::FileListMultiCopy});
     connect(m_filePanel->FileListBoxMenu, &QMenu::aboutToShow, this,
             [this] { m_publishing->batch().Publish1Click(); });
+    m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
+                                    {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -153,6 +157,7 @@ void TQuillsetMainForm::FormCreate()
     buildButtonBarMenu();
     m_tags->placeButtons();
     m_publishing->placeButtons();
+    m_preview->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
@@ -372,6 +377,9 @@ void TQuillsetMainForm::buildMenus()
                                MenuSeparator, ids::PublishShowDates});
             connect(publish, &QMenu::aboutToShow, this,
                     [this] { runGuarded([this] { m_publishing->batch().Publish1Click(); }); });
+            QMenu *browser = bar->addMenu(u"&Browser"_s);
+            browser->setObjectName(u"Browser1"_s);
+            m_preview->fillBrowserMenu(*browser);
         }
     }
     bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
@@ -519,6 +527,7 @@ shell::FormState TQuillsetMainForm::currentFormState() const
 
 bool TQuillsetMainForm::FormCloseQuery()
 {
+    m_preview->closeInternalBrowser();
     shell::writeFormState(store(), currentFormState());
     m_filePanel->saveAtExit();
     m_toolbars->savePositions();
@@ -617,7 +626,8 @@ void TQuillsetMainForm::buildToolbars()
     fill(m_toolbars->StdToolbar,
          {ids::FileNewBlank, ids::FileOpenFile, ids::FileSave, ids::FileClose, MenuSeparator,
           ids::EditCut, ids::EditCopy, ids::EditPaste, ids::EditUndo, MenuSeparator, ids::EditFind,
-          ids::EditReplace});
+          ids::EditReplace, MenuSeparator, ids::PreviewInternalBrowser, ids::PreviewBrowser1,
+          ids::PreviewBrowser2});
     fill(m_toolbars->EditToolbar,
          {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
           ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});
