@@ -118,6 +118,7 @@ private slots:
     void multiPublish_overFiveHundredFilesIsSaid();
     void batchWindow_renamedTabSurvivesARestartAndTempIsEmptied();
     void multiCopy_asksBeforeReplacingANewerTarget();
+    void multiCopy_saysItsFailuresInOneMessage();
     void showDates_readsTheActiveDocumentsMarkers();
     void menu_batchItemsFollowTheFileListSelection();
 };
@@ -388,6 +389,26 @@ void TestPublishTargets::multiCopy_asksBeforeReplacingANewerTarget()
              MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
     QCOMPARE(TestFolders::read(newer), QByteArray("edited on the site\n"));
     QCOMPARE(TestFolders::read(w.path(u"site/b.htm"_s)), QByteArray("new b\n"));
+}
+
+void TestPublishTargets::multiCopy_saysItsFailuresInOneMessage()
+{
+    Targets w;
+    QStringList files;
+    for (int i = 0; i < 23; ++i)
+        files.append(w.page(u"src/p%1.htm"_s.arg(i, 2, 10, QLatin1Char('0')), "p\n"));
+    const QString gone = w.path(u"gone"_s);
+    w.group({gone});
+    w.select(files);
+    finishBatchWindow();
+    w.form.commands().run(ids::PublishMultiCopy);
+    QCOMPARE(w.ui.messages.size(), 1);
+    const QStringList lines = w.ui.messages[0].text.split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines.first(), QDir::toNativeSeparators(gone + u"/p00.htm"_s) + u": "_s +
+                                QDir::toNativeSeparators(gone) + u" does not exist - skipping"_s);
+    QCOMPARE(lines.last(), u"... and 3 more"_s);
+    QCOMPARE(w.ui.messages[0].icon, MessageIcon::Warning);
 }
 
 void TestPublishTargets::showDates_readsTheActiveDocumentsMarkers()
