@@ -145,12 +145,20 @@ Result<LoadedText> readDocumentFile(const QString &path)
 
 Result<QString> readEngineText(const QString &path)
 {
+    Result<common::DecodedText> decoded = readEngineDocument(path);
+    if (!decoded)
+        return decoded.error();
+    return std::move(decoded.value().text);
+}
+
+Result<common::DecodedText> readEngineDocument(const QString &path)
+{
     // The bytes are read whole and then decoded and given CR LF breaks in one pass, in pieces
-    // side by side for a big page.
+    // side by side for a big page; they are let go as soon as the text is made.
     const Result<QByteArray> bytes = readDocumentBytes(path);
     if (!bytes)
         return bytes.error();
-    return std::move(common::decodeWithCrLfBreaks(*bytes).text);
+    return common::decodeWithCrLfBreaks(*bytes);
 }
 
 EditorDocument editorDocument(QByteArray bytes)
