@@ -1,6 +1,7 @@
 #include "core/publish/PublishFiles.h"
 
 #include "core/common/AtomicWrite.h"
+#include "core/common/CharSearch.h"
 #include "core/shell/Registry.h"
 #include "core/workspace/documents/DocumentFile.h"
 
@@ -26,8 +27,25 @@ const ReplaceCode *findCode(const QList<ReplaceCode> &codes, QStringView name)
     return nullptr;
 }
 
+// Whether the eight characters at `s` are all ASCII.
+bool eightAscii(const char16_t *s)
+{
+#if VM_CHAR_SEARCH_SSE2
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int k = 0; k < 8; ++k) {
+        if (s[k] >= 0x80)
+            return false;
+    }
+    return true;
+#endif
+}
+
 // The bytes of a published text in its page's encoding, taking no more memory than they need;
-// none when a character cannot be written in it (for UTF-8: an unpaired surrogate).
+// none when a character cannot be written in it (for UTF-8: an unpaired surrogate). Runs of
+// ASCII go eight characters at a time.
 std::optional<QByteArray> encodePage(const QString &text, common::TextEncoding encoding)
 {
     if (encoding == common::TextEncoding::Windows1252)
@@ -37,15 +55,20 @@ std::optional<QByteArray> encodePage(const QString &text, common::TextEncoding e
     const qsizetype bomBytes = encoding == common::TextEncoding::Utf8WithBom ? 3 : 0;
     // The length first, so that the bytes are made once and at their size.
     qsizetype length = bomBytes;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
+    for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n && eightAscii(s + i)) {
+            length += 8;
+            i += 8;
+            continue;
+        }
+        const char16_t c = s[i++];
         if (c < 0x80) {
             ++length;
         } else if (c < 0x800) {
             length += 2;
         } else if (!QChar::isSurrogate(c)) {
             length += 3;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        } else if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(s[i])) {
             length += 4;
             ++i;
         } else {
@@ -59,8 +82,20 @@ std::optional<QByteArray> encodePage(const QString &text, common::TextEncoding e
         *out++ = 0xBB;
         *out++ = 0xBF;
     }
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
+    for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n && eightAscii(s + i)) {
+#if VM_CHAR_SEARCH_SSE2
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+#else
+            for (int k = 0; k < 8; ++k)
+                out[k] = static_cast<unsigned char>(s[i + k]);
+#endif
+            out += 8;
+            i += 8;
+            continue;
+        }
+        const char16_t c = s[i++];
         if (c < 0x80) {
             *out++ = static_cast<unsigned char>(c);
         } else if (c < 0x800) {
@@ -71,7 +106,7 @@ std::optional<QByteArray> encodePage(const QString &text, common::TextEncoding e
             *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else {
-            const char32_t u = QChar::surrogateToUcs4(c, s[++i]);
+            const char32_t u = QChar::surrogateToUcs4(c, s[i++]);
             *out++ = static_cast<unsigned char>(0xF0 | (u >> 18));
             *out++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
             *out++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));

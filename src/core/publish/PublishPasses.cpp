@@ -46,34 +46,43 @@ char16_t folded(char16_t c)
     return QChar::toCaseFolded(c);
 }
 
-// The first place in [from, to - 1) where `first` stands followed by a character that may fold
-// to the ASCII character `second` (given folded): that character in either case, or any
-// character beyond ASCII, which the caller compares folded. Eight places at a time where SSE2
-// is there.
-qsizetype findFoldedPair(const char16_t *s, qsizetype from, qsizetype to, char16_t first,
-                         char16_t second)
+// The first place in [from, to - count) where `first` stands followed by `count` characters
+// (one to three) that may fold to the ASCII characters `rest` (given folded, each with the bit
+// 0x20): each that character in either case, or any character beyond ASCII, which the caller
+// compares folded. Eight places at a time where SSE2 is there.
+qsizetype findFoldedRun(const char16_t *s, qsizetype from, qsizetype to, char16_t first,
+                        const char16_t *rest, int count)
 {
     qsizetype i = from;
 #if VM_CHAR_SEARCH_SSE2
     const __m128i head = _mm_set1_epi16(short(first));
-    const __m128i tail = _mm_set1_epi16(short(second));
     const __m128i caseBit = _mm_set1_epi16(0x20);
     const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
     const __m128i ones = _mm_cmpeq_epi16(zero, zero);
-    for (; i + 9 <= to; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(next, beyondAscii), zero);
-        const __m128i sameLetter = _mm_cmpeq_epi16(_mm_or_si128(next, caseBit), tail);
-        const __m128i found = _mm_and_si128(
-            _mm_cmpeq_epi16(units, head), _mm_or_si128(sameLetter, _mm_andnot_si128(ascii, ones)));
+    __m128i tails[3];
+    for (int k = 0; k < count; ++k)
+        tails[k] = _mm_set1_epi16(short(rest[k]));
+    for (; i + 8 + count <= to; i += 8) {
+        __m128i found =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), head);
+        for (int k = 0; k < count; ++k) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + k + 1));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(next, beyondAscii), zero);
+            const __m128i same = _mm_cmpeq_epi16(_mm_or_si128(next, caseBit), tails[k]);
+            found = _mm_and_si128(found, _mm_or_si128(same, _mm_andnot_si128(ascii, ones)));
+        }
         if (const unsigned mask = unsigned(_mm_movemask_epi8(found)); mask != 0)
             return i + std::countr_zero(mask) / 2;
     }
 #endif
-    for (; i + 1 < to; ++i) {
-        if (s[i] == first && (char16_t(s[i + 1] | 0x20) == second || s[i + 1] >= 0x80))
+    for (; i + count < to; ++i) {
+        if (s[i] != first)
+            continue;
+        int k = 0;
+        while (k < count && (char16_t(s[i + k + 1] | 0x20) == rest[k] || s[i + k + 1] >= 0x80))
+            ++k;
+        if (k == count)
             return i;
     }
     return to;
@@ -81,8 +90,8 @@ qsizetype findFoldedPair(const char16_t *s, qsizetype from, qsizetype to, char16
 
 // The first `needle` at or after `from` in any case, as QStringView::indexOf matches it, for a
 // needle of ASCII characters that starts with one that has no other case: candidates are found
-// by that character and the next together (after "</" by the "/" and the next) and the rest
-// compared folded.
+// by that character and up to three more together (after "</" by the "/" and the next ones)
+// and the rest compared folded.
 qsizetype indexOfFolded(QStringView text, QStringView needle, qsizetype from)
 {
     const qsizetype n = needle.size();
@@ -91,23 +100,21 @@ qsizetype indexOfFolded(QStringView text, QStringView needle, qsizetype from)
     const char16_t *data = unitsOf(text);
     const char16_t *want = needle.utf16();
     const qsizetype lastStart = text.size() - n;
-    if (n == 1) {
-        const qsizetype at = findFirstOf(data, from, text.size(), std::array<char16_t, 1>{want[0]});
-        return at < text.size() ? at : -1;
-    }
     const qsizetype k = n >= 3 && want[0] == u'<' && want[1] == u'/' ? 1 : 0;
-    const char16_t second = folded(want[k + 1]);
-    // The pair search tells a letter's cases apart by the bit 0x20; a character without it is
-    // sought by the first character alone.
-    const bool byPair = (second & 0x20) != 0;
-    const qsizetype pairEnd = lastStart + k + 2;
+    // The run search tells a letter's cases apart by the bit 0x20: it takes the characters
+    // after the first up to one without it.
+    char16_t rest[3];
+    int count = 0;
+    while (count < 3 && k + 1 + count < n && (folded(want[k + 1 + count]) & 0x20) != 0) {
+        rest[count] = folded(want[k + 1 + count]);
+        ++count;
+    }
+    const qsizetype runEnd = lastStart + k + count + 1;
     qsizetype at = from + k;
     while (true) {
-        at = byPair ? findFoldedPair(data, at, pairEnd, want[k], second)
-                    : findFirstOf(data, at, pairEnd - 1, std::array<char16_t, 1>{want[k]});
-        if (!byPair && at >= pairEnd - 1)
-            return -1;
-        if (at >= pairEnd)
+        at = count > 0 ? findFoldedRun(data, at, runEnd, want[k], rest, count)
+                       : findFirstOf(data, at, runEnd, std::array<char16_t, 1>{want[k]});
+        if (at >= runEnd)
             return -1;
         const qsizetype start = at - k;
         qsizetype j = 0;
@@ -117,6 +124,20 @@ qsizetype indexOfFolded(QStringView text, QStringView needle, qsizetype from)
             return start;
         ++at;
     }
+}
+
+// Whether `needle` (ASCII) stands at `at` in any case, compared as indexOfFolded compares.
+bool matchesFoldedAt(QStringView text, qsizetype at, QStringView needle)
+{
+    if (at < 0 || text.size() - at < needle.size())
+        return false;
+    const char16_t *data = unitsOf(text) + at;
+    const char16_t *want = needle.utf16();
+    for (qsizetype j = 0; j < needle.size(); ++j) {
+        if (folded(data[j]) != folded(want[j]))
+            return false;
+    }
+    return true;
 }
 
 bool hasOneCase(QChar c)
@@ -425,29 +446,33 @@ void removeCommentsInPlace(QString &text)
     const QStringView view(text);
     NextMatch comment(view, u"<!--", Qt::CaseSensitive);
     NextMatch commentEnd(view, u"-->", Qt::CaseSensitive);
-    NextMatch script(view, u"<SCRIPT", Qt::CaseInsensitive);
     NextMatch scriptEnd(view, u"</SCRIPT>", Qt::CaseInsensitive);
-    NextMatch style(view, u"<STYLE", Qt::CaseInsensitive);
     NextMatch styleEnd(view, u"</STYLE>", Qt::CaseInsensitive);
+    const char16_t *d = unitsOf(view);
+    constexpr char16_t letterS[1] = {u's'};
     qsizetype pos = 0;
     while (true) {
         const qsizetype c = comment.from(pos);
         if (c < 0)
             break;
-        const qsizetype sc = script.from(pos);
-        const qsizetype st = style.from(pos);
+        // A script or a style that begins before the comment: the first "<s" of one.
         qsizetype at = c;
         NextMatch *end = nullptr;
         qsizetype endLength = 0;
-        if (sc >= 0 && sc < at) {
-            at = sc;
-            end = &scriptEnd;
-            endLength = 9;
-        }
-        if (st >= 0 && st < at) {
-            at = st;
-            end = &styleEnd;
-            endLength = 8;
+        for (qsizetype s = findFoldedRun(d, pos, c + 1, u'<', letterS, 1); s < c;
+             s = findFoldedRun(d, s + 1, c + 1, u'<', letterS, 1)) {
+            if (matchesFoldedAt(view, s, u"<SCRIPT")) {
+                at = s;
+                end = &scriptEnd;
+                endLength = 9;
+                break;
+            }
+            if (matchesFoldedAt(view, s, u"<STYLE")) {
+                at = s;
+                end = &styleEnd;
+                endLength = 8;
+                break;
+            }
         }
         out.copy(pos, at);
         if (!end) {
@@ -485,6 +510,36 @@ char16_t inCase(char16_t c, TagCase tagCase)
         return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
     }
     return tagCase == TagCase::Upper ? QChar(c).toUpper().unicode() : QChar(c).toLower().unicode();
+}
+
+// The characters [from, to) in the chosen case (Upper or Lower), eight at a time where they
+// are ASCII and SSE2 is there.
+void changeCase(char16_t *d, qsizetype from, qsizetype to, TagCase tagCase)
+{
+    qsizetype i = from;
+#if VM_CHAR_SEARCH_SSE2
+    const bool upper = tagCase == TagCase::Upper;
+    // The letters to change: from `low` to `high`, which are moved by 0x20.
+    const __m128i low = _mm_set1_epi16(short(upper ? u'a' - 1 : u'A' - 1));
+    const __m128i high = _mm_set1_epi16(short(upper ? u'z' + 1 : u'Z' + 1));
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    for (; i + 8 <= to; i += 8) {
+        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, beyondAscii),
+                                              _mm_setzero_si128())) != 0xFFFF) {
+            for (qsizetype k = i; k < i + 8; ++k)
+                d[k] = inCase(d[k], tagCase);
+            continue;
+        }
+        const __m128i letters =
+            _mm_and_si128(_mm_cmpgt_epi16(units, low), _mm_cmplt_epi16(units, high));
+        units = _mm_xor_si128(units, _mm_and_si128(letters, caseBit));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), units);
+    }
+#endif
+    for (; i < to; ++i)
+        d[i] = inCase(d[i], tagCase);
 }
 
 } // namespace
@@ -526,16 +581,16 @@ void changeTagCaseInPlace(QString &text, TagCase tagCase)
             pos = std::min(through + 1, size);
             continue;
         }
+        // The tag runs to the first ">" after it; its parts outside double quotes change case.
         const qsizetype gt = findFirstOf(d, lt + 1, size, std::array<char16_t, 1>{u'>'});
         if (gt == size)
             break;
-        bool quoted = false;
-        for (qsizetype i = lt; i <= gt; ++i) {
-            const char16_t c = d[i];
-            if (c == u'"')
-                quoted = !quoted;
-            else if (!quoted)
-                d[i] = inCase(c, tagCase);
+        for (qsizetype i = lt; i <= gt;) {
+            const qsizetype quote = findFirstOf(d, i, gt + 1, std::array<char16_t, 1>{u'"'});
+            changeCase(d, i, quote, tagCase);
+            if (quote > gt)
+                break;
+            i = findFirstOf(d, quote + 1, gt + 1, std::array<char16_t, 1>{u'"'}) + 1;
         }
         pos = gt + 1;
     }
@@ -592,14 +647,61 @@ QString removeBlankLines(QStringView text)
     return result;
 }
 
+namespace {
+
+// The first place in [from, to - 2) where "<" stands followed by two characters that may begin
+// "script", "pre" or "textarea" in any case: "sc", "pr" or "te" in either case, or a character
+// beyond ASCII in either place, which the caller compares folded.
+qsizetype findBlockOpening(const char16_t *s, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+    const auto pairIs = [](char16_t a, char16_t b, char16_t x, char16_t y) {
+        return char16_t(a | 0x20) == x && char16_t(b | 0x20) == y;
+    };
+#if VM_CHAR_SEARCH_SSE2
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const auto is = [](__m128i v, char16_t c) {
+        return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c)));
+    };
+    for (; i + 10 <= to; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 2));
+        const __m128i a = _mm_or_si128(first, caseBit);
+        const __m128i b = _mm_or_si128(second, caseBit);
+        const __m128i pairs = _mm_or_si128(_mm_or_si128(_mm_and_si128(is(a, u's'), is(b, u'c')),
+                                                        _mm_and_si128(is(a, u'p'), is(b, u'r'))),
+                                           _mm_and_si128(is(a, u't'), is(b, u'e')));
+        const __m128i ascii =
+            _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(first, second), beyondAscii), zero);
+        const __m128i found = _mm_and_si128(
+            _mm_cmpeq_epi16(units, lt), _mm_or_si128(pairs, _mm_andnot_si128(ascii, is(zero, 0))));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)); mask != 0)
+            return i + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; i + 2 < to; ++i) {
+        if (s[i] != u'<')
+            continue;
+        const char16_t a = s[i + 1];
+        const char16_t b = s[i + 2];
+        if (a >= 0x80 || b >= 0x80 || pairIs(a, b, u's', u'c') || pairIs(a, b, u'p', u'r') ||
+            pairIs(a, b, u't', u'e'))
+            return i;
+    }
+    return to;
+}
+
+} // namespace
+
 QList<Block> compactionBlocks(QStringView text)
 {
     QList<Block> blocks;
-    NextMatch script(text, u"<script", Qt::CaseInsensitive);
     NextMatch scriptEnd(text, u"</script", Qt::CaseInsensitive);
-    NextMatch pre(text, u"<pre", Qt::CaseInsensitive);
     NextMatch preEnd(text, u"</pre>", Qt::CaseInsensitive);
-    NextMatch area(text, u"<textarea", Qt::CaseInsensitive);
     NextMatch areaEnd(text, u"</textarea>", Qt::CaseInsensitive);
     const auto opensBlock = [&text](qsizetype at, qsizetype length) {
         if (at + length >= text.size())
@@ -607,38 +709,36 @@ QList<Block> compactionBlocks(QStringView text)
         const QChar c = text[at + length];
         return c == u'>' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
     };
-    // The next opening of a kind, at or after `from`, that is followed as it must be.
-    const auto nextOpening = [&](NextMatch &m, qsizetype from, qsizetype length, bool needsEnd) {
-        qsizetype at = m.from(from);
-        while (at >= 0 && needsEnd && !opensBlock(at, length))
-            at = m.from(at + 1);
-        return at;
-    };
+    const char16_t *d = unitsOf(text);
+    const qsizetype size = text.size();
     qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype s = nextOpening(script, pos, 7, false);
-        const qsizetype p = nextOpening(pre, pos, 4, true);
-        const qsizetype a = nextOpening(area, pos, 9, true);
-        qsizetype at = -1;
+    while (pos < size) {
+        // The first opening of any kind at or after `pos`, followed as it must be.
         NextMatch *end = nullptr;
         qsizetype openLength = 0;
         qsizetype endLength = 0;
-        for (auto [candidate, m, open, close] :
-             {std::tuple{s, &scriptEnd, qsizetype(7), qsizetype(9)},
-              std::tuple{p, &preEnd, qsizetype(4), qsizetype(6)},
-              std::tuple{a, &areaEnd, qsizetype(9), qsizetype(11)}}) {
-            if (candidate >= 0 && (at < 0 || candidate < at)) {
-                at = candidate;
-                end = m;
-                openLength = open;
-                endLength = close;
+        qsizetype at = findBlockOpening(d, pos, size);
+        for (; at < size; at = findBlockOpening(d, at + 1, size)) {
+            if (matchesFoldedAt(text, at, u"<script")) {
+                end = &scriptEnd;
+                openLength = 7;
+                endLength = 9;
+            } else if (matchesFoldedAt(text, at, u"<pre") && opensBlock(at, 4)) {
+                end = &preEnd;
+                openLength = 4;
+                endLength = 6;
+            } else if (matchesFoldedAt(text, at, u"<textarea") && opensBlock(at, 9)) {
+                end = &areaEnd;
+                openLength = 9;
+                endLength = 11;
             }
+            if (end)
+                break;
         }
-        if (at < 0)
+        if (!end)
             break;
         const qsizetype close = end->from(at + openLength);
-        const qsizetype blockEnd =
-            close < 0 ? text.size() : std::min(close + endLength, text.size());
+        const qsizetype blockEnd = close < 0 ? size : std::min(close + endLength, size);
         blocks.append({at, blockEnd});
         pos = blockEnd;
     }
