@@ -20,7 +20,6 @@ namespace {
 using common::findFirstOf;
 using common::findPair;
 
-constexpr QStringView crLf = u"\r\n";
 constexpr std::array<char16_t, 2> lineBreaks{u'\r', u'\n'};
 
 bool isLineBreak(QChar c)

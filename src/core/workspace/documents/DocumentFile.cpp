@@ -122,7 +122,15 @@ Result<QByteArray> readDocumentBytes(const QString &path)
     QFile file;
     if (const Status opened = openDocumentFile(file, path); !opened)
         return opened.error();
-    QByteArray bytes = file.readAll();
+    // Read at the size the file has (readAll grows its buffer past it on the way), then
+    // whatever it may have gained since.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 got = bytes.isEmpty() ? 0 : file.read(bytes.data(), bytes.size());
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        return unreadable(file, path);
+    bytes.truncate(got);
+    if (const QByteArray more = file.readAll(); !more.isEmpty())
+        bytes += more;
     if (file.error() != QFileDevice::NoError)
         return unreadable(file, path);
     // The file may have grown between the size check and the reading.
