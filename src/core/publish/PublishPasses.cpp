@@ -227,15 +227,26 @@ private:
 
 // A text rewritten forward over its own buffer, for a pass that never makes a text longer
 // than the part of it already read: what is written stays behind what is still to be read,
-// which the pass reads as the text it was given. `finish` cuts the text to what was written.
+// which the pass reads as the text it was given. A text shared with another is not copied
+// first: the pass writes into a new buffer as it reads the shared one, which `text` goes on
+// holding until `finish` gives it the new text, cut to what was written.
 class InPlaceWriter {
 public:
-    explicit InPlaceWriter(QString &text) : m_text(text), m_data(writable(text)) {}
-    // The buffer's own characters [from, to), where `from` is not before what is written.
+    explicit InPlaceWriter(QString &text) : m_text(text)
+    {
+        if (text.isDetached()) {
+            m_data = reinterpret_cast<char16_t *>(text.data());
+        } else {
+            m_copy = QString(text.size(), Qt::Uninitialized);
+            m_data = reinterpret_cast<char16_t *>(m_copy.data());
+        }
+        m_source = reinterpret_cast<const char16_t *>(text.constData());
+    }
+    // The text's own characters [from, to), where `from` is not before what is written.
     void copy(qsizetype from, qsizetype to)
     {
-        if (from != m_at && to > from)
-            std::memmove(m_data + m_at, m_data + from, size_t(to - from) * sizeof(char16_t));
+        if (to > from && m_source + from != m_data + m_at)
+            std::memmove(m_data + m_at, m_source + from, size_t(to - from) * sizeof(char16_t));
         m_at += to - from;
     }
     void put(char16_t c) { m_data[m_at++] = c; }
@@ -246,13 +257,21 @@ public:
         m_at += part.size();
     }
     qsizetype size() const { return m_at; }
-    void finish() { m_text.truncate(m_at); }
+    void finish()
+    {
+        if (m_copy.isNull()) {
+            m_text.truncate(m_at);
+        } else {
+            m_copy.truncate(m_at);
+            m_text = std::move(m_copy);
+        }
+    }
 
 private:
-    static char16_t *writable(QString &text) { return reinterpret_cast<char16_t *>(text.data()); }
-
     QString &m_text;
-    char16_t *m_data;
+    QString m_copy; // the new buffer of a shared text
+    char16_t *m_data = nullptr;
+    const char16_t *m_source = nullptr;
     qsizetype m_at = 0;
 };
 
@@ -511,28 +530,32 @@ char16_t inCase(char16_t c, TagCase tagCase)
     return tagCase == TagCase::Upper ? QChar(c).toUpper().unicode() : QChar(c).toLower().unicode();
 }
 
-// The characters [from, to) in the chosen case (Upper or Lower), eight at a time where they
-// are ASCII and SSE2 is there.
-void changeCase(char16_t *d, qsizetype from, qsizetype to, TagCase tagCase)
+// The characters [from, to) of a text of `size` characters in the chosen case (Upper or
+// Lower), eight at a time where they are ASCII and SSE2 is there; a short part too, its eight
+// characters written back with those beyond it unchanged.
+void changeCase(char16_t *d, qsizetype from, qsizetype to, qsizetype size, TagCase tagCase)
 {
     qsizetype i = from;
 #if VM_CHAR_SEARCH_SSE2
     const bool upper = tagCase == TagCase::Upper;
-    // The letters to change: from `low` to `high`, which are moved by 0x20.
+    // The letters to change: between `low` and `high`, which are moved by 0x20.
     const __m128i low = _mm_set1_epi16(short(upper ? u'a' - 1 : u'A' - 1));
     const __m128i high = _mm_set1_epi16(short(upper ? u'z' + 1 : u'Z' + 1));
     const __m128i caseBit = _mm_set1_epi16(0x20);
     const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
-    for (; i + 8 <= to; i += 8) {
+    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    for (; i < to && i + 8 <= size; i += 8) {
         __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, beyondAscii),
                                               _mm_setzero_si128())) != 0xFFFF) {
-            for (qsizetype k = i; k < i + 8; ++k)
+            for (qsizetype k = i; k < std::min(i + 8, to); ++k)
                 d[k] = inCase(d[k], tagCase);
             continue;
         }
-        const __m128i letters =
-            _mm_and_si128(_mm_cmpgt_epi16(units, low), _mm_cmplt_epi16(units, high));
+        const __m128i inPart =
+            _mm_cmplt_epi16(lanes, _mm_set1_epi16(short(std::min<qsizetype>(to - i, 8))));
+        const __m128i letters = _mm_and_si128(
+            inPart, _mm_and_si128(_mm_cmpgt_epi16(units, low), _mm_cmplt_epi16(units, high)));
         units = _mm_xor_si128(units, _mm_and_si128(letters, caseBit));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), units);
     }
@@ -586,7 +609,7 @@ void changeTagCaseInPlace(QString &text, TagCase tagCase)
             break;
         for (qsizetype i = lt; i <= gt;) {
             const qsizetype quote = findFirstOf(d, i, gt + 1, std::array<char16_t, 1>{u'"'});
-            changeCase(d, i, quote, tagCase);
+            changeCase(d, i, quote, size, tagCase);
             if (quote > gt)
                 break;
             i = findFirstOf(d, quote + 1, gt + 1, std::array<char16_t, 1>{u'"'}) + 1;
