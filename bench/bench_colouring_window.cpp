@@ -12,7 +12,9 @@
 #include "BenchWindow.h"
 #include "PageWriter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -64,6 +66,16 @@ QString pageFile(qint64 bytes)
 
 using bench::Window;
 
+// Runs the event loop until nothing is left to do (the work the editor leaves for later turns
+// of the event loop included), for ten seconds at most.
+void settle()
+{
+    const QDeadlineTimer deadline(10000);
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) &&
+           !deadline.hasExpired()) {
+    }
+}
+
 void ColourDocument(benchmark::State &state)
 {
     const qint64 bytes = state.range(0) * Megabyte;
@@ -106,7 +118,8 @@ void TypeOneCharacter(benchmark::State &state)
     Window w(QString::fromUtf8(pageBytes(bytes)));
     if (state.range(1) && !w.form->colouring().UseTagColouring())
         w.form->colouring().UseTagColouring1Click();
-    QApplication::processEvents();
+    // The colours a big page has left for later are all there before the typing starts.
+    settle();
     TDocumentEditor &editor = *w.editor;
     const int middle = editor.lineCount() / 2;
     const int start = editor.lineStart(middle);
@@ -125,6 +138,39 @@ void TypeOneCharacter(benchmark::State &state)
     }
 }
 
+// One character typed in the middle of a page that is one line, as a minifier writes it, and
+// taken out again, with colouring on, word wrap off or on: every editor lays out the whole line
+// again for each key.
+void TypeInOneLinePage(benchmark::State &state)
+{
+    const qint64 bytes = state.range(0) * Kilobyte;
+    static std::map<qint64, QByteArray> pages;
+    auto it = pages.find(bytes);
+    if (it == pages.end())
+        it = pages.emplace(bytes, bench::PageWriter(bench::PageLayout::minified()).page(bytes))
+                 .first;
+    Window w(QString::fromUtf8(it->second));
+    if (!w.form->colouring().UseTagColouring())
+        w.form->colouring().UseTagColouring1Click();
+    TDocumentEditor &editor = *w.editor;
+    editor.setWordWrap(state.range(1) != 0);
+    QApplication::processEvents();
+    const int middle = editor.length() / 2;
+    editor.moveCaret(std::max(0, int(editor.text().indexOf(u' ', middle))), false);
+    editor.setFocus();
+    for (auto _ : state) {
+        for (int key : {int(Qt::Key_X), int(Qt::Key_Backspace)}) {
+            const QString text = key == Qt::Key_X ? QStringLiteral("x") : QStringLiteral("\b");
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(w.editor, &press);
+            QApplication::sendEvent(w.editor, &release);
+            editor.viewport()->repaint();
+        }
+        QApplication::processEvents();
+    }
+}
+
 BENCHMARK(ColourDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Peer)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TypeOneCharacter)
@@ -134,6 +180,13 @@ BENCHMARK(TypeOneCharacter)
     ->Args({50, 0})
     ->Args({50 * 1024, 0})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeInOneLinePage)
+    ->Args({1024, 0})
+    ->Args({1024, 1})
+    ->Args({10 * 1024, 0})
+    ->Args({10 * 1024, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 class Ratios : public benchmark::ConsoleReporter {
 public:

@@ -18,16 +18,21 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -131,6 +136,58 @@ void openIntoSlot(benchmark::State &state, vm::app::TQuillsetMainForm &form, con
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// With word wrap on, the editor wraps the lines it does not show in later turns of the event
+// loop, about 10 ms at a time. Measured from the first screen of the page until the program is
+// idle again (a half second with under 5 ms of processor time): the processor time the wrapping
+// took, and the longest a 5 ms timer waited beyond its time meanwhile (how long a key would
+// wait).
+double processorMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+void backgroundWrap(benchmark::State &state, vm::app::TQuillsetMainForm &form, const QString &path)
+{
+    vm::settings::write(vm::keys::WordWrap, true);
+    for (auto _ : state) {
+        if (!openPage(form, path)) {
+            state.SkipWithError("the page cannot be opened");
+            break;
+        }
+        const double started = processorMilliseconds();
+        QElapsedTimer wall;
+        wall.start();
+        double windowStart = started;
+        QElapsedTimer window;
+        window.start();
+        double longestWait = 0;
+        const QDeadlineTimer deadline(600000);
+        while (!deadline.hasExpired()) {
+            QEventLoop loop;
+            QElapsedTimer waited;
+            waited.start();
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+            longestWait = std::max(longestWait, double(waited.nsecsElapsed()) / 1e6 - 5.0);
+            if (window.elapsed() >= 500) {
+                const double now = processorMilliseconds();
+                if (now - windowStart < 5.0)
+                    break;
+                windowStart = now;
+                window.restart();
+            }
+        }
+        state.counters["wrap_cpu_ms"] = windowStart - started;
+        state.counters["wrap_wall_ms"] = double(wall.elapsed() - window.elapsed());
+        state.counters["longest_wait_ms"] = longestWait;
+        state.PauseTiming();
+        closePage(form);
+        state.ResumeTiming();
+    }
 }
 
 using bench::TimingReporter;
@@ -291,6 +348,11 @@ int main(int argc, char **argv)
             const QString path = pageFileName(pages, megabytes);
             benchmark::RegisterBenchmark(floorName(megabytes).c_str(), readAndDecode, path)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                ("BackgroundWrap/" + std::to_string(megabytes) + "MB").c_str(),
+                [&form, path](benchmark::State &state) { backgroundWrap(state, form, path); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
             for (const bool wrap : {true, false}) {
                 benchmark::RegisterBenchmark(openName(megabytes, wrap).c_str(),
                                              [&form, path, wrap](benchmark::State &state) {

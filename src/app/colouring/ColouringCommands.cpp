@@ -157,7 +157,9 @@ void ColouringCommands::ColourDocumentTags(bool force)
         {
             // The editor paints once, when the colours are all there.
             const SuspendedUpdates held(editor);
-            resetFormatting(slot);
+            // Colouring the whole document replaces every class and line state: the editor's
+            // settings go back, the style bytes are written once.
+            applyEditorSettings(slot);
             layer(slot).colourDocument();
         }
         editor->restoreViewPlace(place);
@@ -227,9 +229,14 @@ void ColouringCommands::SetTagColours1Click()
 
 void ColouringCommands::resetFormatting(int slot)
 {
+    layer(slot).clear();
+    applyEditorSettings(slot);
+}
+
+void ColouringCommands::applyEditorSettings(int slot)
+{
     TDocumentEditor *editor = m_slots.editorOf(slot);
     const workspace::EditorSettings settings = workspace::readEditorSettings();
-    layer(slot).clear();
     editor->setFontSettings(settings);
     editor->setParagraphSettings(settings);
 }

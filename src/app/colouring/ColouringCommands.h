@@ -52,6 +52,8 @@ private:
     ClassLooks classLooks() const;
     // The editor font and paragraph settings again, every colour gone, for one slot.
     void resetFormatting(int slot);
+    // The editor's font and paragraph settings as stored, the classes untouched.
+    void applyEditorSettings(int slot);
     void typed(TDocumentEditor &editor, QChar key);
     // The colouring's part of the editor's event route.
     bool editorEvent(TDocumentEditor &editor, QEvent *event);

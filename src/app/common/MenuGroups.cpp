@@ -21,6 +21,8 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesFilePanel,
                                            Separator,
+                                           PreferencesPreview,
+                                           Separator,
                                            PreferencesButtonStyle,
                                            Separator,
                                            PreferencesSplash};

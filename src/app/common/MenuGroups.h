@@ -36,6 +36,7 @@ enum class MenuGroup {
     PreferencesColouring,
     PreferencesTags,
     PreferencesFilePanel,
+    PreferencesPreview, // Setup: the external browsers
     PreferencesButtonStyle,
     PreferencesSplash,
 

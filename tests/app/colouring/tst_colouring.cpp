@@ -12,8 +12,11 @@
 #include "app/workspace/editor/EditorCommands.h"
 #include "app/workspace/editor/HTMLFindDialog.h"
 #include "app/workspace/mainwindow/QuillsetForm.h"
+#include "core/colouring/TagColouring.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
+
+#include <Qsci/qsciscintillabase.h>
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +105,7 @@ private slots:
     void colourTags_paintsTheClassesOfTheScan();
     void colouring_changesNothingButTheLook();
     void bigDocument_showsTheWaitWindowWhileItIsColoured();
+    void bigDocument_isColouredWhereShownAtOnceAndEverywhereSoon();
     void savedFile_hasNoColour();
     void colourTags_worksWithTheOptionOff_butNothingRecoloursByItself();
     void option_onColoursNewAndLoadedDocuments_offResetsEverySlot();
@@ -204,6 +208,69 @@ void TestColouring::bigDocument_showsTheWaitWindowWhileItIsColoured()
     // It is gone once the colours are there.
     QVERIFY(w.form.findChildren<TWaitForm *>().isEmpty());
     QCOMPARE(w.letters().left(12), u"TTAAAAAAAAT"_s + u"x"_s);
+}
+
+void TestColouring::bigDocument_isColouredWhereShownAtOnceAndEverywhereSoon()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    // Some megabytes, with a comment from the second megabyte well into the third: the parts
+    // coloured after the rest start from the states their lines had.
+    const QString line = u"<P CLASS=x>Some text of a long page.</P>\r\n"_s;
+    QString big;
+    while (big.size() < 1400000)
+        big += line;
+    const int commentAt = int(big.size());
+    big += u"<!-- a comment\r\n"_s;
+    while (big.size() < 2300000)
+        big += line;
+    big += u"end -->\r\n"_s;
+    while (big.size() < 3200000)
+        big += line;
+    TDocumentEditor *editor = w.newDocument(big);
+    const auto styleAt = [editor](qsizetype at) {
+        return int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                         static_cast<unsigned long>(at)));
+    };
+    // The text is ASCII: a byte for each character.
+    const auto expectedStyles = [editor] {
+        const QByteArray utf8 = editor->text().toUtf8();
+        QByteArray classes(utf8.size(), '\0');
+        vm::colouring::ScanState state;
+        vm::colouring::scanClassBytes(utf8, state, reinterpret_cast<quint8 *>(classes.data()));
+        return classes;
+    };
+    const auto sampled = [&](const QByteArray &expected, auto ok) {
+        for (qsizetype at = 0; at < expected.size(); at += 997) {
+            if (!ok(at, int(expected.at(at))))
+                return false;
+        }
+        return true;
+    };
+
+    w.colouring.ColourTags1Click();
+    QByteArray expected = expectedStyles();
+    // Shown at once, before any event.
+    for (qsizetype at = 0; at < line.size() * 3; ++at)
+        QCOMPARE(styleAt(at), int(expected.at(at)));
+    // A class read anywhere is right at once too.
+    QCOMPARE(editor->styles().classAt(commentAt + 2000000 - 1400000), ColourClass::Comment);
+    // An edit far on, before its part has its colours: a line of its own, whose classes are
+    // those of the scan.
+    const int edited = editor->lineStart(editor->lineOf(3000000));
+    editor->select(edited, 0);
+    w.ds.replaceSelection(u"<B>bold</B>\r\n"_s);
+    expected = expectedStyles();
+    QTRY_VERIFY(sampled(expected, [&](qsizetype at, int style) { return styleAt(at) == style; }));
+    for (qsizetype at = edited - 200; at < edited + 200; ++at)
+        QCOMPARE(styleAt(at), int(expected.at(at)));
+
+    // Remove Text Formatting leaves nothing to be coloured later.
+    w.colouring.ColourTags1Click();
+    w.colouring.RemoveTextFormatting1Click(editor);
+    for (int turn = 0; turn < 200; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(sampled(expected, [&](qsizetype at, int) { return styleAt(at) == 0; }));
 }
 
 void TestColouring::savedFile_hasNoColour()

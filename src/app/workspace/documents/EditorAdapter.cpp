@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vm::app {
 
@@ -57,7 +58,72 @@ qsizetype EditorPositions::bytePosition(int designPos) const
     const long column = designPos - indexStart;
     if (column >= content)
         return lineEnd;
-    return send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, column);
+    // A place inside a surrogate pair has no byte of its own: the character's start.
+    const long at = send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, column);
+    if (at == 0 && column > 0)
+        return send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, column - 1);
+    return at;
+}
+
+QList<qsizetype> EditorPositions::bytePositions(const QList<int> &designPositions) const
+{
+    // From one position to the next a short way on, the bytes between them are counted in
+    // UTF-16 units (a lead byte one, a four-byte sequence's lead two); a long way on, or
+    // backwards, the line index finds it.
+    constexpr int walked = 4096;
+    QList<qsizetype> out;
+    out.reserve(designPositions.size());
+    const qsizetype length = byteLength();
+    QByteArrayView bytes; // the text from `base`, fetched once it is needed
+    qsizetype base = 0;
+    int design = 0;
+    qsizetype at = -1; // the byte position of `design`; none yet
+    for (const int wanted : designPositions) {
+        const int ahead = wanted - design;
+        if (at < 0 || ahead < 0 || ahead > walked) {
+            at = bytePosition(wanted);
+            design = designPosition(at);
+            out.append(at);
+            continue;
+        }
+        if (bytes.isNull() || at < base) {
+            base = at;
+            bytes = range(base, length - base);
+        }
+        qsizetype b = at - base;
+        int units = 0;
+        while (units < ahead && b < bytes.size()) {
+            // Eight ASCII bytes at a time while they lie within the way to go.
+            if (ahead - units >= 8 && b + 8 <= bytes.size()) {
+                quint64 eight;
+                std::memcpy(&eight, bytes.data() + b, 8);
+                if ((eight & 0x8080808080808080ULL) == 0) {
+                    b += 8;
+                    units += 8;
+                    continue;
+                }
+            }
+            const auto c = static_cast<unsigned char>(bytes[b]);
+            if ((c & 0xC0) != 0x80)
+                units += c >= 0xF0 ? 2 : 1;
+            ++b;
+            while (b < bytes.size() && (static_cast<unsigned char>(bytes[b]) & 0xC0) == 0x80)
+                ++b;
+        }
+        // A place inside a surrogate pair is its character's start, and one between a CR and
+        // its LF the line's end, as bytePosition has them.
+        if (units > ahead) {
+            b -= 4;
+            units -= 2;
+        } else if (b > 0 && b < bytes.size() && bytes[b - 1] == '\r' && bytes[b] == '\n') {
+            --b;
+            --units;
+        }
+        at = base + b;
+        design += units; // the design position of `at` itself
+        out.append(at);
+    }
+    return out;
 }
 
 int EditorPositions::designPosition(qsizetype bytePos) const

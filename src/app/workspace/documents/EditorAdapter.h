@@ -34,6 +34,9 @@ public:
     // The editor (byte) position of a design position, and back.
     qsizetype bytePosition(int designPosition) const;
     int designPosition(qsizetype bytePosition) const;
+    // The byte positions of many design positions at once, each as bytePosition gives it;
+    // positions in ascending order cost about the bytes between them.
+    QList<qsizetype> bytePositions(const QList<int> &designPositions) const;
     // The length of the document in design characters and in bytes.
     int designLength() const;
     qsizetype byteLength() const;

@@ -18,6 +18,8 @@ namespace {
 
 // About this many style bytes go to the editor at once when a whole document is coloured.
 constexpr qsizetype chunkBytes = qsizetype(1) << 20;
+// The hidden indicator that marks the text whose styles are left for later.
+constexpr int unstyledIndicator = 30;
 
 // The UTF-8 bytes of each UTF-16 code unit of `text`: a surrogate pair's four bytes all on its
 // first unit.
@@ -68,6 +70,7 @@ EditorStyles::EditorStyles(QsciScintilla *editor) : QObject(editor), m_editor(ed
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 onModified(position, type, length);
             });
+    send(Sci::SCI_INDICSETSTYLE, unstyledIndicator, Sci::INDIC_HIDDEN);
 }
 
 long EditorStyles::send(unsigned int message, unsigned long wParam, long lParam) const
@@ -77,6 +80,7 @@ long EditorStyles::send(unsigned int message, unsigned long wParam, long lParam)
 
 void EditorStyles::documentReplaced()
 {
+    forgetUnstyled();
     m_coloured = false;
     m_linesScanned = false;
     m_insertion.reset();
@@ -136,6 +140,7 @@ void EditorStyles::appendLineStyles(int line, int &state, QByteArray &styles) co
 
 void EditorStyles::scanAllLines()
 {
+    m_insertion.reset();
     if (m_byteScanner) {
         // The whole text in one piece, classified a megabyte at a time straight into the style
         // bytes; each line's end state as it passes.
@@ -150,11 +155,21 @@ void EditorStyles::scanAllLines()
         const TextStyles::LineEnd lineEnd = [this, &line](qsizetype, int at) {
             storeState(line++, at);
         };
+        forgetUnstyled();
+        // What the view shows is styled now, the rest of a big text in later turns of the
+        // event loop.
+        const auto [shownFrom, shownTo] =
+            length > chunkBytes ? shownBytes() : std::pair<qsizetype, qsizetype>(0, length);
         for (qsizetype from = 0; from < length; from += chunkBytes) {
             const qsizetype to = std::min(length, from + chunkBytes);
             m_byteScanner(utf8, from, to, state, reinterpret_cast<quint8 *>(styles.data()),
                           lineEnd);
-            setStyles(from, styles.left(to - from));
+            const qsizetype shownStart = std::clamp(shownFrom, from, to);
+            const qsizetype shownEnd = std::clamp(shownTo, shownStart, to);
+            markUnstyled(from, shownStart);
+            if (shownEnd > shownStart)
+                setStyles(shownStart, styles.sliced(shownStart - from, shownEnd - shownStart));
+            markUnstyled(shownEnd, to);
         }
         // The last line (without a break) ends in the state at the end of the text.
         storeState(int(send(Sci::SCI_GETLINECOUNT)) - 1, state);
@@ -280,6 +295,119 @@ int EditorStyles::scannedEndState(int line) const
     return state;
 }
 
+std::pair<qsizetype, qsizetype> EditorStyles::shownBytes() const
+{
+    const long lines = send(Sci::SCI_GETLINECOUNT);
+    const long top = send(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long rows = send(Sci::SCI_LINESONSCREEN) + 1;
+    const long first = send(Sci::SCI_DOCLINEFROMVISIBLE, top);
+    const long last = send(Sci::SCI_DOCLINEFROMVISIBLE, top + rows);
+    const qsizetype from = send(Sci::SCI_POSITIONFROMLINE, first);
+    const qsizetype to = last + 1 < lines ? send(Sci::SCI_POSITIONFROMLINE, last + 1)
+                                          : qsizetype(send(Sci::SCI_GETLENGTH));
+    return {from, to};
+}
+
+void EditorStyles::markUnstyled(qsizetype from, qsizetype to)
+{
+    if (to <= from)
+        return;
+    send(Sci::SCI_SETINDICATORCURRENT, unstyledIndicator);
+    send(Sci::SCI_SETINDICATORVALUE, 1);
+    send(Sci::SCI_INDICATORFILLRANGE, from, long(to - from));
+    m_unstyled = true;
+    if (!m_nextQueued) {
+        m_nextQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_nextQueued = false;
+            styleNextUnstyled();
+        });
+    }
+}
+
+void EditorStyles::forgetUnstyled()
+{
+    if (!m_unstyled)
+        return;
+    m_unstyled = false;
+    send(Sci::SCI_SETINDICATORCURRENT, unstyledIndicator);
+    send(Sci::SCI_INDICATORCLEARRANGE, 0, send(Sci::SCI_GETLENGTH));
+}
+
+void EditorStyles::styleUnstyled(qsizetype from, qsizetype to)
+{
+    if (!m_unstyled || !m_byteScanner)
+        return;
+    const qsizetype length = send(Sci::SCI_GETLENGTH);
+    to = std::min(to, length);
+    for (qsizetype at = std::max<qsizetype>(0, from); at < to;) {
+        const qsizetype end = send(Sci::SCI_INDICATOREND, unstyledIndicator, at);
+        if (end <= at) { // nothing is marked any more
+            m_unstyled = false;
+            return;
+        }
+        const qsizetype runEnd = std::min(to, end);
+        if (send(Sci::SCI_INDICATORVALUEAT, unstyledIndicator, at) == 0) {
+            at = runEnd;
+            continue;
+        }
+        // Whole lines, scanned from the state the line before ends in; the states stay as
+        // they are, the same scan from the same state.
+        const long lines = send(Sci::SCI_GETLINECOUNT);
+        const long firstLine = send(Sci::SCI_LINEFROMPOSITION, at);
+        const long lastLine = send(Sci::SCI_LINEFROMPOSITION, std::max(at, runEnd - 1));
+        const qsizetype lineFrom = send(Sci::SCI_POSITIONFROMLINE, firstLine);
+        const qsizetype lineTo =
+            lastLine + 1 < lines ? send(Sci::SCI_POSITIONFROMLINE, lastLine + 1) : length;
+        int state = firstLine > 0 ? storedState(int(firstLine) - 1) : -1;
+        const auto *data = reinterpret_cast<const char *>(
+            m_editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, lineFrom, long(lineTo - lineFrom)));
+        QByteArray styles(lineTo - lineFrom, Qt::Uninitialized);
+        m_byteScanner(QByteArrayView(data, lineTo - lineFrom), 0, lineTo - lineFrom, state,
+                      reinterpret_cast<quint8 *>(styles.data()), [](qsizetype, int) {});
+        const bool applying = m_applying;
+        m_applying = true;
+        setStyles(lineFrom, styles);
+        m_applying = applying;
+        send(Sci::SCI_SETINDICATORCURRENT, unstyledIndicator);
+        send(Sci::SCI_INDICATORCLEARRANGE, lineFrom, long(lineTo - lineFrom));
+        at = std::max(runEnd, lineTo);
+    }
+}
+
+void EditorStyles::styleNextUnstyled()
+{
+    if (!m_unstyled)
+        return;
+    const qsizetype length = send(Sci::SCI_GETLENGTH);
+    qsizetype at = 0;
+    if (send(Sci::SCI_INDICATORVALUEAT, unstyledIndicator, 0) == 0)
+        at = send(Sci::SCI_INDICATOREND, unstyledIndicator, 0);
+    if (at <= 0 && send(Sci::SCI_INDICATORVALUEAT, unstyledIndicator, 0) == 0)
+        at = length;
+    if (at >= length) {
+        m_unstyled = false;
+        return;
+    }
+    flush();
+    styleUnstyled(at, at + chunkBytes);
+    if (!m_nextQueued) {
+        m_nextQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_nextQueued = false;
+            styleNextUnstyled();
+        });
+    }
+}
+
+void EditorStyles::aboutToPaint()
+{
+    if (!m_unstyled)
+        return;
+    const auto [from, to] = shownBytes();
+    styleUnstyled(from, to);
+}
+
 void EditorStyles::setClasses(int designStart, int designLength, const QList<ClassRun> &runs)
 {
     flush();
@@ -288,6 +416,9 @@ void EditorStyles::setClasses(int designStart, int designLength, const QList<Cla
     const qsizetype to = p.bytePosition(designStart + designLength);
     if (to <= from)
         return;
+    // Classes given over text left for later stay: the rest of its lines gets its classes
+    // first.
+    styleUnstyled(from, to);
     // Design characters and the text's UTF-16 units are one to one.
     const QString text = p.text(from, to - from);
     QByteArray styles;
@@ -307,6 +438,7 @@ void EditorStyles::paint(int designStart, int designLength, ColourClass cls)
     const qsizetype to = p.bytePosition(designStart + designLength);
     if (to <= from)
         return;
+    styleUnstyled(from, to);
     send(Sci::SCI_STARTSTYLING, from, 0xff);
     send(Sci::SCI_SETSTYLING, to - from, long(cls));
     m_coloured = true;
@@ -314,6 +446,7 @@ void EditorStyles::paint(int designStart, int designLength, ColourClass cls)
 
 void EditorStyles::resetToPlain()
 {
+    forgetUnstyled();
     m_pending = {};
     m_insertion.reset();
     const bool any = m_coloured;
@@ -342,6 +475,7 @@ ColourClass EditorStyles::classAt(int designPos) const
     const qsizetype at = p.bytePosition(designPos);
     if (at >= p.byteLength())
         return ColourClass::Text;
+    const_cast<EditorStyles *>(this)->styleUnstyled(at, at + 1);
     const int style = int(send(Sci::SCI_GETSTYLEAT, at));
     return style > 0 && style < 4 ? ColourClass(style) : ColourClass::Text;
 }
@@ -414,6 +548,10 @@ void EditorStyles::flush()
         p.inserted = *p.typed;
     const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, p.low));
     const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, p.high));
+    // The lines of the change take their classes now: those left for later get theirs first,
+    // so that nothing coloured later undoes the typing rules.
+    styleUnstyled(send(Sci::SCI_POSITIONFROMLINE, std::max(0, firstLine - 1)),
+                  send(Sci::SCI_POSITIONFROMLINE, lastLine + 1));
     if (p.contiguous && !p.linesChanged && firstLine == lastLine) {
         // Within one line: the line's colours moved with its text; the new characters take the
         // insertion class or the class before them.

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 class QsciScintilla;
 
 namespace vm::app {
@@ -11,7 +13,10 @@ namespace vm::app {
 // The editor's side of its style door: the four classes are four Scintilla styles (plain text
 // the default style), one style byte per text byte, outside the text, its undo history and the
 // modified flag. Each line keeps the scan state at its end as its line state. Colouring a whole
-// document styles it in chunks of about a megabyte; an edit has its lines scanned again from
+// document styles it in chunks of about a megabyte: the chunks shown at once, the others in
+// later turns of the event loop, in order, one at a time, and any of them sooner when it is
+// about to be painted or its classes are read (the line states are all there at once, so any
+// chunk can be styled on its own). An edit has its lines scanned again from
 // the line before it, going on while a line's new end state differs from the one it had, and a
 // change within one line keeps the typing rules: the new characters take the insertion class,
 // or the class of the character before them.
@@ -22,6 +27,8 @@ public:
 
     // The editor loaded a fresh document.
     void documentReplaced();
+    // The editor is about to paint: what it shows is styled first.
+    void aboutToPaint();
     // The editor's font changed: the classes' styles start from it again.
     void applyLooks();
     // Styles what the edits since the last call changed (the editor calls it after every edit
@@ -54,6 +61,15 @@ private:
     void rescanLineBytes(int first, int last);
     // The state a line ends in by the scanner, from the state stored for the line before it.
     int scannedEndState(int line) const;
+    // The bytes of the lines the view shows.
+    std::pair<qsizetype, qsizetype> shownBytes() const;
+    // Chunks left for later: marked by a hidden indicator, which moves with the text.
+    void markUnstyled(qsizetype from, qsizetype to);
+    void forgetUnstyled();
+    // Styles the lines of every byte in [from, to) still left for later, from the line states.
+    void styleUnstyled(qsizetype from, qsizetype to);
+    // One chunk left for later, the first in the text; then the next turn does the next.
+    void styleNextUnstyled();
 
     QsciScintilla *m_editor;
     ClassLooks m_looks;
@@ -76,6 +92,8 @@ private:
         std::optional<colouring::ColourClass> typed;
     } m_pending;
     bool m_flushQueued = false;
+    bool m_unstyled = false; // some chunks are left for later
+    bool m_nextQueued = false;
 };
 
 } // namespace vm::app

@@ -50,7 +50,8 @@ public:
     virtual void setByteScanner(ByteScanner scanner) = 0;
     virtual void setLooks(const ClassLooks &looks) = 0;
 
-    // Every line by the line scanner, in one pass and one relayout.
+    // Every line by the line scanner, in one pass and one relayout: every earlier class, line
+    // state and insertion class is replaced.
     virtual void scanAllLines() = 0;
     // `runs` (relative to `start`) for `length` characters from `start`; the rest of each
     // line keeps its classes.

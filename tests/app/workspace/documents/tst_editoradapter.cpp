@@ -18,6 +18,7 @@ private slots:
     void positionInsideABreakOrACharacterGoesToItsStart();
     void positionsOutsideTheTextAreClamped();
     void everyPositionOfAMixedPageGoesThereAndBack();
+    void manyPositionsAtOnceAgreeWithOneAtATime();
     void lengthAndLinesCountBreaksTwice();
     void loadedTextKeepsEveryCharacter();
     void editsAreOneUndoStepAndKeepCrLfBreaks();
@@ -67,6 +68,11 @@ void TestEditorAdapter::positionInsideABreakOrACharacterGoesToItsStart()
     QCOMPARE(editor.positions().bytePosition(3), 2);
     editor.select(3, 0);
     QCOMPARE(editor.caretPosition(), 2);
+    // Design position 3 lies inside the surrogate pair of the emoji after "ab".
+    editor.loadText(u"ab\U0001F600c"_s);
+    QCOMPARE(editor.positions().bytePosition(3), 2);
+    editor.select(3, 0);
+    QCOMPARE(editor.caretPosition(), 2);
 }
 
 void TestEditorAdapter::positionsOutsideTheTextAreClamped()
@@ -102,6 +108,28 @@ void TestEditorAdapter::everyPositionOfAMixedPageGoesThereAndBack()
         QCOMPARE(byte, text.left(design).toUtf8().size());
         QCOMPARE(p.designPosition(byte), design);
     }
+}
+
+void TestEditorAdapter::manyPositionsAtOnceAgreeWithOneAtATime()
+{
+    // Every design position of a mixed page (inside breaks and surrogate pairs too), in
+    // ascending order, then steps back and jumps far ahead, outside the text as well.
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QString(i % 7, u'x') + (i % 5 == 3 ? u"\u00E9\U0001F600\u20AC"_s : QString()) +
+                (i % 11 == 4 ? u"\n"_s : u"\r\n"_s);
+    TDocumentEditor editor;
+    editor.loadText(toEditorForm(text));
+    const EditorPositions p = editor.positions();
+    QList<int> wanted;
+    for (int design = 0; design <= int(text.size()); ++design)
+        wanted.append(design);
+    wanted.append({-3, 7, 5, 5, 9000, 9001, 3, 20000, int(text.size()) + 10, 2});
+    const QList<qsizetype> bytes = p.bytePositions(wanted);
+    QCOMPARE(bytes.size(), wanted.size());
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        QVERIFY2(bytes.at(i) == p.bytePosition(wanted.at(i)),
+                 qPrintable(QString::number(wanted.at(i))));
 }
 
 void TestEditorAdapter::lengthAndLinesCountBreaksTwice()
