@@ -1256,8 +1256,10 @@ CodePieces collectCodes(QStringView text, const CodeContext &context, CodeFlags 
         const qsizetype copyTo = open;
         const QStringView name = text.mid(open + 2, close - open - 2);
         const qsizetype codeEnd = std::min(close + 2, text.size());
-        QDateTime now = context.now.isValid() ? context.now : QDateTime::currentDateTime();
-        const bool daylight = now.isDaylightTime();
+        // The date-time of the code, asked for only by the codes that show it.
+        const auto clock = [&context] {
+            return context.now.isValid() ? context.now : QDateTime::currentDateTime();
+        };
         const QString lower = name.toString().toLower();
         if (lower == u"#browser") {
             add(copyTo, {});
@@ -1297,7 +1299,7 @@ CodePieces collectCodes(QStringView text, const CodeContext &context, CodeFlags 
         } else if (lower == u"convgmt") {
             flags.convertToGmt = true;
         } else if (lower == u"gmt") {
-            out = common::zoneName(now);
+            out = common::zoneName(clock());
         } else if (lower == u"gmtadjust") {
             flags.oneHourEarlier = true;
         } else if (lower == u"last major revision" || lower == u"last minor revision") {
@@ -1306,6 +1308,8 @@ CodePieces collectCodes(QStringView text, const CodeContext &context, CodeFlags 
                 context.locale);
             bringsIn(out, name);
         } else {
+            QDateTime now = clock();
+            const bool daylight = flags.oneHourEarlier && now.isDaylightTime();
             if (flags.convertToGmt) {
                 const QDateTime utc = now.toUTC();
                 now = QDateTime(utc.date(), utc.time(), Qt::UTC);
