@@ -198,6 +198,42 @@ TEST(PageEnd, EveryLoneBreakBecomesCrLfWhereverItStands)
             << QStringView(c.text).toString().toStdString();
 }
 
+// A pass over a page its caller also holds changes only its own copy of it.
+TEST(PassesInPlace, APageSharedWithTheCallerIsLeftAsTheCallerHasIt)
+{
+    const struct {
+        const char *pass;
+        void (*run)(QString &);
+        const char16_t *page;
+        const char16_t *expected;
+    } cases[] = {
+        {"comments", removeCommentsInPlace, u"a<!-- x -->b", u"ab"},
+        {"tag case", [](QString &t) { changeTagCaseInPlace(t, TagCase::Upper); }, u"<p>x</p>",
+         u"<P>x</P>"},
+        {"blank lines", removeBlankLinesInPlace, u"a\r\n\r\nb", u"a\r\nb"},
+        {"squeeze", squeezeBlanksInPlace, u"a  b\"", u"a b\""},
+        {"joining", joinLinesInPlace, u"a\r\nb", u"a b"},
+        {"wrapping", [](QString &t) { wrapLinesInPlace(t, 2); }, u"a b c", u"a \r\nb \r\nc\r\n"},
+        {"page end", cutAfterPageEndInPlace, u"</html>\r\nx", u"</html>\r"},
+        {"line breaks", asCrLfLinesInPlace, u"a\nb", u"a\r\nb\r\n"},
+        {"codes",
+         [](QString &t) {
+             CodeFlags flags;
+             CodeContext context;
+             context.codes = {{u"x"_qs, u"long value"_qs}};
+             expandCodesInPlace(t, context, flags);
+         },
+         u"a{{x}}b", u"along valueb"},
+    };
+    for (const auto &c : cases) {
+        const QString callers = QString::fromUtf16(c.page);
+        QString page = callers;
+        c.run(page);
+        EXPECT_EQ(page, QStringView(c.expected)) << c.pass;
+        EXPECT_EQ(callers, QStringView(c.page)) << c.pass;
+    }
+}
+
 TEST(NameChanges, StarHtmRenamesOnlyAnHtmlEnding)
 {
     const QString rules = text("[[upload]]*htm");
