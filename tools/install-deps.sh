@@ -15,11 +15,13 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core tzdata
     imagemagick
+    dosfstools # a FAT image for the case-only rename test, where mounting one is allowed
 )
 bench=no
 if [ "${1:-}" = "--bench" ]; then
     bench=yes
-    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools)
+    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc
+               libglib2.0-bin) # gio trash, beside the file operations
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)
