@@ -18,6 +18,7 @@ enum class MenuGroup {
     FileFilePanel, // View as Background
     FileDocuments, // New, Open, Reopen, the saves
     FileClose,     // Close, Close All
+    FilePrinting,  // the print entries, Page Setup, Print Setup
     FileExit,
 
     EditEditing, // undo, the clipboard, selecting, finding, indenting, bookmarks

@@ -8,6 +8,7 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/printing/PrintCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
@@ -134,6 +135,7 @@ void TQuillsetMainForm::FormCreate()
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
+    m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();

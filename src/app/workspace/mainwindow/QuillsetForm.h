@@ -27,6 +27,7 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class PublishCommands;
+class PrintCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -65,6 +66,8 @@ public:
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The print entries of the File menu.
+    PrintCommands &printing() const { return *m_printing; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -169,6 +172,7 @@ private:
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
     PublishCommands *m_publishing = nullptr;
+    PrintCommands *m_printing = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
