@@ -24,9 +24,12 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesButtonStyle,
                                            Separator,
-                                           PreferencesSplash};
-constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator, PopupGoTo,      PopupAttributes,
-                                     PopupTagCheck, Separator, PopupFormatting};
+                                           PreferencesSplash,
+                                           Separator,
+                                           PreferencesHelp};
+constexpr MenuGroup popupLayout[] = {PopupEditing,    Separator,     PopupGoTo,
+                                     PopupAttributes, PopupTagCheck, Separator,
+                                     PopupFormatting, Separator,     PopupHelp};
 
 } // namespace
 

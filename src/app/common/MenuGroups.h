@@ -39,12 +39,14 @@ enum class MenuGroup {
     PreferencesFilePanel,
     PreferencesButtonStyle,
     PreferencesSplash,
+    PreferencesHelp, // Set up > Help Files
 
     PopupEditing, // the clipboard and selecting
     PopupGoTo,
     PopupAttributes,
     PopupTagCheck,
     PopupFormatting,
+    PopupHelp, // Help on <TAG>
 };
 
 // The groups of `menu` in their order, with the separators between them.

@@ -8,6 +8,7 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/help/HelpCommands.h"
 #include "app/printing/PrintCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
@@ -136,6 +137,7 @@ void TQuillsetMainForm::FormCreate()
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
+    m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
@@ -360,7 +362,9 @@ void TQuillsetMainForm::buildMenus()
                                         MenuSeparator, ids::PublishSetupPublisher});
         }
     }
-    bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
+    QMenu *help = bar->addMenu(u"&Help"_s);
+    help->setObjectName(u"Help1"_s);
+    m_help->fillMenu(*help);
 }
 
 void TQuillsetMainForm::restoreWindowState()

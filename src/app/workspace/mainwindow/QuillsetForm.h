@@ -28,6 +28,7 @@ class TagCommands;
 class TagCheckCommands;
 class PublishCommands;
 class PrintCommands;
+class HelpCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -68,6 +69,8 @@ public:
     PublishCommands &publishing() const { return *m_publishing; }
     // The print entries of the File menu.
     PrintCommands &printing() const { return *m_printing; }
+    // The Help menu and the help pointer.
+    HelpCommands &help() const { return *m_help; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -173,6 +176,7 @@ private:
     TagCheckCommands *m_tagCheck = nullptr;
     PublishCommands *m_publishing = nullptr;
     PrintCommands *m_printing = nullptr;
+    HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
