@@ -20,7 +20,7 @@ packages=(
 bench=no
 if [ "${1:-}" = "--bench" ]; then
     bench=yes
-    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools)
+    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

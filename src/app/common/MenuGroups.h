@@ -37,6 +37,7 @@ enum class MenuGroup {
     PreferencesColouring,
     PreferencesTags,
     PreferencesFilePanel,
+    PreferencesPreview, // Setup: the external browsers
     PreferencesButtonStyle,
     PreferencesSplash,
     PreferencesHelp, // Set up > Help Files

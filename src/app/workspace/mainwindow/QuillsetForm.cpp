@@ -10,6 +10,8 @@
 #include "app/common/UserInteraction.h"
 #include "app/help/HelpCommands.h"
 #include "app/printing/PrintCommands.h"
+#include "app/preview/PreviewCommandIds.h"
+#include "app/preview/PreviewCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
@@ -139,6 +141,8 @@ void TQuillsetMainForm::FormCreate()
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
     m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
+                                    {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -146,6 +150,7 @@ void TQuillsetMainForm::FormCreate()
     buildButtonBarMenu();
     m_tags->placeButtons();
     m_publishing->placeButtons();
+    m_preview->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
@@ -360,6 +365,9 @@ void TQuillsetMainForm::buildMenus()
             publish->setObjectName(u"Publish1"_s);
             m_commands->place(publish, {ids::PublishCurrentDocument, ids::PublishMultipleDocuments,
                                         MenuSeparator, ids::PublishSetupPublisher});
+            QMenu *browser = bar->addMenu(u"&Browser"_s);
+            browser->setObjectName(u"Browser1"_s);
+            m_preview->fillBrowserMenu(*browser);
         }
     }
     QMenu *help = bar->addMenu(u"&Help"_s);
@@ -509,6 +517,7 @@ shell::FormState TQuillsetMainForm::currentFormState() const
 
 bool TQuillsetMainForm::FormCloseQuery()
 {
+    m_preview->closeInternalBrowser();
     shell::writeFormState(store(), currentFormState());
     m_filePanel->saveAtExit();
     m_toolbars->savePositions();
@@ -607,7 +616,8 @@ void TQuillsetMainForm::buildToolbars()
     fill(m_toolbars->StdToolbar,
          {ids::FileNewBlank, ids::FileOpenFile, ids::FileSave, ids::FileClose, MenuSeparator,
           ids::EditCut, ids::EditCopy, ids::EditPaste, ids::EditUndo, MenuSeparator, ids::EditFind,
-          ids::EditReplace});
+          ids::EditReplace, MenuSeparator, ids::PreviewInternalBrowser, ids::PreviewBrowser1,
+          ids::PreviewBrowser2});
     fill(m_toolbars->EditToolbar,
          {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
           ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});

@@ -29,6 +29,7 @@ class TagCheckCommands;
 class PublishCommands;
 class PrintCommands;
 class HelpCommands;
+class PreviewCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -71,6 +72,8 @@ public:
     PrintCommands &printing() const { return *m_printing; }
     // The Help menu and the help pointer.
     HelpCommands &help() const { return *m_help; }
+    // The browser preview, the external browsers and the application buttons.
+    PreviewCommands &preview() const { return *m_preview; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -178,6 +181,7 @@ private:
     PrintCommands *m_printing = nullptr;
     HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
+    PreviewCommands *m_preview = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;
