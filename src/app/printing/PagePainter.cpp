@@ -16,6 +16,8 @@ using printing::ParagraphFormat;
 
 // The longest piece of one word that is measured to find how much of it fits on a row.
 constexpr qsizetype LongestMeasuredPiece = 4096;
+// The largest size of the header's and the footer's font, in points.
+constexpr double MaximumHeaderPoints = 12;
 // Rows painted between two calls of the progress.
 constexpr int RowsBetweenProgress = 32;
 
@@ -301,6 +303,9 @@ PagePainter::Outcome Layout::run()
     QFont base = m_job.font;
     base.setStyleStrategy(QFont::PreferNoShaping);
     m_headerFont = base;
+    // The header and the footer keep to a reading size whatever the text's.
+    if (m_headerFont.pointSizeF() > MaximumHeaderPoints)
+        m_headerFont.setPointSizeF(MaximumHeaderPoints);
     m_headerFont.setBold(false);
     m_headerFont.setItalic(false);
     m_headerFont.setUnderline(false);

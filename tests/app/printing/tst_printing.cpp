@@ -22,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -180,6 +181,8 @@ private Q_SLOTS:
     void cancelEndsABigPrintAtOnce();
     void theReportPrintsInsteadOfTheDocument();
     void previewPaintsTheDocument();
+    void everyJobEndsWhateverTheFontSize_data();
+    void everyJobEndsWhateverTheFontSize();
 };
 
 void PrintingTest::aColouredPagePrintedNormally()
@@ -408,6 +411,41 @@ void PrintingTest::previewPaintsTheDocument()
     w.form.commands().run(ids::FilePrintPreviewAsFormatted);
     QCOMPARE(w.dialogs->previews, 1);
     QVERIFY(pdfText(w.dialogs->pdf).contains(u"office \u03a9 fin"_s));
+}
+
+void PrintingTest::everyJobEndsWhateverTheFontSize_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pages");
+    // A line taller than the text area has a page of its own.
+    QTest::newRow("400 points, three lines") << 400 << u"a\r\nb\r\nc"_s << 3;
+    QTest::newRow("400 points, nothing") << 400 << QString() << 1;
+    QTest::newRow("1 point, a line of one word") << 1 << QString(20000, u'w') << 1;
+    QTest::newRow("10 points, tabs only") << 10 << QString(3000, u'\t') << -1;
+}
+
+void PrintingTest::everyJobEndsWhateverTheFontSize()
+{
+    QFETCH(int, points);
+    QFETCH(QString, text);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(u"out.pdf"_s));
+    PrintJob job;
+    job.text = text;
+    job.font = QFont(u"DejaVu Sans"_s, points);
+    job.header = {u"left"_s, u"right"_s};
+    QElapsedTimer clock;
+    clock.start();
+    const PagePainter::Outcome outcome =
+        PagePainter::paint(pdf, job, [&](int) { return clock.elapsed() < 20000; });
+    QVERIFY(!outcome.cancelled);
+    QVERIFY(!outcome.failed);
+    if (pages > 0)
+        QCOMPARE(outcome.pages, pages);
+    else
+        QVERIFY(outcome.pages >= 1);
 }
 
 QTEST_MAIN(PrintingTest)
