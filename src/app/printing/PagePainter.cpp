@@ -225,7 +225,12 @@ bool Layout::layOutLine(qsizetype from, qsizetype to)
             qsizetype j = i + 1;
             while (j < end && styleAt(j) == style)
                 ++j;
-            m_row.append({x, i, j - i, style});
+            // Text that follows on in the same style is drawn in one piece.
+            if (!m_row.isEmpty() && m_row.last().style == style &&
+                m_row.last().start + m_row.last().length == i)
+                m_row.last().length += j - i;
+            else
+                m_row.append({x, i, j - i, style});
             x += m_metrics[style].horizontalAdvance(m_job.text.sliced(i, j - i));
             i = j;
         }
