@@ -114,8 +114,15 @@ void HelpCommands::buildCommands()
     add(ids::PreferencesHelpFiles, "&Help Files...", HelpContextHelpFiles,
         &HelpCommands::SetupHelpFilesClick);
     m_commands.menu(SharedMenu::Preferences).add(MenuGroup::PreferencesHelp, [this](QMenu &menu) {
-        QMenu *setUp = menu.addMenu(u"&Set up"_s);
-        setUp->setObjectName(u"SetUp1"_s);
+        // Into the documents' "&Set up" when the menu has it.
+        QMenu *setUp = nullptr;
+        for (QMenu *sub : menu.findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+            if (sub->title() == u"&Set up"_s)
+                setUp = sub;
+        if (!setUp) {
+            setUp = menu.addMenu(u"&Set up"_s);
+            setUp->setObjectName(u"Setup1"_s);
+        }
         m_commands.place(setUp, {ids::PreferencesHelpFiles});
     });
     m_commands.menu(SharedMenu::EditorPopup).add(MenuGroup::PopupHelp, {ids::PopupHelpOnTag});

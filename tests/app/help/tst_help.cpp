@@ -83,6 +83,7 @@ private Q_SLOTS:
     void theBrowserHelpFile();
     void theHelpWindowClosesWithTheMainWindow();
     void everyNumberedCommandHasItsTopic();
+    void helpFilesAsksForBothPaths();
 };
 
 void HelpTest::thePointerShowsTheTopicOfADisabledCommand()
@@ -288,6 +289,25 @@ void HelpTest::everyNumberedCommandHasItsTopic()
                  qPrintable(action->objectName()));
     }
     QVERIFY(numbered > 0);
+}
+
+void HelpTest::helpFilesAsksForBothPaths()
+{
+    Window w;
+    QMenu *preferences = w.form.menuBar()->findChild<QMenu *>(u"Preferences1"_s);
+    QVERIFY(preferences);
+    QList<QMenu *> setUps;
+    for (QMenu *sub : preferences->findChildren<QMenu *>())
+        if (sub->title() == u"&Set up"_s)
+            setUps.append(sub);
+    QCOMPARE(setUps.size(), 1); // one "&Set up", holding Help Files too
+    QVERIFY(setUps.first()->actions().contains(w.action(ids::PreferencesHelpFiles)));
+    w.ui.textAnswers.enqueue(u"/lib/ref.html"_s);
+    w.ui.textAnswers.enqueue(u"/lib/browser.html"_s);
+    w.run(ids::PreferencesHelpFiles);
+    QCOMPARE(w.ui.inputRequests.size(), 2);
+    QCOMPARE(settings::read(keys::HtmlRefLibHelp), u"/lib/ref.html"_s);
+    QCOMPARE(settings::read(keys::IeHtmlHelp), u"/lib/browser.html"_s);
 }
 
 QTEST_MAIN(HelpTest)
