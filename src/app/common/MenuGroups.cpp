@@ -29,9 +29,9 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            PreferencesSplash,
                                            Separator,
                                            PreferencesHelp};
-constexpr MenuGroup popupLayout[] = {PopupEditing,    Separator,     PopupGoTo,
-                                     PopupAttributes, PopupTagCheck, Separator,
-                                     PopupFormatting, Separator,     PopupHelp};
+constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator,        PopupGoTo, PopupAttributes,
+                                     PopupTagCheck, PopupFileReports, Separator, PopupFormatting,
+                                     Separator,     PopupHelp};
 
 } // namespace
 

@@ -46,6 +46,7 @@ enum class MenuGroup {
     PopupGoTo,
     PopupAttributes,
     PopupTagCheck,
+    PopupFileReports, // the download estimate of the document
     PopupFormatting,
     PopupHelp, // Help on <TAG>
 };

@@ -1,6 +1,7 @@
 #include "core/publish/PublishFiles.h"
 
 #include "core/common/LineBreaks.h"
+#include "core/publish/BatchWrites.h"
 
 #include "core/common/AtomicWrite.h"
 #include "core/shell/Registry.h"
@@ -29,6 +30,11 @@ const ReplaceCode *findCode(const QList<ReplaceCode> &codes, QStringView name)
 }
 
 } // namespace
+
+QString isSourceMessage(const QString &source)
+{
+    return source + QLatin1String(IsSourceSkipping);
+}
 
 int lineLengthFromText(const QString &text)
 {
@@ -161,9 +167,8 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
 
         const QString target = targetPath(options.publishTo, page.fileName);
         if (isSameFile(target, source)) {
-            fail(FailureKind::WriteFailed, target, QString::fromLatin1(SourceRefusedMessage));
-            outcome.ended = true;
-            return outcome;
+            fail(FailureKind::IsSource, target, isSourceMessage(source));
+            continue;
         }
         workspace::FileFormat format = loaded.value().format;
         format.lineEnding = workspace::LineEnding::CrLf;
@@ -179,7 +184,10 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
             outcome.ended = true;
             return outcome;
         }
-        if (const Status written = common::writeFileAtomically(target, *bytes); !written) {
+        if (const Status written = options.syncFolderEachFile
+                                       ? common::writeFileAtomically(target, *bytes)
+                                       : writeFileSyncingFolderLater(target, *bytes);
+            !written) {
             fail(FailureKind::WriteFailed, target, written.error().message);
             outcome.ended = true;
             return outcome;
@@ -195,9 +203,7 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
         for (const QString &source : files) {
             const QString copy = targetPath(folder, QFileInfo(source).fileName());
             if (isSameFile(copy, source)) {
-                fail(FailureKind::CopyFailed, copy,
-                     QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
-                                                  QLatin1String(SourceRefusedMessage)));
+                fail(FailureKind::IsSource, copy, isSourceMessage(source));
                 continue;
             }
             QFile in(source);

@@ -12,6 +12,7 @@
 #include "app/printing/PrintCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
+#include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
@@ -20,6 +21,7 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/filepanel/FileListBox.h"
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/ButtonPage.h"
 #include "app/workspace/mainwindow/CreationProgress.h"
@@ -141,6 +143,15 @@ void TQuillsetMainForm::FormCreate()
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
     m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    // The batch commands publish and copy the file list's selection.
+    m_publishing->batch().fileListSelection = [this] { return m_filePanel->selection(); };
+    m_publishing->batch().fileListSelectedCount = [this] {
+        return int(m_filePanel->FileListBox1->selectedRows().size());
+    };
+    m_commands->place(m_filePanel->FileListBoxMenu,
+                      {MenuSeparator, ids::FileListMultiPublish, ids::FileListMultiCopy});
+    connect(m_filePanel->FileListBoxMenu, &QMenu::aboutToShow, this,
+            [this] { m_publishing->batch().Publish1Click(); });
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     // The commands registered since the documents were set up start as the documents say.
@@ -365,6 +376,11 @@ void TQuillsetMainForm::buildMenus()
             publish->setObjectName(u"Publish1"_s);
             m_commands->place(publish, {ids::PublishCurrentDocument, ids::PublishMultipleDocuments,
                                         MenuSeparator, ids::PublishSetupPublisher});
+            m_commands->place(publish,
+                              {MenuSeparator, ids::PublishMultiPublish, ids::PublishMultiCopy,
+                               MenuSeparator, ids::PublishShowDates});
+            connect(publish, &QMenu::aboutToShow, this,
+                    [this] { runGuarded([this] { m_publishing->batch().Publish1Click(); }); });
             QMenu *browser = bar->addMenu(u"&Browser"_s);
             browser->setObjectName(u"Browser1"_s);
             m_preview->fillBrowserMenu(*browser);
