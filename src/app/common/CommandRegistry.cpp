@@ -60,7 +60,12 @@ QAction *CommandRegistry::add(const Command &command)
     action->setProperty("helpContext", command.helpContext);
     if (command.handler) {
         connect(action, &QAction::triggered, action,
-                [this, id = command.id, handler = command.handler] {
+                [this, action, id = command.id, handler = command.handler] {
+                    bool taken = false;
+                    if (m_hook)
+                        runGuarded([&] { taken = m_hook(*action); });
+                    if (taken)
+                        return;
                     runGuarded([this, &id, &handler] {
                         for (const std::function<bool()> &route : m_routes.value(id)) {
                             if (route())

@@ -33,6 +33,8 @@ class GlobalReplaceCommands;
 class PanelFileSelection;
 class TReportPanel;
 class PublishCommands;
+class PrintCommands;
+class HelpCommands;
 class PreviewCommands;
 class FilePanelCommands;
 class CommandRegistry;
@@ -75,6 +77,10 @@ public:
     GlobalReplaceCommands &globalReplace() const { return *m_globalReplace; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The print entries of the File menu.
+    PrintCommands &printing() const { return *m_printing; }
+    // The Help menu and the help pointer.
+    HelpCommands &help() const { return *m_help; }
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
     // The file panel: drive box, folder list, mask box and file list.
@@ -186,6 +192,8 @@ private:
     GlobalReplaceCommands *m_globalReplace = nullptr;
     std::unique_ptr<PanelFileSelection> m_fileSelection;
     PublishCommands *m_publishing = nullptr;
+    PrintCommands *m_printing = nullptr;
+    HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
