@@ -9,6 +9,7 @@
 #include "core/shell/SettingsKeys.h"
 #include "core/tagcheck/SiteAnalysis.h"
 #include "core/tagcheck/TagChecker.h"
+#include "core/tags/TextTransforms.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QFile>
@@ -111,8 +112,24 @@ constexpr CommandHelp replaceHelp{"replace [OPTIONS] FILE...",
                                   "                   after a match\n"
                                   "  --find-only      count only, write nothing\n"
                                   "  --show-lines     then the line of every match"};
-constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp,     &imageSizeHelp, &publishHelp,
-                                           &copyHelp,  &analyseHelp, &replaceHelp};
+constexpr CommandHelp transformHelp{"transform ACTION [--lines FIRST-LAST] FILE",
+                                    "Print the page as a text command of the editor leaves\n"
+                                    "it, as a save would write it (the file's encoding,\n"
+                                    "byte-order mark and line breaks; UTF-8 when its\n"
+                                    "encoding cannot hold the result). FILE is never\n"
+                                    "written. ACTION is one of:\n"
+                                    "  upper, lower, sentence, initial, toggle\n"
+                                    "                   the case of the whole text\n"
+                                    "  tags-upper, tags-lower\n"
+                                    "                   the case of the tags\n"
+                                    "  remove-linespaces, remove-comments, remove-indents\n"
+                                    "  perl-comment, perl-uncomment\n"
+                                    "                   \"#\" on lines FIRST to LAST (1-based,\n"
+                                    "                   inclusive; --lines is required)\n"
+                                    "  text-only        the text-only view, as UTF-8 with LF"};
+constexpr const CommandHelp *commands[] = {&checkHelp,   &mapHelp,      &imageSizeHelp,
+                                           &publishHelp, &copyHelp,     &analyseHelp,
+                                           &replaceHelp, &transformHelp};
 
 constexpr char pagesNote[] =
     "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n";
@@ -126,6 +143,10 @@ constexpr char analyseExitNote[] =
 constexpr char replaceExitNote[] =
     "Exit status: 0 done, 1 a file could not be written, 2 a file could not be read\n"
     "(2 wins), 64 a wrong command line.\n";
+constexpr char transformExitNote[] =
+    "Exit status: 0 changed (text-only: always), 1 nothing to change (the file's\n"
+    "bytes are printed as they are), 2 FILE could not be read, 64 a wrong command\n"
+    "line.\n";
 constexpr char publishExitNote[] =
     "Exit status: 0 every copy written, 1 some were not (a wrong code, a missing\n"
     "folder, a target that is its own source, a write refused, a newer target kept;\n"
@@ -165,6 +186,7 @@ int printCommandHelp(QTextStream &out, const CommandHelp &command)
     out << (&command == &publishHelp || &command == &copyHelp ? publishExitNote
             : &command == &analyseHelp                        ? analyseExitNote
             : &command == &replaceHelp                        ? replaceExitNote
+            : &command == &transformHelp                      ? transformExitNote
                                                               : exitNote);
     return 0;
 }
@@ -733,6 +755,122 @@ int replace(const QStringList &args, QTextStream &out, QTextStream &err)
     return status;
 }
 
+// Bytes as they are on standard output (a stream without a device takes them as UTF-8).
+void writeBytes(QTextStream &out, const QByteArray &bytes)
+{
+    out.flush();
+    if (QIODevice *device = out.device())
+        device->write(bytes);
+    else
+        out << QString::fromUtf8(bytes);
+}
+
+int transform(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    using namespace Qt::StringLiterals;
+    const auto bad = [&](const QString &problem) { return usage(err, problem, transformHelp); };
+    QStringList positional;
+    std::optional<std::pair<int, int>> lines;
+    bool options = true;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (options && arg == u"--") {
+            options = false;
+        } else if (options && isHelpOption(arg)) {
+            return printCommandHelp(out, transformHelp);
+        } else if (options && arg == u"--lines") {
+            const std::optional<QString> value = optionValue(args, i);
+            if (!value)
+                return bad(QStringLiteral("--lines needs FIRST-LAST"));
+            const QStringList parts = value->split(u'-');
+            bool firstOk = false;
+            bool lastOk = false;
+            const int first = parts.size() == 2 ? parts[0].toInt(&firstOk) : 0;
+            const int last = parts.size() == 2 ? parts[1].toInt(&lastOk) : 0;
+            if (!firstOk || !lastOk || first < 1 || last < first)
+                return bad(QStringLiteral("--lines needs FIRST-LAST, 1 <= FIRST <= LAST"));
+            lines = std::pair{first - 1, last - 1};
+        } else if (options && arg.startsWith(u"--")) {
+            return bad(QStringLiteral("unknown option \"%1\"").arg(arg));
+        } else {
+            positional.append(arg);
+        }
+    }
+    if (positional.size() != 2)
+        return bad(QStringLiteral("give one ACTION and one FILE"));
+    const QString &action = positional[0];
+    const QString &path = positional[1];
+    static const QStringList actions{
+        u"upper"_s,           u"lower"_s,          u"sentence"_s,     u"initial"_s,
+        u"toggle"_s,          u"tags-upper"_s,     u"tags-lower"_s,   u"remove-linespaces"_s,
+        u"remove-comments"_s, u"remove-indents"_s, u"perl-comment"_s, u"perl-uncomment"_s,
+        u"text-only"_s};
+    if (!actions.contains(action))
+        return bad(QStringLiteral("unknown ACTION \"%1\"").arg(action));
+    const bool perl = action.startsWith(u"perl-");
+    if (perl != lines.has_value())
+        return bad(perl ? QStringLiteral("%1 needs --lines").arg(action)
+                        : QStringLiteral("--lines is only for the Perl marks"));
+
+    Result<workspace::LoadedText> loaded = workspace::readDocumentFile(path);
+    if (!loaded) {
+        err << "vellumark-cli: " << path << ": " << loaded.error().message << '\n';
+        return unreadableFile;
+    }
+    QString text = loaded->text;
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    if (action == u"text-only") {
+        QString shown = tags::textOnly(text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        writeBytes(out, shown.toUtf8());
+        return 0;
+    }
+    std::optional<workspace::TextEdit> edit;
+    const auto caseMode = [&]() {
+        return action == u"upper"      ? tags::CaseMode::Upper
+               : action == u"lower"    ? tags::CaseMode::Lower
+               : action == u"sentence" ? tags::CaseMode::Sentence
+               : action == u"initial"  ? tags::CaseMode::Initial
+                                       : tags::CaseMode::Toggle;
+    };
+    if (action == u"tags-upper" || action == u"tags-lower")
+        edit = tags::setTagCase(text, action == u"tags-upper", 0, 0);
+    else if (action == u"remove-linespaces")
+        edit = tags::removeLinespaces(text, 0, 0);
+    else if (action == u"remove-comments")
+        edit = tags::removeComments(text, 0, 0);
+    else if (action == u"remove-indents")
+        edit = tags::removeIndents(text, 0, 0);
+    else if (perl) {
+        const int last = std::min(lines->second, tags::lineCount(text) - 1);
+        edit = action == u"perl-comment" ? tags::perlCommentLines(text, lines->first, last, 0, 0)
+                                         : tags::perlUncommentLines(text, lines->first, last, 0, 0);
+    } else
+        edit = tags::changeSelectionCase(text, 0, int(text.size()), caseMode());
+
+    if (!edit) {
+        if (action == u"remove-comments")
+            err << tags::NoCommentsMessage << '\n';
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "vellumark-cli: " << path << ": " << file.errorString() << '\n';
+            return unreadableFile;
+        }
+        writeBytes(out, file.readAll());
+        return findingsFound;
+    }
+    text.replace(edit->start, edit->removed, edit->inserted);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    workspace::FileFormat format = loaded->format;
+    std::optional<QByteArray> bytes = workspace::encodeDocument(text, format);
+    if (!bytes) {
+        format.encoding = common::TextEncoding::Utf8;
+        bytes = workspace::encodeDocument(text, format);
+    }
+    writeBytes(out, bytes.value_or(QByteArray()));
+    return 0;
+}
+
 } // namespace
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -764,6 +902,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return analyse(args.mid(1), out, err);
     if (command == u"replace")
         return replace(args.mid(1), out, err);
+    if (command == u"transform")
+        return transform(args.mid(1), out, err);
     err << "vellumark-cli: unknown command \"" << command << "\" (try --help)\n";
     return usageError;
 }
