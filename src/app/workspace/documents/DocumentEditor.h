@@ -15,6 +15,7 @@ namespace vm::app {
 
 class EditorAccessibleEvents;
 class EditorStyles;
+class EditorTagMarks;
 
 // The editor of one document slot: plain text only (pastes drop their formatting), the Tab key
 // typed into the text, the selection kept visible without the focus, its own modified flag and
@@ -109,6 +110,9 @@ public:
     // The style door (tag colours) and the event route.
     TextStyles &styles();
     EditorEvents &events() { return *m_events; }
+    // The matching-tag aid: the tag at the caret and its partner marked, Ctrl+Shift+M to go to
+    // the partner.
+    EditorTagMarks &tagMarks() { return *m_tagMarks; }
 
     // Loads `text` ('\n' line breaks) as a fresh document: no undo history, not modified, the
     // caret at the start.
@@ -205,6 +209,7 @@ private:
     EditorEvents *m_events;
     EditorStyles *m_styles;
     EditorAccessibleEvents *m_accessibleEvents = nullptr;
+    EditorTagMarks *m_tagMarks = nullptr;
 };
 
 } // namespace vm::app
