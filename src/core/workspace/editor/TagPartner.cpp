@@ -374,6 +374,16 @@ TagPartner findTagPartner(const ByteReader &text, qint64 caret, qint64 bound)
     return Search(text, bound).run(caret);
 }
 
+bool isVoidElement(QByteArrayView lowerCaseName)
+{
+    return isVoid(lowerCaseName.toByteArray());
+}
+
+bool endTagMayBeOmitted(QByteArrayView lowerCaseName)
+{
+    return mayOmitEnd(lowerCaseName.toByteArray());
+}
+
 ByteReader bytesReader(QByteArrayView bytes)
 {
     return {bytes.size(),

@@ -51,6 +51,11 @@ struct TagPartner {
 // counted; comments, and the text of SCRIPT and STYLE elements, are passed over.
 TagPartner findTagPartner(const ByteReader &text, qint64 caret, qint64 bound = PartnerSearchBound);
 
+// Elements that have no end tag (names in lower case), and those whose end tag a page may
+// leave out.
+bool isVoidElement(QByteArrayView lowerCaseName);
+bool endTagMayBeOmitted(QByteArrayView lowerCaseName);
+
 // A reader over bytes held in memory.
 ByteReader bytesReader(QByteArrayView bytes);
 
