@@ -188,6 +188,7 @@ inline constexpr FlagValue MetaUsDateFormat{MainKey, "Meta USDateFormat", false}
 // Main key: the editing aids (Preferences > Editing Aids), each read when an editor is made and
 // written when its menu item is chosen.
 inline constexpr FlagValue MatchingTagAid{MainKey, "Matching Tag", true};
+inline constexpr FlagValue TagCompletionAid{MainKey, "Tag Completion", true};
 
 // "Form State": the main window frame and panels, written when the main window closes.
 inline constexpr FlagValue FormMaximized{FormStateKey, "Maximized", true};

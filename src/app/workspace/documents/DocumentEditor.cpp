@@ -2,6 +2,7 @@
 
 #include "app/workspace/documents/EditorAccessible.h"
 #include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/documents/EditorCompletion.h"
 #include "app/workspace/documents/EditorStyles.h"
 #include "app/workspace/documents/EditorTagMarks.h"
 #include "core/common/LineBreaks.h"
@@ -124,6 +125,8 @@ TDocumentEditor::TDocumentEditor(QWidget *parent)
             m_tagMarks->goToPartner();
     });
     addAction(toPartner);
+    m_completion = new EditorCompletion(this);
+    m_completion->setEnabled(settings::read(keys::TagCompletionAid));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection stays visible while another window has the focus, in the same colours.
     const QPalette p = palette();
@@ -646,6 +649,10 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (m_completion->beforeKey(event)) {
+        editDone();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (m_typingLimit && !isReadOnly()) {
@@ -669,6 +676,7 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     QsciScintilla::keyPressEvent(event);
+    m_completion->afterKey(event);
     editDone();
 }
 

@@ -14,6 +14,7 @@
 namespace vm::app {
 
 class EditorAccessibleEvents;
+class EditorCompletion;
 class EditorStyles;
 class EditorTagMarks;
 
@@ -113,6 +114,8 @@ public:
     // The matching-tag aid: the tag at the caret and its partner marked, Ctrl+Shift+M to go to
     // the partner.
     EditorTagMarks &tagMarks() { return *m_tagMarks; }
+    // The completion aid: element names, attributes and values offered as a tag is typed.
+    EditorCompletion &completion() { return *m_completion; }
 
     // Loads `text` ('\n' line breaks) as a fresh document: no undo history, not modified, the
     // caret at the start.
@@ -210,6 +213,7 @@ private:
     EditorStyles *m_styles;
     EditorAccessibleEvents *m_accessibleEvents = nullptr;
     EditorTagMarks *m_tagMarks = nullptr;
+    EditorCompletion *m_completion = nullptr;
 };
 
 } // namespace vm::app
