@@ -189,6 +189,7 @@ inline constexpr FlagValue MetaUsDateFormat{MainKey, "Meta USDateFormat", false}
 // written when its menu item is chosen.
 inline constexpr FlagValue MatchingTagAid{MainKey, "Matching Tag", true};
 inline constexpr FlagValue TagCompletionAid{MainKey, "Tag Completion", true};
+inline constexpr FlagValue CloseElementAid{MainKey, "Close Element", false};
 
 // "Form State": the main window frame and panels, written when the main window closes.
 inline constexpr FlagValue FormMaximized{FormStateKey, "Maximized", true};

@@ -127,6 +127,7 @@ TDocumentEditor::TDocumentEditor(QWidget *parent)
     addAction(toPartner);
     m_completion = new EditorCompletion(this);
     m_completion->setEnabled(settings::read(keys::TagCompletionAid));
+    m_completion->setClosingElements(settings::read(keys::CloseElementAid));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection stays visible while another window has the focus, in the same colours.
     const QPalette p = palette();

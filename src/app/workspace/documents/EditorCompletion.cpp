@@ -3,6 +3,7 @@
 #include "core/common/AppPaths.h"
 #include "core/tagcheck/TagChecker.h"
 #include "core/tags/TagCompletion.h"
+#include "core/workspace/editor/TagPartner.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -114,12 +115,35 @@ bool EditorCompletion::beforeKey(QKeyEvent *event)
     }
 }
 
+void EditorCompletion::closeElement()
+{
+    const QsciScintilla &editor = *m_editor;
+    const workspace::ByteReader bytes{
+        send(Sci::SCI_GETLENGTH), [&editor](qint64 from, qint64 to) {
+            const long at = editor.SendScintilla(Sci::SCI_GETRANGEPOINTER,
+                                                 static_cast<unsigned long>(from), long(to - from));
+            return QByteArrayView(reinterpret_cast<const char *>(at), to - from);
+        }};
+    const long caret = send(Sci::SCI_GETCURRENTPOS);
+    const QByteArray endTag = workspace::endTagFor(bytes, caret);
+    if (endTag.isEmpty())
+        return;
+    // An undo step of its own: undo takes back the end tag and leaves the typed '>'.
+    send(Sci::SCI_BEGINUNDOACTION);
+    m_editor->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret),
+                            endTag.constData());
+    send(Sci::SCI_ENDUNDOACTION);
+}
+
 void EditorCompletion::afterKey(QKeyEvent *event)
 {
-    if (!m_enabled || m_editor->isReadOnly() ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (m_editor->isReadOnly() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return;
     const QString text = event->text();
+    if (m_closing && text == u">")
+        closeElement();
+    if (!m_enabled)
+        return;
     if (text.size() != 1 || !startsList(text.front()) || listShown())
         return;
     const long caret = send(Sci::SCI_GETCURRENTPOS);

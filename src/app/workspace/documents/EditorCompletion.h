@@ -13,6 +13,9 @@ namespace vm::app {
 // blank in its start tag and the choices of a list attribute at its value. Tab or a click takes
 // the chosen word, Escape or typing on puts the list away; Enter takes a word only once the
 // arrow keys chose it, else it puts the list away and types its line break.
+//
+// Closing elements, when on: the ">" typed at the end of a start tag of an element that takes
+// an end tag puts that end tag after the caret, as an undo step of its own.
 class EditorCompletion : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +23,8 @@ public:
 
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
+    void setClosingElements(bool on) { m_closing = on; }
+    bool closesElements() const { return m_closing; }
 
     // A key before the editor takes it: true when the list took it.
     bool beforeKey(QKeyEvent *event);
@@ -34,7 +39,10 @@ private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     QsciScintilla *m_editor;
+    void closeElement();
+
     bool m_enabled = false;
+    bool m_closing = false;
     bool m_arrowed = false;
     QStringList m_offered;
 };

@@ -151,7 +151,37 @@ public:
         return result;
     }
 
+    QByteArray endTag(qint64 caret)
+    {
+        if (caret < 2 || m_bytes.at(caret - 1) != '>')
+            return {};
+        const qint64 lt = tagStart(caret);
+        if (lt < 0 || m_bytes.at(lt + 1) == '/')
+            return {};
+        const QByteArray name = nameAt(lt + 1);
+        if (name.isEmpty() || isVoid(name) || tagEnd(lt, TagReach) != caret - 1 ||
+            m_bytes.at(caret - 2) == '/' || insideTag(lt) || hidden(lt, {}))
+            return {};
+        QByteArray written("</");
+        for (qint64 p = lt + 1; p < lt + 1 + name.size(); ++p)
+            written.append(char(m_bytes.at(p)));
+        return written + '>';
+    }
+
 private:
+    // A '<' before `lt` with no '>' between: `lt` is in that tag, in a quoted value.
+    bool insideTag(qint64 lt)
+    {
+        for (qint64 p = lt - 1; p >= 0 && lt - p <= TagReach; --p) {
+            const int c = m_bytes.at(p);
+            if (c == '>')
+                return false;
+            if (c == '<')
+                return true;
+        }
+        return false;
+    }
+
     static constexpr qint64 NotFound = -1;
     static constexpr qint64 TooFar = -2;
 
@@ -372,6 +402,13 @@ TagPartner findTagPartner(const ByteReader &text, qint64 caret, qint64 bound)
     if (caret < 0 || caret > text.size)
         return {};
     return Search(text, bound).run(caret);
+}
+
+QByteArray endTagFor(const ByteReader &text, qint64 caret)
+{
+    if (caret < 0 || caret > text.size)
+        return {};
+    return Search(text, PartnerSearchBound).endTag(caret);
 }
 
 bool isVoidElement(QByteArrayView lowerCaseName)

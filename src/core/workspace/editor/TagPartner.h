@@ -51,6 +51,11 @@ struct TagPartner {
 // counted; comments, and the text of SCRIPT and STYLE elements, are passed over.
 TagPartner findTagPartner(const ByteReader &text, qint64 caret, qint64 bound = PartnerSearchBound);
 
+// The end tag for the start tag whose '>' is just before `caret` ("</B>" for "<B>", in the case
+// the name was written in); empty when that '>' ends no start tag, or one of a void element, or
+// one that closes itself, or one inside a comment or a script.
+QByteArray endTagFor(const ByteReader &text, qint64 caret);
+
 // Elements that have no end tag (names in lower case), and those whose end tag a page may
 // leave out.
 bool isVoidElement(QByteArrayView lowerCaseName);

@@ -24,6 +24,9 @@ private slots:
     void tab_takesTheWord_enterOnlyAChosenOne();
     void typingOn_putsTheListAway();
     void aidOff_typingIsAsBefore();
+    void closeElement_insertsTheEndTag_andUndoTakesItBackAlone();
+    void closeElement_notForVoidElementsCommentsOrValues_data();
+    void closeElement_notForVoidElementsCommentsOrValues();
 
 private:
     struct Typing : MainWindowFixture {
@@ -159,6 +162,49 @@ void TestCompletion::aidOff_typingIsAsBefore()
     QTest::keyClicks(w.editor, u"<IMG "_s);
     QVERIFY(!w.completion().listShown());
     QCOMPARE(w.editor->text(), u"<ta\t<IMG "_s);
+    // Closing elements is off unless chosen.
+    QVERIFY(!w.completion().closesElements());
+    QTest::keyClicks(w.editor, u"><B>"_s);
+    QCOMPARE(w.editor->text(), u"<ta\t<IMG ><B>"_s);
+}
+
+void TestCompletion::closeElement_insertsTheEndTag_andUndoTakesItBackAlone()
+{
+    Typing w([](MainWindowFixture &) { settings::write(keys::CloseElementAid, true); });
+    QVERIFY(w.start(u"text"_s));
+    w.editor->select(4, 0);
+    QTest::keyClicks(w.editor, u" <Em>"_s);
+    QTRY_COMPARE(w.editor->text(), u"text <Em></Em>"_s);
+    QCOMPARE(w.editor->caretPosition(), 9);
+    QTest::keyClicks(w.editor, u"x"_s);
+    QCOMPARE(w.editor->text(), u"text <Em>x</Em>"_s);
+    w.editor->undo();
+    QCOMPARE(w.editor->text(), u"text <Em></Em>"_s);
+    w.editor->undo();
+    QCOMPARE(w.editor->text(), u"text <Em>"_s);
+}
+
+void TestCompletion::closeElement_notForVoidElementsCommentsOrValues_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a void element") << QString() << u"<BR>"_s;
+    QTest::newRow("an end tag") << QString() << u"</B>"_s;
+    QTest::newRow("a tag that closes itself") << QString() << u"<DIV/>"_s;
+    QTest::newRow("inside a comment") << u"<!-- "_s << u"<B>"_s;
+    QTest::newRow("inside a script") << u"<SCRIPT>if (a "_s << u"<b>"_s;
+    QTest::newRow("inside a quoted value") << u"<A TITLE=\""_s << u"<B>"_s;
+}
+
+void TestCompletion::closeElement_notForVoidElementsCommentsOrValues()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    Typing w([](MainWindowFixture &) { settings::write(keys::CloseElementAid, true); });
+    QVERIFY(w.start(before));
+    w.editor->select(w.editor->length(), 0);
+    QTest::keyClicks(w.editor, typed);
+    QCOMPARE(w.editor->text(), before + typed);
 }
 
 QTEST_MAIN(TestCompletion)

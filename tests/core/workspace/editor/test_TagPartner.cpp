@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace vm::workspace;
 using Kind = TagPartner::Kind;
@@ -140,4 +141,31 @@ TEST(TagPartner, partnerNearby_readsLittleOfABigPage)
     EXPECT_EQ(found.partner.start, filler.size() + 7);
     // The look back for a comment or a script goes to the bound.
     EXPECT_LT(page.read, PartnerSearchBound + 512 * 1024);
+}
+
+TEST(TagPartner, endTagFor_theStartTagJustEnded)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"<B>|", "</B>"},
+        {"<table border=1>|", "</table>"},
+        {"<Div class=\"a b\">|", "</Div>"},
+        {"text <P>|more", "</P>"},
+        {"</B>|", ""},
+        {"<BR>|", ""},
+        {"<img src=a.gif>|", ""},
+        {"<DIV/>|", ""},
+        {"<A HREF=\"a>|", ""},
+        {"<A TITLE=\"<B>|", ""},
+        {"<!-- <B>| -->", ""},
+        {"<SCRIPT>if (a <b>|", ""},
+        {"<!DOCTYPE html>|", ""},
+        {"a >|", ""},
+        {"<B>x|", ""},
+        {"|", ""},
+    };
+    for (const auto &[page, expected] : cases) {
+        SCOPED_TRACE(page);
+        const Marked m = marked(page);
+        EXPECT_EQ(endTagFor(bytesReader(m.text), m.caret).toStdString(), expected);
+    }
 }
