@@ -3,11 +3,16 @@
 // colours untouched.
 #include "common/MainWindowFixture.h"
 
+#include "app/common/CommandRegistry.h"
+#include "app/workspace/documents/EditorCompletion.h"
 #include "app/workspace/documents/EditorTagMarks.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
+#include <QMenu>
 #include <QTest>
+
+#include <functional>
 
 using namespace vm::app;
 using namespace Qt::StringLiterals;
@@ -60,6 +65,7 @@ private slots:
     void marksFollowTheCaretAndTyping();
     void goToPartner_jumpsThereAndBack();
     void aidOff_marksNothingAndTypingIsAsBefore();
+    void editingAidsMenu_turnsEachAidOnAndOffInEveryEditor();
 };
 
 void TestTagMarks::caretInATag_marksItAndItsPartner_data()
@@ -158,6 +164,49 @@ void TestTagMarks::aidOff_marksNothingAndTypingIsAsBefore()
     editor->select(1, 0);
     QTest::keyClick(editor, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(editor->caretPosition(), 1);
+}
+
+void TestTagMarks::editingAidsMenu_turnsEachAidOnAndOffInEveryEditor()
+{
+    MainWindowFixture w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *first = w.loadDocument(u"<B>x</B>"_s);
+    TDocumentEditor *second = w.loadDocument(u"<I>y</I>"_s);
+    QVERIFY(first != second);
+    const auto *menu = w.form.findChild<QMenu *>(u"EditingAids1"_s);
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), u"Editing &Aids"_s);
+    QStringList items;
+    for (const QAction *a : menu->actions())
+        items.append(a->text() + (a->isChecked() ? u" on"_s : u" off"_s));
+    QCOMPARE(items, (QStringList{u"&Matching Tag on"_s, u"Tag &Completion on"_s,
+                                 u"C&lose the Element off"_s}));
+
+    const struct {
+        const char *id;
+        const keys::FlagValue &key;
+        std::function<bool(TDocumentEditor &)> on;
+    } aids[] = {
+        {"Preferences.MatchingTag", keys::MatchingTagAid,
+         [](TDocumentEditor &e) { return e.tagMarks().isEnabled(); }},
+        {"Preferences.TagCompletion", keys::TagCompletionAid,
+         [](TDocumentEditor &e) { return e.completion().isEnabled(); }},
+        {"Preferences.CloseElement", keys::CloseElementAid,
+         [](TDocumentEditor &e) { return e.completion().closesElements(); }},
+    };
+    for (const auto &aid : aids) {
+        QAction *action = w.form.commands().action(QString::fromLatin1(aid.id));
+        const bool was = action->isChecked();
+        action->trigger();
+        QCOMPARE(action->isChecked(), !was);
+        QCOMPARE(settings::read(aid.key), !was);
+        QCOMPARE(aid.on(*first), !was);
+        QCOMPARE(aid.on(*second), !was);
+    }
+    // Turned off, the marks go at once.
+    first->select(1, 0);
+    first->tagMarks().update();
+    QCOMPARE(shown(first->tagMarks().outlinedTags()), QString());
 }
 
 QTEST_MAIN(TestTagMarks)
