@@ -23,8 +23,9 @@ const tags::CompletionWords &completionWords()
 {
     static const tags::CompletionWords words = [] {
         tags::CompletionWords w;
-        w.attributes =
-            tags::AttributeTable::load(common::findDataFile(QStringLiteral("html40.att")));
+        w.attributes = tags::AttributeTable::load(
+            QStringList{common::findDataFile(QLatin1String(tags::AttributeFileName)),
+                        common::findDataFile(QLatin1String(tags::CurrentAttributeFileName))});
         QStringList names = w.attributes.tags();
         names += tagcheck::pairedTags();
         names += tagcheck::optionalEndTags();

@@ -20,6 +20,7 @@ private slots:
     void elementNames_inThePagesCase_data();
     void elementNames_inThePagesCase();
     void attributesOfImg_andTheChoicesOfAValue();
+    void currentHtml_elementsAndAttributes();
     void endTag_offersTheInnermostOpenElementFirst();
     void tab_takesTheWord_enterOnlyAChosenOne();
     void typingOn_putsTheListAway();
@@ -86,6 +87,21 @@ void TestCompletion::attributesOfImg_andTheChoicesOfAValue()
     QCOMPARE(w.completion().offered().first(), u"TOP"_s);
     QTest::keyClick(w.editor, Qt::Key_Tab);
     QTRY_COMPARE(w.editor->text(), u"<IMG ALIGN=TOP"_s);
+}
+
+void TestCompletion::currentHtml_elementsAndAttributes()
+{
+    Typing w;
+    QVERIFY(w.start());
+    QTest::keyClicks(w.editor, u"<a"_s);
+    QTRY_VERIFY(w.completion().listShown());
+    QVERIFY(w.completion().offered().contains(u"article"_s));
+    QVERIFY(w.completion().offered().contains(u"aside"_s));
+    QTest::keyClick(w.editor, Qt::Key_Escape);
+    QTest::keyClicks(w.editor, u"<VIDEO "_s);
+    QTRY_VERIFY(w.completion().listShown());
+    QVERIFY(w.completion().offered().contains(u"CONTROLS"_s));
+    QVERIFY(w.completion().offered().contains(u"POSTER"_s));
 }
 
 void TestCompletion::endTag_offersTheInnermostOpenElementFirst()
