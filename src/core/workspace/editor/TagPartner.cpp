@@ -15,6 +15,10 @@ namespace {
 // forward its '>' may be.
 constexpr qint64 Piece = 64 * 1024;
 constexpr qint64 TagReach = 64 * 1024;
+// How far back the look for an open comment or script goes: further back, the tag is taken
+// for one in the text. Comments and scripts are rarely longer, and the look runs at every
+// move of the caret into a tag.
+constexpr qint64 ContextReach = 256 * 1024;
 // Longer names are no element's.
 constexpr qsizetype LongestName = 64;
 
@@ -284,13 +288,13 @@ private:
     }
 
     // Whether the tag at `lt` is inside a comment or the text of a script or a style: the
-    // nearest comment or raw-text tag before it tells; none within the bound, it is not.
+    // nearest comment or raw-text tag before it tells; none within ContextReach, it is not.
     // `endOf` is the name of the end tag at `lt`, which ends a script rather than lies in it.
     bool hidden(qint64 lt, const QByteArray &endOf)
     {
         const bool endsRawText = isRawText(endOf);
         for (qint64 p = lt - 1;; --p) {
-            if (lt - p > m_bound)
+            if (lt - p > std::min(m_bound, ContextReach))
                 return false;
             const int c = m_bytes.at(p);
             if (c < 0)

@@ -139,8 +139,8 @@ TEST(TagPartner, partnerNearby_readsLittleOfABigPage)
     const TagPartner found = findTagPartner(page.reader(), caret);
     ASSERT_EQ(int(found.kind), int(Kind::Matched));
     EXPECT_EQ(found.partner.start, filler.size() + 7);
-    // The look back for a comment or a script goes to the bound.
-    EXPECT_LT(page.read, PartnerSearchBound + 512 * 1024);
+    // The look back for a comment or a script is short.
+    EXPECT_LT(page.read, 512 * 1024);
 }
 
 TEST(TagPartner, endTagFor_theStartTagJustEnded)
