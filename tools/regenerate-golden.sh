@@ -28,3 +28,16 @@ for page in "$root"/tests/core/tagcheck/golden/*.htm; do
     "$cli" map "$page" >"$base.map"
     echo "wrote $(basename "$base").report and .map"
 done
+
+# The table builder: each table read back and written again.
+if [[ -x "$build/bin/core_tests" ]]; then
+    VELLUMARK_UPDATE_GOLDEN=1 "$build/bin/core_tests" --gtest_filter='*GoldenTables*' >/dev/null
+    echo "wrote tests/core/tags/golden/*.out"
+fi
+
+# The image index pages, written by the engine test itself.
+if [[ -x "$build/bin/core_tests" ]]; then
+    VELLUMARK_UPDATE_GOLDEN=1 "$build/bin/core_tests" \
+        --gtest_filter='FileReports.imageIndexPages_golden' >/dev/null
+    echo "wrote tests/core/workspace/filepanel/golden/*.out"
+fi

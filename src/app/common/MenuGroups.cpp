@@ -21,11 +21,13 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesFilePanel,
                                            Separator,
+                                           PreferencesPreview,
+                                           Separator,
                                            PreferencesButtonStyle,
                                            Separator,
                                            PreferencesSplash};
-constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator, PopupGoTo,      PopupAttributes,
-                                     PopupTagCheck, Separator, PopupFormatting};
+constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator,        PopupGoTo, PopupAttributes,
+                                     PopupTagCheck, PopupFileReports, Separator, PopupFormatting};
 
 } // namespace
 

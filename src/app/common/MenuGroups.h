@@ -36,6 +36,7 @@ enum class MenuGroup {
     PreferencesColouring,
     PreferencesTags,
     PreferencesFilePanel,
+    PreferencesPreview, // Setup: the external browsers
     PreferencesButtonStyle,
     PreferencesSplash,
 
@@ -43,6 +44,7 @@ enum class MenuGroup {
     PopupGoTo,
     PopupAttributes,
     PopupTagCheck,
+    PopupFileReports, // the download estimate of the document
     PopupFormatting,
 };
 

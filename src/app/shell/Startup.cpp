@@ -1,5 +1,7 @@
 #include "app/shell/Startup.h"
 
+#include "app/preview/BrowserStartup.h"
+
 #include "app/common/ApplicationTitle.h"
 #include "app/common/ErrorReporting.h"
 #include "app/common/UserInteraction.h"
@@ -124,6 +126,7 @@ void LaterStarts::activate()
 
 int runVellumark(int argc, char *argv[])
 {
+    prepareInternalBrowser();
     VellumarkApplication app(argc, argv);
     // The program's own name for paths; never the display name, which Qt would append to
     // every window caption.

@@ -8,6 +8,7 @@
 #include "app/common/UserInteraction.h"
 #include "app/tags/HTMLAttForm.h"
 #include "app/tags/HTMLDate.h"
+#include "app/tags/TableCommands.h"
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/UserDefForm.h"
 #include "app/workspace/documents/DocumentCommands.h"
@@ -169,6 +170,7 @@ TagCommands::TagCommands(ButtonPageHost &window, CommandRegistry &commands,
     DoubleParaTags = settings::read(keys::DoubleParaTags);
     buildCommands();
     buildLists();
+    m_tables = new TableCommands(*this, window, commands);
     for (int i = 0; i < workspace::SlotCount; ++i)
         m_slots.editorOf(i)->events().subscribe(
             EditorEvents::Subscriber::Tags, [this](QEvent *event) { return editorEvent(event); });
@@ -197,6 +199,31 @@ void TagCommands::InsertTag(const QString &startText, const QString &endText, in
     const tags::TagInsertion insertion =
         tags::insertTag(selected, atStart, editor->length(), sel.start, startText, endText,
                         lineBreaks, LastClickShift);
+    editor->applyEdit(insertion.edit);
+    if (m_colouring.UseTagColouring())
+        m_colouring.ColourTagRange(insertion.colourStart, insertion.colourLength);
+    editor->revealCaret();
+    editor->setFocus();
+}
+
+void TagCommands::ReplaceSelection(const QString &text)
+{
+    if (!m_slots.SlotInUse()) {
+        hideLists();
+        return;
+    }
+    TDocumentEditor *editor = m_slots.GetEditor();
+    if (!editor)
+        return;
+    LastStartTag = text;
+    LastEndTag.clear();
+    LastLineBreaks = 0;
+    const DesignSelection sel = editor->selection();
+    // The selection goes in the same edit as the text, so one undo takes both back.
+    tags::TagInsertion insertion =
+        tags::insertTag(QString(), std::nullopt, editor->length(), sel.start, text, QString(), 0,
+                        tags::ClickModifiers{});
+    insertion.edit.removed = sel.length;
     editor->applyEdit(insertion.edit);
     if (m_colouring.UseTagColouring())
         m_colouring.ColourTagRange(insertion.colourStart, insertion.colourLength);
@@ -387,6 +414,7 @@ void TagCommands::placeButtons()
     using Place = ButtonPageHost::DropDownPlace;
     m_window.addDropDownList(AlignListBox, button(ids::TagsParaButton), Place::UnderButton, true,
                              true);
+    m_tables->placeButtons();
     m_window.addDropDownList(OtherStyleDropList, button(ids::TagsOtherFontButtonClick),
                              Place::UnderButton, true);
     m_window.addDropDownList(DoctypeList, button(ids::TagsDoctypeButtonClick), Place::UnderButton,
@@ -535,6 +563,20 @@ void TagCommands::ParaPrefsClick()
     DoubleParaTags = !DoubleParaTags;
     m_commands.action(ids::PreferencesDoubleParaTags)->setChecked(DoubleParaTags);
     settings::write(keys::DoubleParaTags, DoubleParaTags);
+}
+
+void TagCommands::ShowAlignList(QToolButton *under, const QString &stem)
+{
+    AlignStem = stem;
+    toggleList(AlignListBox, under);
+    if (!AlignListBox->isVisible() || !under || !AlignListBox->parentWidget())
+        return;
+    // Under the button that opened it, their right edges together.
+    const QPoint corner = under->mapTo(AlignListBox->parentWidget()->window(),
+                                       QPoint(under->width(), under->height()));
+    const QPoint inParent =
+        AlignListBox->parentWidget()->mapFrom(AlignListBox->parentWidget()->window(), corner);
+    AlignListBox->move(inParent.x() - AlignListBox->width(), inParent.y());
 }
 
 void TagCommands::AlignListBoxClick(const QString &item)

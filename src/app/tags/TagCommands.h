@@ -20,6 +20,7 @@ class CommandRegistry;
 class DocumentCommands;
 class DocumentSlots;
 class ButtonPageHost;
+class TableCommands;
 class TDocumentEditor;
 
 // The tag commands: InsertTag, through which nearly every piece of markup reaches a document,
@@ -39,6 +40,10 @@ public:
     // undo step. The caret ends before the end text. Alt or Ctrl recorded by the last mouse
     // event leave out the start or the end text.
     void InsertTag(const QString &startText, const QString &endText, int lineBreaks);
+    // Puts `text` in place of the active document's selection as one undo step, whatever
+    // modifiers were recorded, the caret after it; remembered for Repeat Last Tag as InsertTag's
+    // start text.
+    void ReplaceSelection(const QString &text);
 
     // The pair of the last InsertTag, for Repeat Last Tag.
     QString LastStartTag;
@@ -55,6 +60,14 @@ public:
 
     // Places the buttons on the pages.
     void placeButtons();
+    // A button on page `page` that runs the command `commandId`; a press on it copies the keys
+    // held (`recordsModifiers`) or clears them. Nullptr when the page or the command is missing.
+    QToolButton *addButton(int page, const QString &commandId, const QString &caption,
+                           bool recordsModifiers);
+    // The alignment list toggled under `under`, completing `stem` ("<TH", "<TR", "<TD").
+    void ShowAlignList(QToolButton *under, const QString &stem);
+    // The table commands of the "Tables" page.
+    TableCommands &tables() const { return *m_tables; }
 
     // Handlers.
     void ParaButtonClick(bool fromButton);
@@ -103,8 +116,6 @@ protected:
 private:
     void buildCommands();
     void buildLists();
-    QToolButton *addButton(int page, const QString &commandId, const QString &caption,
-                           bool recordsModifiers);
     void toggleList(QWidget *list, QToolButton *under);
     void hideLists();
     void insertFromList(QListWidget *list, const QString &item);
@@ -116,6 +127,7 @@ private:
     DocumentCommands &m_documents;
     DocumentSlots &m_slots;
     ColouringCommands &m_colouring;
+    TableCommands *m_tables = nullptr;
     QHash<QString, QToolButton *> m_buttons;
     QHash<QObject *, bool> m_recordsModifiers; // button -> copies (true) or clears (false)
     QList<QToolButton *> m_userButtons;

@@ -158,6 +158,8 @@ inline constexpr FlagValue BrowserFullSize{MainKey, "BrowserFullSize", true};
 inline constexpr StringValue Ie3Path{MainKey, "IE3Path", ""};           // first external browser
 inline constexpr StringValue NetscapePath{MainKey, "NetscapePath", ""}; // second external browser
 inline constexpr FlagValue PrePublish{MainKey, "PrePublish", true};
+// "Work Offline" of the internal browser: only local files and previewed pages load.
+inline constexpr FlagValue UserOffline{MainKey, "GlobalUserOffline", false};
 
 // Main key: tag colouring, read at start-up and written together by the tag-colour dialog.
 inline constexpr FlagValue ColouredTags{MainKey, "Coloured Tags", false};

@@ -8,6 +8,9 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/preview/PreviewCommandIds.h"
+#include "app/preview/PreviewCommands.h"
+#include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
@@ -16,6 +19,7 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/filepanel/FileListBox.h"
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/ButtonPage.h"
 #include "app/workspace/mainwindow/CreationProgress.h"
@@ -135,6 +139,17 @@ void TQuillsetMainForm::FormCreate()
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    // The batch commands publish and copy the file list's selection.
+    m_publishing->batch().fileListSelection = [this] { return m_filePanel->selection(); };
+    m_publishing->batch().fileListSelectedCount = [this] {
+        return int(m_filePanel->FileListBox1->selectedRows().size());
+    };
+    m_commands->place(m_filePanel->FileListBoxMenu,
+                      {MenuSeparator, ids::FileListMultiPublish, ids::FileListMultiCopy});
+    connect(m_filePanel->FileListBoxMenu, &QMenu::aboutToShow, this,
+            [this] { m_publishing->batch().Publish1Click(); });
+    m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
+                                    {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -142,6 +157,7 @@ void TQuillsetMainForm::FormCreate()
     buildButtonBarMenu();
     m_tags->placeButtons();
     m_publishing->placeButtons();
+    m_preview->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
@@ -356,6 +372,14 @@ void TQuillsetMainForm::buildMenus()
             publish->setObjectName(u"Publish1"_s);
             m_commands->place(publish, {ids::PublishCurrentDocument, ids::PublishMultipleDocuments,
                                         MenuSeparator, ids::PublishSetupPublisher});
+            m_commands->place(publish,
+                              {MenuSeparator, ids::PublishMultiPublish, ids::PublishMultiCopy,
+                               MenuSeparator, ids::PublishShowDates});
+            connect(publish, &QMenu::aboutToShow, this,
+                    [this] { runGuarded([this] { m_publishing->batch().Publish1Click(); }); });
+            QMenu *browser = bar->addMenu(u"&Browser"_s);
+            browser->setObjectName(u"Browser1"_s);
+            m_preview->fillBrowserMenu(*browser);
         }
     }
     bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
@@ -503,6 +527,7 @@ shell::FormState TQuillsetMainForm::currentFormState() const
 
 bool TQuillsetMainForm::FormCloseQuery()
 {
+    m_preview->closeInternalBrowser();
     shell::writeFormState(store(), currentFormState());
     m_filePanel->saveAtExit();
     m_toolbars->savePositions();
@@ -601,7 +626,8 @@ void TQuillsetMainForm::buildToolbars()
     fill(m_toolbars->StdToolbar,
          {ids::FileNewBlank, ids::FileOpenFile, ids::FileSave, ids::FileClose, MenuSeparator,
           ids::EditCut, ids::EditCopy, ids::EditPaste, ids::EditUndo, MenuSeparator, ids::EditFind,
-          ids::EditReplace});
+          ids::EditReplace, MenuSeparator, ids::PreviewInternalBrowser, ids::PreviewBrowser1,
+          ids::PreviewBrowser2});
     fill(m_toolbars->EditToolbar,
          {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
           ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});

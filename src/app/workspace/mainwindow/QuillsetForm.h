@@ -27,6 +27,7 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class PublishCommands;
+class PreviewCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -65,6 +66,8 @@ public:
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The browser preview, the external browsers and the application buttons.
+    PreviewCommands &preview() const { return *m_preview; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -170,6 +173,7 @@ private:
     TagCheckCommands *m_tagCheck = nullptr;
     PublishCommands *m_publishing = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
+    PreviewCommands *m_preview = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

@@ -1,5 +1,6 @@
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 
+#include "app/preview/PreviewCommandIds.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "core/workspace/mainwindow/ToolbarPositions.h"
@@ -75,6 +76,9 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         // Selects the whole element around the caret.
         {ids::EditExtendSelection, "edit-select-all"},
         {ids::EditSelectTag, "edit-select"},
+        {ids::PreviewInternalBrowser, "internet-web-browser"},
+        {ids::PreviewBrowser1, "vellumark-browser-1"},
+        {ids::PreviewBrowser2, "vellumark-browser-2"},
     };
 }
 

@@ -43,6 +43,16 @@ QList<QToolButton *> addButtons(TButtonPage *page, int count)
     return buttons;
 }
 
+// A page of no buttons of its own, made the active one (every page of the window has some).
+TButtonPage *emptyPage(TQuillsetMainForm &form)
+{
+    auto *page = new TButtonPage(form.ButtonsPage);
+    form.ButtonsPage->addTab(page, u"Empty"_s);
+    form.ButtonPages.append(page);
+    form.ButtonsPage->setCurrentWidget(page);
+    return page;
+}
+
 int visibleCount(const QList<QToolButton *> &buttons)
 {
     int n = 0;
@@ -109,9 +119,7 @@ void TestMainWindow::shiftArrows_narrowPageHidesButtonsAndShiftingRevealsThem()
     MainWindowFixture w;
     w.form.resize(700, 400);
     showAndWait(w.form);
-    // The "Apps" page has no buttons of its own yet.
-    w.form.ButtonsPage->setCurrentIndex(11);
-    TButtonPage *page = w.form.buttonPage(11);
+    TButtonPage *page = emptyPage(w.form);
     const QList<QToolButton *> buttons = addButtons(page, 30); // 780 pixels of buttons
     w.form.UpdateButtonArrows();
     QVERIFY(page->width() < 700);
@@ -160,8 +168,7 @@ void TestMainWindow::shiftArrows_pageThatFits_leavesBothArrowsDisabled()
     MainWindowFixture w;
     w.form.resize(900, 400);
     showAndWait(w.form);
-    w.form.ButtonsPage->setCurrentIndex(11);
-    TButtonPage *page = w.form.buttonPage(11);
+    TButtonPage *page = emptyPage(w.form);
     const QList<QToolButton *> buttons = addButtons(page, 4);
     QList<int> lefts;
     for (const QToolButton *b : buttons)
@@ -182,8 +189,7 @@ void TestMainWindow::shiftArrows_controlsTaggedFromThousand_areNeverShownByAShif
     MainWindowFixture w;
     w.form.resize(900, 400);
     showAndWait(w.form);
-    w.form.ButtonsPage->setCurrentIndex(11);
-    TButtonPage *page = w.form.buttonPage(11);
+    TButtonPage *page = emptyPage(w.form);
     addButtons(page, 2);
     auto *level = new QToolButton;
     level->setFixedSize(24, 24);
@@ -243,8 +249,8 @@ void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
     showAndWait(w.form);
     w.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    w.form.ButtonsPage->setCurrentIndex(11);
-    addButtons(w.form.buttonPage(11), 30);
+    TButtonPage *page = emptyPage(w.form);
+    addButtons(page, 30);
     const int standard = w.form.toolbars().StdToolbar->sizeHint().width();
     QVERIFY(standard != 289);
 
@@ -255,7 +261,6 @@ void TestMainWindow::normalView_shiftF12Twice_snapsThenWidens()
     const int widened = w.form.SplitIt1->sizes().value(0);
     QVERIFY2(widened < standard, qPrintable(QString::number(widened)));
     // View All gives the pages room for every button: none lies beyond the right arrow.
-    TButtonPage *page = w.form.buttonPage(11);
     QTRY_VERIFY(!page->RightArrow->isEnabled());
 
     // View All never narrows the pages again.
