@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core tzdata
+    poppler-utils # pdftotext, pdfinfo and pdftoppm read the printing tests' PDFs
     imagemagick
     dosfstools # a FAT image for the case-only rename test, where mounting one is allowed
 )

@@ -8,6 +8,8 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/help/HelpCommands.h"
+#include "app/printing/PrintCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
 #include "app/publish/PublishBatchCommands.h"
@@ -138,6 +140,8 @@ void TQuillsetMainForm::FormCreate()
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
+    m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
+    m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     // The batch commands publish and copy the file list's selection.
     m_publishing->batch().fileListSelection = [this] { return m_filePanel->selection(); };
@@ -382,7 +386,9 @@ void TQuillsetMainForm::buildMenus()
             m_preview->fillBrowserMenu(*browser);
         }
     }
-    bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
+    QMenu *help = bar->addMenu(u"&Help"_s);
+    help->setObjectName(u"Help1"_s);
+    m_help->fillMenu(*help);
 }
 
 void TQuillsetMainForm::restoreWindowState()

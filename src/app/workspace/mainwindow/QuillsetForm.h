@@ -27,6 +27,8 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class PublishCommands;
+class PrintCommands;
+class HelpCommands;
 class PreviewCommands;
 class FilePanelCommands;
 class CommandRegistry;
@@ -66,6 +68,10 @@ public:
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The print entries of the File menu.
+    PrintCommands &printing() const { return *m_printing; }
+    // The Help menu and the help pointer.
+    HelpCommands &help() const { return *m_help; }
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
     // The file panel: drive box, folder list, mask box and file list.
@@ -172,6 +178,8 @@ private:
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
     PublishCommands *m_publishing = nullptr;
+    PrintCommands *m_printing = nullptr;
+    HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
