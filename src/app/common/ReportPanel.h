@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/PrintableReport.h"
+
 #include "core/tagcheck/SiteAnalysis.h"
 
 #include <QList>
@@ -24,7 +26,7 @@ namespace vm::app {
 // status labels and the two counters), shown in place of the document tabs while a report is
 // written or read. The analysis writes it, and so do the other commands that leave a report;
 // the view is theirs in turn, and its contents stay until the next one clears it.
-class TReportPanel : public QWidget {
+class TReportPanel : public QWidget, public PrintableReport {
     Q_OBJECT
 public:
     explicit TReportPanel(QWidget *parent = nullptr);
@@ -42,7 +44,13 @@ public:
     void showReport();
     // Hides the view and shows the document tabs as they were.
     void closeReport();
-    bool isShowing() const { return m_showing; }
+    bool isShowing() const override { return m_showing; }
+    // What the print entries print while the view shows: its lines and its print title.
+    QString reportText() const override { return lines().join(QStringLiteral("\r\n")); }
+    QString reportTitle() const override
+    {
+        return m_printTitle.isEmpty() ? PrintableReport::reportTitle() : m_printTitle;
+    }
 
     // The contents: emptied, given the paragraph indents (first line 20, left 30, right 5
     // points), a line appended in its kind's style, size and colour.

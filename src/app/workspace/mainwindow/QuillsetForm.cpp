@@ -10,9 +10,9 @@
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
 #include "app/help/HelpCommands.h"
-#include "app/printing/PrintCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
+#include "app/printing/PrintCommands.h"
 #include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
@@ -147,6 +147,8 @@ void TQuillsetMainForm::FormCreate()
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
+    // While the report view shows, the print entries print the report.
+    m_printing->setReport(ReportPanel);
     m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     m_fileSelection = std::make_unique<PanelFileSelection>(*m_filePanel);
