@@ -1,5 +1,6 @@
 #include "cli/CliMain.h"
 
+#include "core/common/LineBreaks.h"
 #include "core/common/VersionNo.h"
 #include "core/imagemap/ImageSize.h"
 #include "core/publish/BatchPublish.h"
@@ -817,12 +818,9 @@ int transform(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "vellumark-cli: " << path << ": " << loaded.error().message << '\n';
         return unreadableFile;
     }
-    QString text = loaded->text;
-    text.replace(u'\n', QStringLiteral("\r\n"));
+    QString text = common::withCrLfBreaks(loaded->text);
     if (action == u"text-only") {
-        QString shown = tags::textOnly(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        writeBytes(out, shown.toUtf8());
+        writeBytes(out, common::withLfBreaks(tags::textOnly(text)).toUtf8());
         return 0;
     }
     std::optional<workspace::TextEdit> edit;
@@ -860,7 +858,7 @@ int transform(const QStringList &args, QTextStream &out, QTextStream &err)
         return findingsFound;
     }
     text.replace(edit->start, edit->removed, edit->inserted);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = common::withLfBreaks(text);
     workspace::FileFormat format = loaded->format;
     std::optional<QByteArray> bytes = workspace::encodeDocument(text, format);
     if (!bytes) {

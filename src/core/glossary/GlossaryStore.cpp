@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicWrite.h"
 #include "core/common/IniFile.h"
+#include "core/common/LineBreaks.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
@@ -39,8 +40,7 @@ bool isValidTitle(const QString &title)
 
 QByteArray itemFileBytes(const QString &text, common::TextEncoding encoding)
 {
-    QString withBreaks = text;
-    withBreaks.replace(u'\n', QStringLiteral("\r\n"));
+    QString withBreaks = common::withCrLfBreaks(text);
     if (!text.isEmpty())
         withBreaks += u"\r\n";
     if (std::optional<QByteArray> bytes = common::encodeText(withBreaks, encoding))
@@ -54,8 +54,7 @@ std::optional<ItemText> itemFileText(const QByteArray &bytes)
         return std::nullopt;
     common::DecodedText decoded = common::decodeText(bytes);
     QString &text = decoded.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    text = common::withLfBreaks(common::withCrLfBreaksFromAny(std::move(text)));
     if (text.endsWith(u'\n'))
         text.chop(1);
     return ItemText{std::move(text), decoded.encoding};
