@@ -10,6 +10,7 @@
 #include "app/common/UserInteraction.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
+#include "app/scripts/ScriptCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
@@ -139,6 +140,7 @@ void TQuillsetMainForm::FormCreate()
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
+    m_scripts = new ScriptCommands(this, *m_commands, *m_documents, *m_filePanel);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -147,6 +149,7 @@ void TQuillsetMainForm::FormCreate()
     m_tags->placeButtons();
     m_publishing->placeButtons();
     m_preview->placeButtons();
+    m_scripts->placeButton(m_toolbars->EditToolbar);
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);

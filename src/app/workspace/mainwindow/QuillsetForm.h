@@ -28,6 +28,7 @@ class TagCommands;
 class TagCheckCommands;
 class PublishCommands;
 class PreviewCommands;
+class ScriptCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -68,6 +69,7 @@ public:
     PublishCommands &publishing() const { return *m_publishing; }
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
+    ScriptCommands &scripts() const { return *m_scripts; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -174,6 +176,7 @@ private:
     PublishCommands *m_publishing = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
+    ScriptCommands *m_scripts = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

@@ -1,0 +1,152 @@
+#include "app/scripts/ScriptCommands.h"
+
+#include "app/common/CommandMenu.h"
+#include "app/common/CommandRegistry.h"
+#include "app/common/UserInteraction.h"
+#include "app/imagemap/GetImageSize.h"
+#include "app/scripts/HTMLNewButtonScript.h"
+#include "app/scripts/ScriptCommandIds.h"
+#include "app/workspace/documents/DocumentCommands.h"
+#include "app/workspace/documents/DocumentEditor.h"
+#include "app/workspace/documents/DocumentSlots.h"
+#include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/filepanel/FilePanel.h"
+#include "core/imagemap/ImageSize.h"
+#include "core/shell/RelativeReference.h"
+#include "core/workspace/documents/DocumentRules.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vm::app {
+
+namespace {
+
+constexpr int ScriptsHelpContext = 2600;
+
+qint64 imageSize(const QString &path, QChar selector)
+{
+    const auto format = imagemap::formatForPath(path);
+    if (!format || path.isEmpty())
+        return 0;
+    return GetImageSize(path, selector, *format).toLongLong();
+}
+
+} // namespace
+
+ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
+                               DocumentCommands &documents, FilePanelCommands &filePanel)
+    : QObject(window), m_window(window), m_commands(commands), m_documents(documents),
+      m_filePanel(filePanel)
+{
+    auto &c = m_commands;
+    c.addEditorCommand({.id = ids::ScriptsTimeLimitedImage,
+                        .text = u"Time-limited Image"_s,
+                        .needsDocument = true,
+                        .helpContext = ScriptsHelpContext},
+                       [this](TDocumentEditor *editor) { Newimage1Click(editor); });
+    c.addEditorCommand({.id = ids::ScriptsLastModifiedDate,
+                        .text = u"\"Last Modified\" Date"_s,
+                        .needsDocument = true,
+                        .helpContext = ScriptsHelpContext},
+                       [this](TDocumentEditor *editor) { LastModifiedDate1Click(editor); });
+    // The help topic on scripts; the help commands answer it.
+    c.add({.id = ids::ScriptsHelp,
+           .text = u"&Help on Scripts"_s,
+           .handler = [] {},
+           .helpContext = ScriptsHelpContext});
+
+    ScriptsMenu = new QMenu(window);
+    ScriptsMenu->setObjectName(u"ScriptsMenu"_s);
+    c.place(ScriptsMenu, {ids::ScriptsTimeLimitedImage, ids::ScriptsLastModifiedDate, MenuSeparator,
+                          ids::ScriptsHelp});
+    QAction *tools = c.add({.id = ids::ToolsScripts, .text = u"S&cripts"_s});
+    tools->setMenu(ScriptsMenu);
+    c.menu(SharedMenu::Tools).add(MenuGroup::ToolsScripts, {ids::ToolsScripts});
+}
+
+void ScriptCommands::placeButton(QToolBar *toolbar)
+{
+    ScriptsButton = new QToolButton(toolbar);
+    ScriptsButton->setObjectName(u"ScriptsButton"_s);
+    ScriptsButton->setText(u"Scripts"_s);
+    ScriptsButton->setToolTip(u"Menu of JavaScripts"_s);
+    ScriptsButton->setMenu(ScriptsMenu);
+    ScriptsButton->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addSeparator();
+    toolbar->addWidget(ScriptsButton);
+}
+
+QString ScriptCommands::documentFolder() const
+{
+    return shell::documentFolder(m_documents.documentSlots().filePath(),
+                                 m_filePanel.currentFolder());
+}
+
+bool ScriptCommands::untitled() const
+{
+    const QString path = m_documents.documentSlots().filePath();
+    return path.isEmpty() || workspace::isUntitledCaption(path);
+}
+
+QString ScriptCommands::imageReference(const QString &path) const
+{
+    if (path.isEmpty())
+        return {};
+    if (untitled())
+        return QFileInfo(path).fileName();
+    return shell::relativeReference(path, documentFolder());
+}
+
+void ScriptCommands::apply(TDocumentEditor *editor, const scripts::ScriptPlan &plan)
+{
+    if (!plan.message.isEmpty())
+        showMessage(plan.message, MessageIcon::Warning);
+    if (!plan.edit)
+        return;
+    editor->applyEdit(*plan.edit);
+    editor->revealCaret();
+}
+
+void ScriptCommands::Newimage1Click(TDocumentEditor *editor)
+{
+    TNewButtonScriptForm form(m_filePanel.currentFolder(), m_window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    scripts::TimeLimitedOptions o;
+    o.from = form.DateEdit->date();
+    o.period = form.PeriodEdit->value();
+    const QString image = form.ImageEdit->text();
+    o.source = imageReference(image);
+    o.width = imageSize(image, u'W');
+    o.height = imageSize(image, u'H');
+    o.altText = form.AltTextEdit->text();
+    o.additionalText = form.AdditionalTextEdit->text();
+    const DesignSelection selection = editor->selection();
+    apply(editor,
+          scripts::planTimeLimitedImage(editor->text(), selection.start, selection.length, o));
+}
+
+void ScriptCommands::LastModifiedDate1Click(TDocumentEditor *editor)
+{
+    InputRequest request;
+    request.caption = messageCaption();
+    request.heading = u"Text to appear before date:"_s;
+    request.initial = u"Page last modified on"_s;
+    const std::optional<QString> text = userInteraction().inputLine(request);
+    if (!text)
+        return;
+    const DesignSelection selection = editor->selection();
+    apply(editor,
+          scripts::planLastModifiedDate(editor->text(), selection.start, selection.length, *text));
+}
+
+} // namespace vm::app
