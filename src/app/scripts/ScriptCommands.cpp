@@ -4,6 +4,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/UserInteraction.h"
 #include "app/imagemap/GetImageSize.h"
+#include "app/scripts/HTMLMouseOverForm.h"
 #include "app/scripts/HTMLNewButtonScript.h"
 #include "app/scripts/ScriptCommandIds.h"
 #include "app/workspace/documents/DocumentCommands.h"
@@ -11,12 +12,16 @@
 #include "app/workspace/documents/DocumentSlots.h"
 #include "app/workspace/documents/EditorAdapter.h"
 #include "app/workspace/filepanel/FilePanel.h"
+#include "core/common/AppPaths.h"
+#include "core/common/FileOperations.h"
 #include "core/imagemap/ImageSize.h"
 #include "core/shell/RelativeReference.h"
 #include "core/workspace/documents/DocumentRules.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +58,11 @@ ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
                         .needsDocument = true,
                         .helpContext = ScriptsHelpContext},
                        [this](TDocumentEditor *editor) { Newimage1Click(editor); });
+    c.addEditorCommand({.id = ids::ScriptsMouseOverButton,
+                        .text = u"\"MouseOver\" Button"_s,
+                        .needsDocument = true,
+                        .helpContext = ScriptsHelpContext},
+                       [this](TDocumentEditor *editor) { MouseOverButton1Click(editor); });
     c.addEditorCommand({.id = ids::ScriptsLastModifiedDate,
                         .text = u"\"Last Modified\" Date"_s,
                         .needsDocument = true,
@@ -66,12 +76,14 @@ ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
 
     ScriptsMenu = new QMenu(window);
     ScriptsMenu->setObjectName(u"ScriptsMenu"_s);
-    c.place(ScriptsMenu, {ids::ScriptsTimeLimitedImage, ids::ScriptsLastModifiedDate, MenuSeparator,
-                          ids::ScriptsHelp});
+    c.place(ScriptsMenu, {ids::ScriptsTimeLimitedImage, ids::ScriptsMouseOverButton,
+                          ids::ScriptsLastModifiedDate, MenuSeparator, ids::ScriptsHelp});
     QAction *tools = c.add({.id = ids::ToolsScripts, .text = u"S&cripts"_s});
     tools->setMenu(ScriptsMenu);
     c.menu(SharedMenu::Tools).add(MenuGroup::ToolsScripts, {ids::ToolsScripts});
 }
+
+ScriptCommands::~ScriptCommands() = default;
 
 void ScriptCommands::placeButton(QToolBar *toolbar)
 {
@@ -147,6 +159,91 @@ void ScriptCommands::LastModifiedDate1Click(TDocumentEditor *editor)
     const DesignSelection selection = editor->selection();
     apply(editor,
           scripts::planLastModifiedDate(editor->text(), selection.start, selection.length, *text));
+}
+
+bool ScriptCommands::makePresetsAvailable(int k, const QString &folder)
+{
+    static const char *const kinds[] = {"up", "dn", "on"};
+    static const char *const errors[] = {
+        "Error copying first image file - aborting JavaScript insertion",
+        "Error copying second image file - aborting JavaScript insertion",
+        "Error copying third file - aborting JavaScript insertion",
+    };
+    QList<int> missing;
+    auto nameOf = [k](int i) {
+        return u"psbtn"_s + QString::number(k) + QString::fromLatin1(kinds[i]) + u".gif"_s;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (!common::entryExists(QDir(folder).filePath(nameOf(i))))
+            missing.append(i);
+    }
+    if (missing.isEmpty())
+        return true;
+    const QString question =
+        u"You will need to have the preset images in the same folder\r\nas the HTML file. If "
+        u"you decide not to copy the files you will\r\nnot be able to install the JavaScript. "
+        u"Do you want to copy the\r\npreset image files?"_s;
+    if (ask(question, MessageButton::Yes | MessageButton::No) != MessageButton::Yes)
+        return false;
+    QStringList copied;
+    for (const int i : missing) {
+        const QString destination = QDir::toNativeSeparators(QDir(folder).filePath(nameOf(i)));
+        const Status status = common::copyFile(common::findDataFile(nameOf(i)), destination);
+        if (!status) {
+            for (const QString &path : copied)
+                (void)common::removeFile(path);
+            showMessage(QString::fromLatin1(errors[i]) + u"\r\n"_s + destination + u": "_s +
+                            status.error().message,
+                        MessageIcon::Error);
+            return false;
+        }
+        copied.append(destination);
+    }
+    return true;
+}
+
+void ScriptCommands::MouseOverButton1Click(TDocumentEditor *editor)
+{
+    if (!m_mouseOverForm)
+        m_mouseOverForm = std::make_unique<TMouseOverForm>(m_filePanel.currentFolder(), m_window);
+    TMouseOverForm &form = *m_mouseOverForm;
+    form.referenceOf = [this](const QString &path) {
+        return shell::relativeReference(path, documentFolder());
+    };
+    if (form.exec() != QDialog::Accepted) {
+        m_mouseOverForm.reset();
+        return;
+    }
+    const QString folder = documentFolder();
+    QString normal, over, on;
+    if (const int k = form.preset(); k > 0) {
+        if (!makePresetsAvailable(k, folder))
+            return; // the dialog is kept with its entries
+        const QString base = QDir(folder).filePath(u"psbtn"_s + QString::number(k));
+        normal = QDir::toNativeSeparators(base + u"up.gif"_s);
+        over = QDir::toNativeSeparators(base + u"dn.gif"_s);
+        on = QDir::toNativeSeparators(base + u"on.gif"_s);
+    } else {
+        normal = form.NormalImageEdit->text();
+        over = form.OverImageEdit->text();
+        on = form.OnImageEdit->text().isEmpty() ? over : form.OnImageEdit->text();
+    }
+    scripts::MouseOverOptions o;
+    o.up = imageReference(normal);
+    o.down = imageReference(over);
+    o.on = imageReference(on);
+    o.imageTag = scripts::makeImageTag(o.up, form.AltTextEdit->text(), imageSize(normal, u'W'),
+                                       imageSize(normal, u'H'));
+    o.url = form.URLEdit->text();
+    o.linkText = form.LinkTextEdit->text();
+    o.textInLink = form.TextIsLinkCheck->isChecked() && form.TextIsLinkCheck->isEnabled();
+    o.changeOn = form.changeOn();
+    const DesignSelection selection = editor->selection();
+    const scripts::ScriptPlan plan =
+        scripts::planMouseOverButton(editor->text(), selection.start, selection.length, o);
+    apply(editor, plan);
+    if (plan.edit)
+        m_mouseOverForm.reset();
 }
 
 } // namespace vm::app

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QToolBar;
@@ -18,6 +19,7 @@ class CommandRegistry;
 class DocumentCommands;
 class FilePanelCommands;
 class TDocumentEditor;
+class TMouseOverForm;
 
 // The script generators: the "Scripts" tool button with its menu (also Tools > "S&cripts"),
 // and the commands that write a script with its markup into the active document. Each command
@@ -33,6 +35,11 @@ public:
 
     void Newimage1Click(TDocumentEditor *editor);
     void LastModifiedDate1Click(TDocumentEditor *editor);
+    void MouseOverButton1Click(TDocumentEditor *editor);
+    ~ScriptCommands() override;
+
+    // The mouse-over dialog kept after an aborted insertion; null otherwise.
+    TMouseOverForm *keptMouseOverForm() const { return m_mouseOverForm.get(); }
 
     QMenu *ScriptsMenu = nullptr;
     QToolButton *ScriptsButton = nullptr;
@@ -44,6 +51,9 @@ private:
     // The reference to `path` in the markup: relative to the document folder, the bare name in
     // a document never saved; the file's case is kept.
     QString imageReference(const QString &path) const;
+    // Copies the missing preset pictures of set `k` into `folder`, after asking; false when
+    // the user declines or a copy fails (the run's copies are removed again).
+    bool makePresetsAvailable(int k, const QString &folder);
     // Shows the plan's message and makes its edit.
     void apply(TDocumentEditor *editor, const scripts::ScriptPlan &plan);
 
@@ -51,6 +61,7 @@ private:
     CommandRegistry &m_commands;
     DocumentCommands &m_documents;
     FilePanelCommands &m_filePanel;
+    std::unique_ptr<TMouseOverForm> m_mouseOverForm;
 };
 
 } // namespace vm::app

@@ -3,21 +3,28 @@
 #include "common/ScriptedInteraction.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/scripts/HTMLMouseOverForm.h"
 #include "app/scripts/HTMLNewButtonScript.h"
 #include "app/scripts/ScriptCommandIds.h"
 #include "app/scripts/ScriptCommands.h"
+#include "core/common/AppPaths.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,7 +63,48 @@ private slots:
     void timeLimitedImageGoesBeforeTheHeadEndInAnyCase();
     void timeLimitedImageCancelledChangesNothing();
     void timeLimitedImageWithoutHeadEndStops();
+    void mouseOverPresetCopiesOnlyMissingPictures();
+    void mouseOverDeclinedCopyKeepsPageAndDialog();
+    void mouseOverCustomImagesNeedTwo();
+    void mouseOverSecondButtonExtendsTheBlock();
 };
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A page saved in a folder of its own, open in the window.
+struct SavedPage {
+    QTemporaryDir dir;
+    QString folder = QDir(dir.path()).filePath(u"site"_s);
+    QString path = QDir(folder).filePath(u"index.htm"_s);
+    TDocumentEditor *editor = nullptr;
+    explicit SavedPage(Window &w, const QString &text = page)
+    {
+        QDir().mkpath(folder);
+        editor = w.loadDocument(text);
+        w.ds.setFilePath(0, path);
+    }
+};
+
+void presetButton(TMouseOverForm &f, const char *alt)
+{
+    QCOMPARE(f.windowTitle(), u"Vellumark - \"MouseOver\" Button"_s);
+    QVERIFY(f.Preset1->isChecked());
+    QVERIFY(f.ChangeBoth->isChecked());
+    QVERIFY(!f.NormalImageEdit->isEnabled());
+    QVERIFY(!f.TextIsLinkCheck->isEnabled());
+    f.AltTextEdit->setText(QString::fromUtf8(alt));
+    f.LinkTextEdit->setText(u"Home"_s);
+    QVERIFY(f.TextIsLinkCheck->isEnabled());
+    click(f.OKButton);
+}
+
+} // namespace
 
 void TestScriptCommands::entriesWaitForADocument()
 {
@@ -162,6 +210,114 @@ void TestScriptCommands::timeLimitedImageWithoutHeadEndStops()
     w.run(ids::ScriptsTimeLimitedImage);
     QCOMPARE(w.ui.texts(), QStringList{u"Cannot find </HEAD> tag."_s});
     w.verifyUntouched(fragment, {0, 0});
+}
+
+void TestScriptCommands::mouseOverPresetCopiesOnlyMissingPictures()
+{
+    Window w;
+    SavedPage p(w);
+    // A picture of the user's under a preset name stays as it is.
+    const QByteArray own = bytesOf(vm::common::findDataFile(u"psbtn2up.gif"_s));
+    QVERIFY(!own.isEmpty());
+    QFile up(QDir(p.folder).filePath(u"psbtn1up.gif"_s));
+    QVERIFY(up.open(QIODevice::WriteOnly));
+    up.write(own);
+    up.close();
+    const int at = int(page.indexOf(u"<P>here"));
+    p.editor->select(at, 0);
+    w.ui.answers.enqueue(MessageButton::Yes);
+    answerNextDialog<TMouseOverForm>([](TMouseOverForm &f) { presetButton(f, "Home page"); });
+    w.run(ids::ScriptsMouseOverButton);
+    QCOMPARE(w.ui.messages.size(), 1);
+    QVERIFY(w.ui.messages[0].text.startsWith(u"You will need to have the preset images"_s));
+    QCOMPARE(bytesOf(up.fileName()), own);
+    for (const char *kind : {"dn", "on"}) {
+        const QString name = u"psbtn1"_s + QString::fromLatin1(kind) + u".gif"_s;
+        QCOMPARE(bytesOf(QDir(p.folder).filePath(name)), bytesOf(vm::common::findDataFile(name)));
+    }
+    const QString text = w.ds.text();
+    QVERIFY(text.contains(u"abut1up=new Image(); abut1up.src=\"psbtn1up.gif\";"_s));
+    QVERIFY(text.contains(u"abut1down=new Image(); abut1down.src=\"psbtn1dn.gif\";"_s));
+    QVERIFY(text.contains(u"<!-- **End of MouseOver Button Script** --></head>"_s));
+    QVERIFY2(
+        text.contains(u"<A HREF=\"#abut1\" onMouseover = \"butn_down('abut1',0)\" "
+                      u"onMouseout = \"butn_up('abut1')\" onClick = \"butn_down('abut1',1)\">"
+                      u"<IMG SRC=\"psbtn1up.gif\" ALT=\"Home page\" WIDTH=80 HEIGHT=24 BORDER=0 "
+                      u"NAME=\"abut1\" ALIGN=MIDDLE>&nbsp;Home</A>\r\n<P>here"_s),
+        qPrintable(text));
+    QVERIFY(text.contains(u"<P>\u00ff\u00ff</P>"_s));
+    QVERIFY(!w.form.scripts().keptMouseOverForm());
+    p.editor->undo();
+    QCOMPARE(w.ds.text(), page);
+}
+
+void TestScriptCommands::mouseOverDeclinedCopyKeepsPageAndDialog()
+{
+    Window w;
+    SavedPage p(w);
+    w.ui.answers.enqueue(MessageButton::No);
+    answerNextDialog<TMouseOverForm>([](TMouseOverForm &f) { presetButton(f, "kept"); });
+    w.run(ids::ScriptsMouseOverButton);
+    QCOMPARE(w.ui.messages.size(), 1);
+    w.verifyUntouched(page, {0, 0});
+    QVERIFY(QDir(p.folder).entryList(QDir::Files) == QStringList{u"index.htm"_s} ||
+            QDir(p.folder).entryList(QDir::Files).isEmpty());
+    // The dialog comes back with what was typed.
+    bool seen = false;
+    answerNextDialog<TMouseOverForm>([&](TMouseOverForm &f) {
+        QCOMPARE(f.AltTextEdit->text(), u"kept"_s);
+        seen = true;
+        click(f.CancelButton);
+    });
+    w.run(ids::ScriptsMouseOverButton);
+    QVERIFY(seen);
+    QVERIFY(!w.form.scripts().keptMouseOverForm());
+    w.verifyUntouched(page, {0, 0});
+}
+
+void TestScriptCommands::mouseOverCustomImagesNeedTwo()
+{
+    Window w;
+    SavedPage p(w);
+    bool refused = false;
+    answerNextDialog<TMouseOverForm>([&](TMouseOverForm &f) {
+        f.CustomImages->click();
+        QVERIFY(f.NormalImageEdit->isEnabled());
+        f.NormalImageEdit->setText(QDir(p.folder).filePath(u"Pics/Up.GIF"_s));
+        click(f.OKButton);
+        QVERIFY(f.isVisible());
+        refused = w.ui.texts() == QStringList{u"Please choose a normal and a mouse-over image."_s};
+        click(f.CancelButton);
+    });
+    w.run(ids::ScriptsMouseOverButton);
+    QVERIFY(refused);
+    w.verifyUntouched(page, {0, 0});
+}
+
+void TestScriptCommands::mouseOverSecondButtonExtendsTheBlock()
+{
+    Window w;
+    SavedPage p(w);
+    QDir(p.folder).mkpath(u"Pics"_s);
+    auto custom = [&](TMouseOverForm &f) {
+        f.CustomImages->click();
+        f.NormalImageEdit->setText(QDir(p.folder).filePath(u"Pics/Up.GIF"_s));
+        f.OverImageEdit->setText(QDir(p.folder).filePath(u"Pics/Over.GIF"_s));
+        f.ChangeMouseOver->click();
+        click(f.OKButton);
+    };
+    answerNextDialog<TMouseOverForm>(custom);
+    w.run(ids::ScriptsMouseOverButton);
+    answerNextDialog<TMouseOverForm>(custom);
+    w.run(ids::ScriptsMouseOverButton);
+    const QString text = w.ds.text();
+    // The references keep the files' case; a picture that cannot be read has no sizes.
+    QVERIFY2(text.contains(u"abut2up=new Image();abut2up.src=\"./Pics/Up.GIF\";\r\n"
+                           u"//2 **End of Up buttons**"_s),
+             qPrintable(text));
+    QVERIFY(text.contains(u"abut2on=new Image(); abut2on.src=\"./Pics/Over.GIF\";"_s));
+    QVERIFY(text.contains(u"<A HREF=\"#abut2\" onMouseover"_s));
+    QCOMPARE(text.count(u"**MouseOver Button Script**"_s), 1);
 }
 
 QTEST_MAIN(TestScriptCommands)
