@@ -4,6 +4,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/UserInteraction.h"
 #include "app/imagemap/GetImageSize.h"
+#include "app/scripts/HTMLDropLink.h"
 #include "app/scripts/HTMLMouseOverForm.h"
 #include "app/scripts/HTMLNewButtonScript.h"
 #include "app/scripts/ScriptCommandIds.h"
@@ -53,6 +54,11 @@ ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
       m_filePanel(filePanel)
 {
     auto &c = m_commands;
+    c.addEditorCommand({.id = ids::ScriptsDropLinks,
+                        .text = u"DropDown Links Menu"_s,
+                        .needsDocument = true,
+                        .helpContext = ScriptsHelpContext},
+                       [this](TDocumentEditor *editor) { DropLinkButtonClick(editor); });
     c.addEditorCommand({.id = ids::ScriptsTimeLimitedImage,
                         .text = u"Time-limited Image"_s,
                         .needsDocument = true,
@@ -76,8 +82,9 @@ ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
 
     ScriptsMenu = new QMenu(window);
     ScriptsMenu->setObjectName(u"ScriptsMenu"_s);
-    c.place(ScriptsMenu, {ids::ScriptsTimeLimitedImage, ids::ScriptsMouseOverButton,
-                          ids::ScriptsLastModifiedDate, MenuSeparator, ids::ScriptsHelp});
+    c.place(ScriptsMenu,
+            {ids::ScriptsDropLinks, ids::ScriptsTimeLimitedImage, ids::ScriptsMouseOverButton,
+             ids::ScriptsLastModifiedDate, MenuSeparator, ids::ScriptsHelp});
     QAction *tools = c.add({.id = ids::ToolsScripts, .text = u"S&cripts"_s});
     tools->setMenu(ScriptsMenu);
     c.menu(SharedMenu::Tools).add(MenuGroup::ToolsScripts, {ids::ToolsScripts});
@@ -126,6 +133,26 @@ void ScriptCommands::apply(TDocumentEditor *editor, const scripts::ScriptPlan &p
         return;
     editor->applyEdit(*plan.edit);
     editor->revealCaret();
+}
+
+void ScriptCommands::DropLinkButtonClick(TDocumentEditor *editor)
+{
+    const QString text = editor->text();
+    TDropLinkForm form(text, m_filePanel.currentFolder(), m_window);
+    form.referenceOf = [this](const QString &path) {
+        return shell::relativeReference(path, documentFolder());
+    };
+    if (form.exec() != QDialog::Accepted)
+        return;
+    scripts::DropLinkOptions o = form.options();
+    o.formName = scripts::freeFormName(text, scripts::dropLinkNames(text).number);
+    if (o.trigger == scripts::DropTrigger::Image) {
+        const QString image = form.ClickTextEdit->text();
+        o.imageTag = scripts::makeImageTag(imageReference(image), u"", imageSize(image, u'W'),
+                                           imageSize(image, u'H'));
+    }
+    const DesignSelection selection = editor->selection();
+    apply(editor, scripts::planDropLinkMenu(text, selection.start, selection.length, o));
 }
 
 void ScriptCommands::Newimage1Click(TDocumentEditor *editor)

@@ -33,6 +33,7 @@ public:
     // Puts the "Scripts" button on `toolbar`.
     void placeButton(QToolBar *toolbar);
 
+    void DropLinkButtonClick(TDocumentEditor *editor);
     void Newimage1Click(TDocumentEditor *editor);
     void LastModifiedDate1Click(TDocumentEditor *editor);
     void MouseOverButton1Click(TDocumentEditor *editor);

@@ -3,6 +3,7 @@
 #include "common/ScriptedInteraction.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/scripts/HTMLDropLink.h"
 #include "app/scripts/HTMLMouseOverForm.h"
 #include "app/scripts/HTMLNewButtonScript.h"
 #include "app/scripts/ScriptCommandIds.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +65,10 @@ private slots:
     void timeLimitedImageGoesBeforeTheHeadEndInAnyCase();
     void timeLimitedImageCancelledChangesNothing();
     void timeLimitedImageWithoutHeadEndStops();
+    void dropLinkGridKeepsItsEntryRow();
+    void dropLinkRefusesTakenAndUnusableNames();
+    void dropLinkMenuGoesInAsOneUndoStep();
+    void dropLinkCancelledChangesNothing();
     void mouseOverPresetCopiesOnlyMissingPictures();
     void mouseOverDeclinedCopyKeepsPageAndDialog();
     void mouseOverCustomImagesNeedTwo();
@@ -318,6 +324,125 @@ void TestScriptCommands::mouseOverSecondButtonExtendsTheBlock()
     QVERIFY(text.contains(u"abut2on=new Image(); abut2on.src=\"./Pics/Over.GIF\";"_s));
     QVERIFY(text.contains(u"<A HREF=\"#abut2\" onMouseover"_s));
     QCOMPARE(text.count(u"**MouseOver Button Script**"_s), 1);
+}
+
+namespace {
+
+QStringList rows(const QTableWidget *grid)
+{
+    QStringList list;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem *a = grid->item(r, 0);
+        const QTableWidgetItem *b = grid->item(r, 1);
+        list << (a ? a->text() : QString()) + u"|"_s + (b ? b->text() : QString());
+    }
+    return list;
+}
+
+void addEntry(TDropLinkForm &f, const QString &text, const QString &location)
+{
+    f.LinkTextEdit->setText(text);
+    f.LinkURLEdit->setText(location);
+    click(f.AddButton);
+}
+
+} // namespace
+
+void TestScriptCommands::dropLinkGridKeepsItsEntryRow()
+{
+    TDropLinkForm f(u"<!-- **DropDown Menu Start** --><!-- **DropDown Menu Start** -->"_s, {});
+    QCOMPARE(f.LinkNameEdit->text(), u"LinkList3"_s);
+    QCOMPARE(f.Grid->rowCount(), 1);
+    addEntry(f, u"A"_s, u"a.htm"_s);
+    addEntry(f, u"B"_s, u"b.htm"_s);
+    addEntry(f, u"C"_s, u"c.htm"_s);
+    QCOMPARE(rows(f.Grid), (QStringList{u"A|a.htm"_s, u"B|b.htm"_s, u"C|c.htm"_s, u"|"_s}));
+    QVERIFY(f.LinkTextEdit->text().isEmpty());
+    // Delete on the empty entry row removes nothing.
+    f.Grid->selectRow(3);
+    click(f.DeleteButton);
+    QCOMPARE(f.Grid->rowCount(), 4);
+    f.Grid->selectRow(2);
+    f.UpButtonClick();
+    QCOMPARE(rows(f.Grid).mid(0, 3), (QStringList{u"A|a.htm"_s, u"C|c.htm"_s, u"B|b.htm"_s}));
+    QCOMPARE(f.Grid->currentRow(), 1);
+    f.Grid->selectRow(2);
+    f.DownButtonClick(); // the last entry stays above the entry row
+    QCOMPARE(f.Grid->currentRow(), 2);
+    f.Grid->selectRow(0);
+    f.DownButtonClick();
+    QCOMPARE(rows(f.Grid).mid(0, 3), (QStringList{u"C|c.htm"_s, u"A|a.htm"_s, u"B|b.htm"_s}));
+    f.Grid->selectRow(1);
+    click(f.DeleteButton);
+    QCOMPARE(rows(f.Grid), (QStringList{u"C|c.htm"_s, u"B|b.htm"_s, u"|"_s}));
+    f.Grid->selectRow(0);
+    f.GridDblClick();
+    QCOMPARE(f.LinkTextEdit->text(), u"C"_s);
+    QCOMPARE(f.LinkURLEdit->text(), u"c.htm"_s);
+    QCOMPARE(rows(f.Grid), (QStringList{u"B|b.htm"_s, u"|"_s}));
+}
+
+void TestScriptCommands::dropLinkRefusesTakenAndUnusableNames()
+{
+    Window w;
+    w.loadDocument(u"<form name=f><select NAME='LinkList1'></select></form>"_s);
+    QStringList seen;
+    answerNextDialog<TDropLinkForm>([&](TDropLinkForm &f) {
+        QCOMPARE(f.LinkNameEdit->text(), u"LinkList2"_s);
+        for (const QString &name : {u"linklist1"_s, u""_s, u"2nd"_s}) {
+            f.LinkNameEdit->setText(name);
+            click(f.OKButton);
+            QVERIFY(f.isVisible());
+        }
+        seen = w.ui.texts();
+        click(f.CancelButton);
+    });
+    w.run(ids::ScriptsDropLinks);
+    QCOMPARE(seen, (QStringList{u"A menu named linklist1 already exists.\r\nPlease enter a new "
+                                u"name or delete the existing menu."_s,
+                                u"Please enter a menu name."_s,
+                                QString::fromLatin1(vm::scripts::MenuNameRule)}));
+}
+
+void TestScriptCommands::dropLinkMenuGoesInAsOneUndoStep()
+{
+    Window w;
+    TDocumentEditor *editor = w.loadDocument(page);
+    QGuiApplication::clipboard()->setText(u"kept on the clipboard"_s);
+    const int at = int(page.indexOf(u"here"));
+    editor->select(at, 4);
+    answerNextDialog<TDropLinkForm>([](TDropLinkForm &f) {
+        QCOMPARE(f.windowTitle(), u"Vellumark - DropDown Link List"_s);
+        verifyCentredOnWorkArea(f);
+        addEntry(f, u"Page A"_s, u"a.htm"_s);
+        click(f.OKButton);
+    });
+    w.run(ids::ScriptsDropLinks);
+    const QString text = w.ds.text();
+    QVERIFY(text.contains(u"<!-- **End of DropLinks List** -->\r\n\r\n</head>"_s));
+    QVERIFY(text.contains(u"<FORM NAME=\"FormList1\">\r\n<SELECT NAME=\"LinkList1\">\r\n"
+                          u"<OPTION Value=\"a.htm\">Page A\r\n</SELECT>"_s));
+    QVERIFY(text.contains(u"<P>\u00ff\u00ff</P>"_s));
+    const auto [start, length] = w.selectionNow();
+    QCOMPARE(text.mid(start, length), u"here"_s);
+    QVERIFY(text.mid(0, start).endsWith(u"<!-- **DropDown Menu End** -->"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"kept on the clipboard"_s);
+    QVERIFY(w.ui.messages.isEmpty());
+    editor->undo();
+    QCOMPARE(w.ds.text(), page);
+}
+
+void TestScriptCommands::dropLinkCancelledChangesNothing()
+{
+    Window w;
+    TDocumentEditor *editor = w.loadDocument(page);
+    editor->select(10, 2);
+    answerNextDialog<TDropLinkForm>([](TDropLinkForm &f) {
+        addEntry(f, u"A"_s, u"a.htm"_s);
+        click(f.CancelButton);
+    });
+    w.run(ids::ScriptsDropLinks);
+    w.verifyUntouched(page, {10, 2});
 }
 
 QTEST_MAIN(TestScriptCommands)
