@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -69,6 +70,8 @@ private slots:
     void dropLinkRefusesTakenAndUnusableNames();
     void dropLinkMenuGoesInAsOneUndoStep();
     void dropLinkCancelledChangesNothing();
+    void timeLimitedImageKeepsTheFileCaseAndReadsItsSize();
+    void mouseOverFailedCopyNamesTheFileAndChangesNothing();
     void mouseOverPresetCopiesOnlyMissingPictures();
     void mouseOverDeclinedCopyKeepsPageAndDialog();
     void mouseOverCustomImagesNeedTwo();
@@ -443,6 +446,44 @@ void TestScriptCommands::dropLinkCancelledChangesNothing()
     });
     w.run(ids::ScriptsDropLinks);
     w.verifyUntouched(page, {10, 2});
+}
+
+void TestScriptCommands::timeLimitedImageKeepsTheFileCaseAndReadsItsSize()
+{
+    Window w;
+    SavedPage p(w);
+    QVERIFY(QDir(p.folder).mkpath(u"Pics"_s));
+    const QString picture = QDir(p.folder).filePath(u"Pics/New.GIF"_s);
+    QVERIFY(QFile::copy(vm::common::findDataFile(u"psbtn1up.gif"_s), picture));
+    answerNextDialog<TNewButtonScriptForm>([&](TNewButtonScriptForm &f) {
+        f.ImageEdit->setText(picture);
+        f.DateEdit->setDate(QDate(2026, 1, 2));
+        click(f.OKButton);
+    });
+    w.run(ids::ScriptsTimeLimitedImage);
+    QVERIFY2(w.ds.text().contains(u"ntm(2,1,2026,30,\"./Pics/New.GIF\",80,24,\"\",\"\");"_s),
+             qPrintable(w.ds.text()));
+    QVERIFY(w.ui.messages.isEmpty());
+}
+
+void TestScriptCommands::mouseOverFailedCopyNamesTheFileAndChangesNothing()
+{
+    Window w;
+    SavedPage p(w);
+    // The page's folder is gone: the first copy cannot be made.
+    QVERIFY(QDir(p.folder).removeRecursively());
+    w.ui.answers.enqueue(MessageButton::Yes);
+    answerNextDialog<TMouseOverForm>([](TMouseOverForm &f) { presetButton(f, "x"); });
+    w.run(ids::ScriptsMouseOverButton);
+    QCOMPARE(w.ui.messages.size(), 2);
+    const QString expected =
+        u"Error copying first image file - aborting JavaScript insertion\r\n"_s +
+        QDir::toNativeSeparators(QDir(p.folder).filePath(u"psbtn1up.gif"_s)) + u": "_s;
+    QVERIFY2(w.ui.messages[1].text.startsWith(expected), qPrintable(w.ui.messages[1].text));
+    QVERIFY(w.ui.messages[1].text.size() > expected.size());
+    QVERIFY(!QFileInfo::exists(p.folder));
+    w.verifyUntouched(page, {0, 0});
+    QVERIFY(w.form.scripts().keptMouseOverForm());
 }
 
 QTEST_MAIN(TestScriptCommands)
