@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -58,13 +59,42 @@ struct Piece {
     QString inserted;
 };
 
-// One edit of the markup at the selection's start and the other pieces, each at its place in
-// the text as it is. Pieces at one position go in in the order given, the markup first.
-ScriptPlan makePlan(qsizetype textSize, int selectionStart, int selectionLength,
-                    const QString &markup, QList<Piece> pieces, const QString &message = {})
+// A generated block already in the page: from its first comment to the end of its last.
+struct Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+std::optional<Span> blockSpan(QStringView text, QLatin1String startMarker, QStringView endMarker)
 {
-    const qsizetype selStart = std::clamp<qsizetype>(selectionStart, 0, textSize);
-    const qsizetype selEnd = std::clamp<qsizetype>(selStart + selectionLength, selStart, textSize);
+    const qsizetype at = text.indexOf(startMarker, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return std::nullopt;
+    Span span{at, at + startMarker.size()};
+    const qsizetype open = text.lastIndexOf(u"<!--"_s, at);
+    if (open >= 0 && at - open <= 8)
+        span.start = open;
+    const qsizetype last = text.indexOf(endMarker, span.end, Qt::CaseInsensitive);
+    if (last >= 0)
+        span.end = last + endMarker.size();
+    const qsizetype close = text.indexOf(u"-->"_s, span.end);
+    if (close >= 0 && close - span.end <= 8)
+        span.end = close + 3;
+    return span;
+}
+
+// One edit of the markup at the selection's start and the other pieces, each at its place in
+// the text as it is. Pieces at one position go in in the order given, the markup first. A
+// selection that starts inside the page's generated block `block` puts the markup after it,
+// so that neither the block nor its comments are split.
+ScriptPlan makePlan(qsizetype textSize, int selectionStart, int selectionLength,
+                    const QString &markup, QList<Piece> pieces, const QString &message = {},
+                    std::optional<Span> block = std::nullopt)
+{
+    qsizetype selStart = std::clamp<qsizetype>(selectionStart, 0, textSize);
+    qsizetype selEnd = std::clamp<qsizetype>(selStart + selectionLength, selStart, textSize);
+    if (block && selStart > block->start && selStart < block->end)
+        selStart = selEnd = block->end;
     qsizetype markupAt = selStart;
     for (const Piece &p : pieces)
         if (p.removed > 0 && p.position < markupAt && markupAt < p.position + p.removed)
@@ -234,8 +264,9 @@ ScriptPlan planDropLinkMenu(QStringView text, int selectionStart, int selectionL
         if (noHeadEnd)
             message = QString::fromLatin1(NoHeadEndWarning);
     }
-    return makePlan(text.size(), selectionStart, selectionLength, dropLinkMenu(options), pieces,
-                    message);
+    return makePlan(
+        text.size(), selectionStart, selectionLength, dropLinkMenu(options), pieces, message,
+        blockSpan(text, QLatin1String(DropLinksMarker), u"**End of DropLinks List**"_s));
 }
 
 ScriptPlan planTimeLimitedImage(QStringView text, int selectionStart, int selectionLength,
@@ -298,8 +329,9 @@ ScriptPlan planMouseOverButton(QStringView text, int selectionStart, int selecti
         {down, 0, mouseOverDownLine(k, options.down)},
         {on, 0, mouseOverOnLine(k, options.on)},
     };
-    return makePlan(text.size(), selectionStart, selectionLength, mouseOverAnchor(k, options),
-                    pieces);
+    return makePlan(
+        text.size(), selectionStart, selectionLength, mouseOverAnchor(k, options), pieces, {},
+        blockSpan(text, QLatin1String(MouseOverMarker), u"**End of MouseOver Button Script**"_s));
 }
 
 } // namespace vm::scripts

@@ -291,6 +291,20 @@ TEST(ScriptPlacement, secondMenuAddsNoSecondBlock)
     EXPECT_TRUE(plan.message.isEmpty());
 }
 
+TEST(ScriptPlacement, caretInsideABlockPutsTheMarkupAfterIt)
+{
+    const QString block = mouseOverScriptBlock(presetButton());
+    const QString page = u"<HEAD>"_s + block + u"</HEAD>"_s;
+    // The caret inside the block's first comment, which would otherwise be split.
+    const int caret = int(page.indexOf(u"MouseOver Button"));
+    const ScriptPlan plan = planMouseOverButton(page, caret, 0, presetButton());
+    ASSERT_TRUE(plan.edit);
+    const QString out = apply(page, *plan.edit);
+    EXPECT_TRUE(out.contains(u"<!-- **MouseOver Button Script** -->"_s));
+    EXPECT_EQ(out.mid(plan.markupStart - 43, 43), u"<!-- **End of MouseOver Button Script** -->"_s);
+    EXPECT_TRUE(out.contains(u"//2 **End of Up buttons**"_s));
+}
+
 TEST(ScriptPlacement, timeLimitedImageStopsWithoutAHeadEnd)
 {
     TimeLimitedOptions o;
