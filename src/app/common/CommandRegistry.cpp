@@ -59,8 +59,13 @@ QAction *CommandRegistry::add(const Command &command)
     action->setCheckable(command.checkable);
     action->setProperty("helpContext", command.helpContext);
     if (command.handler) {
-        connect(action, &QAction::triggered, action,
-                [handler = command.handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, action, [this, action, handler = command.handler] {
+            bool taken = false;
+            if (m_hook)
+                runGuarded([&] { taken = m_hook(*action); });
+            if (!taken)
+                runGuarded(handler);
+        });
     }
     if (!command.shortcuts.isEmpty())
         m_owner->addAction(action); // the shortcut works wherever the item is placed, or not

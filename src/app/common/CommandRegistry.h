@@ -80,6 +80,12 @@ public:
     void run(QAnyStringView id) const;
     // Enables or disables every command that needs a document.
     void setDocumentCommandsEnabled(bool enabled) const;
+    // Every declared command, in no particular order.
+    QList<QAction *> actions() const { return m_actions.values(); }
+    // What runs before every command's handler (the help pointer): when it answers true it has
+    // taken the command, and the handler does not run. Returns the hook it replaces.
+    using CommandHook = std::function<bool(QAction &action)>;
+    CommandHook setCommandHook(CommandHook hook) { return std::exchange(m_hook, std::move(hook)); }
 
     // The shared menus, which each subsystem adds its own entries to.
     CommandMenu &menu(SharedMenu which);
@@ -101,6 +107,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QStringList m_documentCommands;
     std::function<QWidget *()> m_currentEditor;
+    CommandHook m_hook;
     mutable QAction *m_unknown = nullptr;
     std::array<std::unique_ptr<CommandMenu>, SharedMenuCount> m_menus;
 };

@@ -94,14 +94,16 @@ ScriptCommands::~ScriptCommands() = default;
 
 void ScriptCommands::placeButton(QToolBar *toolbar)
 {
-    ScriptsButton = new QToolButton(toolbar);
-    ScriptsButton->setObjectName(u"ScriptsButton"_s);
-    ScriptsButton->setText(u"Scripts"_s);
-    ScriptsButton->setToolTip(u"Menu of JavaScripts"_s);
-    ScriptsButton->setMenu(ScriptsMenu);
-    ScriptsButton->setPopupMode(QToolButton::InstantPopup);
+    QAction *action = m_commands.action(ids::ToolsScripts);
+    action->setToolTip(u"Menu of JavaScripts"_s);
     toolbar->addSeparator();
-    toolbar->addWidget(ScriptsButton);
+    toolbar->addAction(action);
+    ScriptsButton = qobject_cast<QToolButton *>(toolbar->widgetForAction(action));
+    if (ScriptsButton) {
+        ScriptsButton->setObjectName(u"ScriptsButton"_s);
+        ScriptsButton->setPopupMode(QToolButton::InstantPopup);
+        ScriptsButton->setToolTip(u"Menu of JavaScripts"_s);
+    }
 }
 
 QString ScriptCommands::documentFolder() const

@@ -128,7 +128,15 @@ void TestScriptCommands::entriesWaitForADocument()
     QToolButton *button = w.form.findChild<QToolButton *>(u"ScriptsButton"_s);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), u"Menu of JavaScripts"_s);
-    QVERIFY(button->menu()->actions().contains(date));
+    QMenu *menu = w.form.scripts().ScriptsMenu;
+    QCOMPARE(button->defaultAction()->menu(), menu);
+    QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
+    QStringList entries;
+    for (QAction *a : menu->actions())
+        entries << (a->isSeparator() ? u"-"_s : a->text());
+    QCOMPARE(entries, (QStringList{u"DropDown Links Menu"_s, u"Time-limited Image"_s,
+                                   u"\"MouseOver\" Button"_s, u"\"Last Modified\" Date"_s, u"-"_s,
+                                   u"&Help on Scripts"_s}));
     QCOMPARE(w.form.commands().action(ids::ToolsScripts)->text(), u"S&cripts"_s);
 }
 

@@ -8,8 +8,11 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/help/HelpCommands.h"
+#include "app/printing/PrintCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
+#include "app/publish/PublishBatchCommands.h"
 #include "app/scripts/ScriptCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
@@ -19,6 +22,7 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/filepanel/FileListBox.h"
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/ButtonPage.h"
 #include "app/workspace/mainwindow/CreationProgress.h"
@@ -137,7 +141,18 @@ void TQuillsetMainForm::FormCreate()
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
+    m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
+    m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    // The batch commands publish and copy the file list's selection.
+    m_publishing->batch().fileListSelection = [this] { return m_filePanel->selection(); };
+    m_publishing->batch().fileListSelectedCount = [this] {
+        return int(m_filePanel->FileListBox1->selectedRows().size());
+    };
+    m_commands->place(m_filePanel->FileListBoxMenu,
+                      {MenuSeparator, ids::FileListMultiPublish, ids::FileListMultiCopy});
+    connect(m_filePanel->FileListBoxMenu, &QMenu::aboutToShow, this,
+            [this] { m_publishing->batch().Publish1Click(); });
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     m_scripts = new ScriptCommands(this, *m_commands, *m_documents, *m_filePanel);
@@ -364,12 +379,19 @@ void TQuillsetMainForm::buildMenus()
             publish->setObjectName(u"Publish1"_s);
             m_commands->place(publish, {ids::PublishCurrentDocument, ids::PublishMultipleDocuments,
                                         MenuSeparator, ids::PublishSetupPublisher});
+            m_commands->place(publish,
+                              {MenuSeparator, ids::PublishMultiPublish, ids::PublishMultiCopy,
+                               MenuSeparator, ids::PublishShowDates});
+            connect(publish, &QMenu::aboutToShow, this,
+                    [this] { runGuarded([this] { m_publishing->batch().Publish1Click(); }); });
             QMenu *browser = bar->addMenu(u"&Browser"_s);
             browser->setObjectName(u"Browser1"_s);
             m_preview->fillBrowserMenu(*browser);
         }
     }
-    bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
+    QMenu *help = bar->addMenu(u"&Help"_s);
+    help->setObjectName(u"Help1"_s);
+    m_help->fillMenu(*help);
 }
 
 void TQuillsetMainForm::restoreWindowState()

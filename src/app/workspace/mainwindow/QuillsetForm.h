@@ -27,6 +27,8 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class PublishCommands;
+class PrintCommands;
+class HelpCommands;
 class PreviewCommands;
 class ScriptCommands;
 class FilePanelCommands;
@@ -67,6 +69,10 @@ public:
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The print entries of the File menu.
+    PrintCommands &printing() const { return *m_printing; }
+    // The Help menu and the help pointer.
+    HelpCommands &help() const { return *m_help; }
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
     ScriptCommands &scripts() const { return *m_scripts; }
@@ -174,6 +180,8 @@ private:
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
     PublishCommands *m_publishing = nullptr;
+    PrintCommands *m_printing = nullptr;
+    HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
     ScriptCommands *m_scripts = nullptr;

@@ -1,6 +1,7 @@
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 
 #include "app/preview/PreviewCommandIds.h"
+#include "app/scripts/ScriptCommandIds.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "core/workspace/mainwindow/ToolbarPositions.h"
@@ -79,6 +80,7 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         {ids::PreviewInternalBrowser, "internet-web-browser"},
         {ids::PreviewBrowser1, "vellumark-browser-1"},
         {ids::PreviewBrowser2, "vellumark-browser-2"},
+        {ids::ToolsScripts, "vellumark-scripts"},
     };
 }
 
