@@ -23,6 +23,8 @@ if [ "${1:-}" = "--bench" ]; then
     bench=yes
     packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc
                libglib2.0-bin rsync) # gio trash (file operations), rsync (batch copy)
+    # The peers of bench_replace: sed is there already; sd, ripgrep and linkchecker beside it.
+    packages+=(sd ripgrep linkchecker)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

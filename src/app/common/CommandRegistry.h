@@ -76,6 +76,10 @@ public:
     // Appends the commands `ids` to `menu` (MenuSeparator for a separator); an unknown id is
     // reported and left out.
     void place(QMenu *menu, std::initializer_list<QAnyStringView> ids) const;
+    // Puts `route` before the handler of the command `id`: while it returns true (it took the
+    // command), the handler is not run. A view that takes commands over while it shows uses
+    // it, as the report view takes Save and Close.
+    void addRoute(QAnyStringView id, std::function<bool()> route);
     // Runs a command's handler as a menu choice would.
     void run(QAnyStringView id) const;
     // Enables or disables every command that needs a document.
@@ -105,6 +109,7 @@ private:
 
     QWidget *m_owner;
     QHash<QString, QAction *> m_actions;
+    QHash<QString, QList<std::function<bool()>>> m_routes;
     QStringList m_documentCommands;
     std::function<QWidget *()> m_currentEditor;
     CommandHook m_hook;

@@ -6,10 +6,11 @@ namespace {
 
 using enum MenuGroup;
 
-constexpr MenuGroup fileLayout[] = {FileFilePanel, Separator, FileDocuments,
-                                    Separator,     FileClose, Separator,
-                                    FilePrinting,  Separator, FileExit};
-constexpr MenuGroup editLayout[] = {EditEditing, Separator, EditColouring, Separator, EditTags};
+constexpr MenuGroup fileLayout[] = {FileFilePanel, FileAnalysis, Separator, FileDocuments,
+                                    Separator,     FileClose,    Separator, FilePrinting,
+                                    Separator,     FileExit};
+constexpr MenuGroup editLayout[] = {EditEditing,   EditGlobalReplace, Separator,
+                                    EditColouring, Separator,         EditTags};
 constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
                                     ViewEditor,    Separator, ViewFilePanel};
 constexpr MenuGroup toolsLayout[] = {ToolsTagCheck, ToolsScripts};

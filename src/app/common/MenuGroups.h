@@ -49,7 +49,9 @@ enum class MenuGroup {
     PopupTagCheck,
     PopupFileReports, // the download estimate of the document
     PopupFormatting,
-    PopupHelp, // Help on <TAG>
+    PopupHelp,         // Help on <TAG>
+    FileAnalysis,      // Analyse (selected files)
+    EditGlobalReplace, // Global Replace
 };
 
 // The groups of `menu` in their order, with the separators between them.

@@ -3,6 +3,7 @@
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/PrintableReport.h"
+#include "app/common/ReportPanel.h"
 #include "app/printing/PagePainter.h"
 #include "app/printing/PrintCommandIds.h"
 #include "app/printing/PrintCommands.h"
@@ -180,6 +181,7 @@ private Q_SLOTS:
     void aPdfIntoAMissingFolderIsAFailure();
     void cancelEndsABigPrintAtOnce();
     void theReportPrintsInsteadOfTheDocument();
+    void theMainWindowsReportViewIsWhatPrintsWhileItShows();
     void previewPaintsTheDocument();
     void everyJobEndsWhateverTheFontSize_data();
     void everyJobEndsWhateverTheFontSize();
@@ -400,6 +402,30 @@ void PrintingTest::theReportPrintsInsteadOfTheDocument()
     report.showing = false;
     w.form.commands().run(ids::FilePrintPreview);
     QVERIFY(pdfText(w.dialogs->pdf).contains(u"the document"_s));
+}
+
+void PrintingTest::theMainWindowsReportViewIsWhatPrintsWhileItShows()
+{
+    Window w;
+    w.loadDocument(u"the document"_s);
+    auto *report = w.form.findChild<TReportPanel *>();
+    QVERIFY(report);
+    report->clearReport();
+    report->appendLine(vm::tagcheck::LineKind::ProblemHeading, u"Missing images"_s);
+    report->appendLine(vm::tagcheck::LineKind::ProblemItem, u"    none.gif"_s);
+    report->setPrintTitle(u"Web Page Analysis"_s);
+    report->showReport();
+    w.dialogs->printDialogs = 0;
+    w.form.commands().run(QString::fromLatin1(ids::FilePrint));
+    QCOMPARE(w.dialogs->printDialogs, 1);
+    QString text = pdfText(w.dialogs->pdf);
+    QVERIFY(text.contains(u"Web Page Analysis"_s));
+    QVERIFY(text.contains(u"none.gif"_s));
+    QVERIFY(!text.contains(u"the document"_s));
+    report->closeReport();
+    w.form.commands().run(QString::fromLatin1(ids::FilePrint));
+    text = pdfText(w.dialogs->pdf);
+    QVERIFY(text.contains(u"the document"_s));
 }
 
 void PrintingTest::previewPaintsTheDocument()
