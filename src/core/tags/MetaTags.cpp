@@ -3,7 +3,10 @@
 #include "core/tags/StartTag.h"
 #include "core/tags/TagDialogTexts.h"
 
+#include "core/common/AtomicWrite.h"
+
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -419,6 +422,27 @@ QStringList parseExclusions(QStringView fileText)
             words.append(word.toString());
     }
     return words;
+}
+
+Result<QStringList> readExclusionFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{u"Cannot open the exclusion list %1: %2"_s.arg(path, file.errorString()),
+                     path};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Error{u"Cannot read the exclusion list %1: %2"_s.arg(path, file.errorString()),
+                     path};
+    return parseExclusions(QString::fromUtf8(bytes));
+}
+
+Status writeExclusionFile(const QString &path, const QStringList &words)
+{
+    QString text;
+    for (const QString &word : words)
+        text += word + u"\r\n"_s;
+    return common::writeFileAtomically(path, text.toUtf8());
 }
 
 } // namespace vm::tags

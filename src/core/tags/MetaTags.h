@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Result.h"
 #include "core/workspace/editor/EditingText.h"
 
 #include <QList>
@@ -94,5 +95,11 @@ QStringList addToExclusions(QStringList exclusions, const QStringList &selectedL
 // The exclusion list as read from its file: one word per line, blanks trimmed, empty lines
 // left out.
 QStringList parseExclusions(QStringView fileText);
+inline constexpr char ExclusionFileName[] = "exwords.txt";
+// The exclusion list of the file at `path`; an error naming the file and the reason when it
+// cannot be read.
+Result<QStringList> readExclusionFile(const QString &path);
+// Writes the list, one word a line with CR LF, atomically.
+Status writeExclusionFile(const QString &path, const QStringList &words);
 
 } // namespace vm::tags
