@@ -6,10 +6,14 @@
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/tags/HTMLBodyForm.h"
+#include "app/tags/HTMLDivForm.h"
 #include "app/tags/HTMLFrameWizForm1.h"
 #include "app/tags/HTMLIFrame.h"
+#include "app/tags/HTMLImage.h"
 #include "app/tags/HTMLLink.h"
+#include "app/tags/HTMLMailToForm.h"
 #include "app/tags/HTMLMeta.h"
+#include "app/tags/HTMLRuleForm.h"
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
@@ -34,7 +38,7 @@ namespace vm::app {
 
 namespace {
 
-enum Page { Common = 0, Layout = 1, Frames = 6 };
+enum Page { Common = 0, Layout = 1, Frames = 6, Style = 8 };
 
 inline constexpr char NotEnoughMemoryMessage[] =
     "Not enough memory to show this form.\r\nClose some windows and try again";
@@ -53,6 +57,10 @@ TagDialogCommands::TagDialogCommands(TagCommands &tags, DocumentSlots &documentS
         void (TagDialogCommands::*handler)();
     } entries[] = {
         {ids::TagsLinkButtonClick, "Hypertext link", &TagDialogCommands::LinkButtonClick},
+        {ids::TagsMailToButtonClick, "Mailto address", &TagDialogCommands::MailToButtonClick},
+        {ids::TagsImageButtonClick, "Insert image", &TagDialogCommands::ImageButtonClick},
+        {ids::TagsRuleButtonClick, "Horizontal rule", &TagDialogCommands::RuleButtonClick},
+        {ids::TagsDivButtonClick, "Division <DIV>", &TagDialogCommands::DivButtonClick},
         {ids::TagsIFrameButtonClick, "Inline Frame <IFRAME>",
          &TagDialogCommands::IFrameButtonClick},
         {ids::TagsBodyButtonClick, "Body tags", &TagDialogCommands::BodyButtonClick},
@@ -78,6 +86,10 @@ void TagDialogCommands::placeButtons()
         bool records;
     } buttons[] = {
         {Common, ids::TagsLinkButtonClick, "A", "Hypertext link", false},
+        {Common, ids::TagsImageButtonClick, "IMG", "Insert image", false},
+        {Common, ids::TagsMailToButtonClick, "@", "Mailto address", false},
+        {Common, ids::TagsRuleButtonClick, "HR", "Horizontal rule", false},
+        {Style, ids::TagsDivButtonClick, "DIV", "Division <DIV>", true},
         {Layout, ids::TagsBodyButtonClick, "BODY", "Body tags", true},
         {Layout, ids::TagsMetaButtonClick, "META", "Meta tags", true},
         {Frames, ids::TagsFrameSetButtonClick, "FRSET", "Frameset", true},
@@ -112,6 +124,19 @@ std::unique_ptr<Form> TagDialogCommands::make(Args &&...args)
 
 // ---- Link -----------------------------------------------------------------------------------
 
+void TagDialogCommands::insertWhole(const QString &startText, const QString &endText)
+{
+    const tags::ClickModifiers recorded = m_tags.LastClickShift;
+    m_tags.LastClickShift = {};
+    m_tags.InsertTag(startText, endText, 0);
+    m_tags.LastClickShift = recorded;
+}
+
+void TagDialogCommands::replaceWhole(const QString &text)
+{
+    m_tags.ReplaceSelection(text);
+}
+
 void TagDialogCommands::LinkButtonClick()
 {
     TDocumentEditor *editor = m_slots.SlotInUse() ? m_slots.GetEditor() : nullptr;
@@ -121,15 +146,49 @@ void TagDialogCommands::LinkButtonClick()
         return;
     const tags::LinkOptions options = form->options();
     const tags::TagPair pair = tags::linkTags(options);
-    const tags::ClickModifiers recorded = m_tags.LastClickShift;
-    m_tags.LastClickShift = {};
-    if (tags::linkReplacesSelection(options.kind)) {
-        // The link text holds the selection: the link takes its place, in one step.
-        m_tags.ReplaceSelection(pair.start);
-    } else {
-        m_tags.InsertTag(pair.start, pair.end, 0);
-    }
-    m_tags.LastClickShift = recorded;
+    // Only the hypertext link and the anchor hold the selection; the style sheet and base
+    // links go in before it.
+    if (tags::linkReplacesSelection(options.kind))
+        replaceWhole(pair.start);
+    else
+        insertWhole(pair.start, pair.end);
+}
+
+void TagDialogCommands::MailToButtonClick()
+{
+    TDocumentEditor *editor = m_slots.SlotInUse() ? m_slots.GetEditor() : nullptr;
+    const auto form = make<TMailToForm>(editor ? editor->selectedText() : QString());
+    if (!form || form->exec() != QDialog::Accepted || !editor)
+        return;
+    replaceWhole(tags::mailToTags(form->options()).start);
+}
+
+void TagDialogCommands::ImageButtonClick()
+{
+    const auto form = make<TImageForm>(documentFolder());
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    const tags::TagPair pair = tags::imageTags(form->options());
+    insertWhole(pair.start, pair.end);
+}
+
+void TagDialogCommands::RuleButtonClick()
+{
+    const auto form = make<TRuleForm>();
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    const tags::TagPair pair = tags::ruleTags(form->options());
+    insertWhole(pair.start, pair.end);
+}
+
+void TagDialogCommands::DivButtonClick()
+{
+    TDocumentEditor *editor = m_slots.SlotInUse() ? m_slots.GetEditor() : nullptr;
+    const auto form = make<TDivForm>(editor ? editor->text() : QString());
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    const tags::TagPair pair = tags::divTags(form->options());
+    insertWhole(pair.start, pair.end);
 }
 
 // ---- Inline frame ---------------------------------------------------------------------------

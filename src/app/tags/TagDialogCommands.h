@@ -26,6 +26,10 @@ public:
     void placeButtons();
 
     void LinkButtonClick();
+    void MailToButtonClick();
+    void ImageButtonClick();
+    void RuleButtonClick();
+    void DivButtonClick();
     void IFrameButtonClick();
     void BodyButtonClick();
     void MetaButtonClick();
@@ -42,6 +46,10 @@ public:
 private:
     template <typename Form, typename... Args> std::unique_ptr<Form> make(Args &&...args);
     void openFrameWizard(int mode);
+    // InsertTag with the recorded modifiers left out for this one call.
+    void insertWhole(const QString &startText, const QString &endText);
+    // The link text holds the selection: the link takes its place, whatever was recorded.
+    void replaceWhole(const QString &text);
 
     TagCommands &m_tags;
     DocumentSlots &m_slots;

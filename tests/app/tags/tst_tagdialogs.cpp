@@ -5,10 +5,14 @@
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/CommandRegistry.h"
 #include "app/tags/HTMLBodyForm.h"
+#include "app/tags/HTMLDivForm.h"
 #include "app/tags/HTMLFrameWizForm1.h"
 #include "app/tags/HTMLIFrame.h"
+#include "app/tags/HTMLImage.h"
 #include "app/tags/HTMLLink.h"
+#include "app/tags/HTMLMailToForm.h"
 #include "app/tags/HTMLMeta.h"
+#include "app/tags/HTMLRuleForm.h"
 #include "app/tags/TableColourGrid.h"
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/TagCommands.h"
@@ -18,7 +22,9 @@
 #include "core/shell/SettingsKeys.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -69,6 +75,10 @@ private slots:
     void meta_anUnreadableExclusionListIsNamedAndNothingIsListed();
     void body_commentsTheOldTagAndInsertsTheNewOneInOneStep();
     void link_replacesTheSelectionWhateverWasRecorded();
+    void mailTo_replacesTheSelection();
+    void image_fillsTheSizeFromTheChosenPicture();
+    void rule_asPrefilledWritesHrBeforeALineBreak();
+    void div_offersThePagesClassesAndWritesTheStyleWithoutBraces();
     void iframe_isItsOwnInsertionAndNotRepeated();
     void frames_applyApplyOkInsertsOneFramesetAndThreeFrames();
     void frames_removingTheBodyTagsIsOneStepWithTheFrameset();
@@ -79,6 +89,10 @@ void TestTagDialogs::cancel_inEachDialogLeavesTheDocumentAsItWas_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("dialog");
     QTest::newRow("link") << QString::fromLatin1(ids::TagsLinkButtonClick) << u"LinkForm"_s;
+    QTest::newRow("mail-to") << QString::fromLatin1(ids::TagsMailToButtonClick) << u"MailToForm"_s;
+    QTest::newRow("image") << QString::fromLatin1(ids::TagsImageButtonClick) << u"ImageForm"_s;
+    QTest::newRow("rule") << QString::fromLatin1(ids::TagsRuleButtonClick) << u"RuleForm"_s;
+    QTest::newRow("division") << QString::fromLatin1(ids::TagsDivButtonClick) << u"DivForm"_s;
     QTest::newRow("inline frame") << QString::fromLatin1(ids::TagsIFrameButtonClick)
                                   << u"IFrameForm"_s;
     QTest::newRow("body") << QString::fromLatin1(ids::TagsBodyButtonClick) << u"BodyForm"_s;
@@ -230,6 +244,90 @@ void TestTagDialogs::link_replacesTheSelectionWhateverWasRecorded()
     w.run(ids::TagsLinkButtonClick);
     QVERIFY(w.ds.text().startsWith(
         u"<LINK REL=\"stylesheet\" HREF=\"s.css\" TYPE=\"text/css\">see <A"_s));
+}
+
+void TestTagDialogs::mailTo_replacesTheSelection()
+{
+    Window w;
+    w.loadDocument(u"write me"_s)->select(6, 2);
+    answerNextDialog<TMailToForm>([](TMailToForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - Mailto Address"_s);
+        QCOMPARE(form.LinkTextEdit->text(), u"me"_s);
+        form.AddressEdit->setText(u"a@b.org"_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsMailToButtonClick);
+    QCOMPARE(w.ds.text(), u"write <A HREF=\"mailto:a@b.org\">me</A>"_s);
+}
+
+void TestTagDialogs::image_fillsTheSizeFromTheChosenPicture()
+{
+    Window w;
+    const QString folder = w.folders.home() + u"/site"_s;
+    QVERIFY(QDir().mkpath(folder + u"/pics"_s));
+    QImage picture(23, 17, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + u"/pics/Shot.JPEG"_s, "JPEG"));
+    TDocumentEditor *editor = w.loadDocument(u"x"_s);
+    w.ds.setFilePath(w.ds.activeSlot(), folder + u"/page.htm"_s);
+    editor->select(0, 1);
+    w.ui.fileAnswers.enqueue({folder + u"/pics/Shot.JPEG"_s});
+    answerNextDialog<TImageForm>([](TImageForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - Insert Image"_s);
+        form.ImageButton->click();
+        QCOMPARE(form.ImageEdit->text(), u"./pics/Shot.JPEG"_s);
+        QCOMPARE(form.WidthEdit->text(), u"23"_s);
+        QCOMPARE(form.HeightEdit->text(), u"17"_s);
+        // An emptied size writes no bare WIDTH=.
+        form.WidthEdit->clear();
+        form.AltEdit->setText(u"a \"shot\""_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsImageButtonClick);
+    QCOMPARE(w.ds.text(),
+             u"<IMG SRC=\"./pics/Shot.JPEG\" ALT=\"a &quot;shot&quot;\" HEIGHT=17>x"_s);
+    // A typed reference is found from the document's folder.
+    w.loadDocument(QString());
+    w.ds.setFilePath(w.ds.activeSlot(), folder + u"/page.htm"_s);
+    answerNextDialog<TImageForm>([](TImageForm &form) {
+        form.ImageEdit->setText(u"pics/Shot.JPEG"_s);
+        form.fillSize();
+        QCOMPARE(form.WidthEdit->text(), u"23"_s);
+        click(form.CancelButton);
+    });
+    w.run(ids::TagsImageButtonClick);
+    QVERIFY(w.ds.text().isEmpty());
+}
+
+void TestTagDialogs::rule_asPrefilledWritesHrBeforeALineBreak()
+{
+    Window w;
+    w.loadDocument(u"ab"_s)->select(1, 0);
+    answerNextDialog<TRuleForm>([](TRuleForm &form) {
+        QCOMPARE(form.SizeUpDown->value(), 2);
+        QVERIFY(form.SizeEdit->text().isEmpty());
+        click(form.OKButton);
+    });
+    w.run(ids::TagsRuleButtonClick);
+    QCOMPARE(w.ds.text(), u"a<HR>\r\nb"_s);
+    QCOMPARE(w.selectionNow(), std::make_pair(5, 0));
+}
+
+void TestTagDialogs::div_offersThePagesClassesAndWritesTheStyleWithoutBraces()
+{
+    Window w;
+    const QString page = u"<style>.note{margin:0.5em}</style>"_s;
+    w.loadDocument(page)->select(int(page.size()), 0);
+    answerNextDialog<TDivForm>([](TDivForm &form) {
+        QCOMPARE(form.windowTitle(), u"<DIV>"_s);
+        QCOMPARE(form.ClassCombo->count(), 1);
+        QCOMPARE(form.ClassCombo->itemText(0), u"note"_s);
+        form.ClassCombo->setCurrentIndex(0);
+        form.StyleEdit->setText(u"{color:red}"_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsDivButtonClick);
+    QCOMPARE(w.ds.text(), page + u"<DIV CLASS=\"note\" STYLE=\"color:red\">\r\n\r\n</DIV>"_s);
 }
 
 void TestTagDialogs::iframe_isItsOwnInsertionAndNotRepeated()
