@@ -7,6 +7,7 @@
 #include "app/common/WaitCursor.h"
 #include "app/tags/HTMLBodyForm.h"
 #include "app/tags/HTMLDivForm.h"
+#include "app/tags/HTMLFontTag.h"
 #include "app/tags/HTMLFrameWizForm1.h"
 #include "app/tags/HTMLIFrame.h"
 #include "app/tags/HTMLImage.h"
@@ -38,7 +39,7 @@ namespace vm::app {
 
 namespace {
 
-enum Page { Common = 0, Layout = 1, Frames = 6, Style = 8 };
+enum Page { Common = 0, Layout = 1, Fonts = 2, Frames = 6, Style = 8 };
 
 inline constexpr char NotEnoughMemoryMessage[] =
     "Not enough memory to show this form.\r\nClose some windows and try again";
@@ -61,6 +62,8 @@ TagDialogCommands::TagDialogCommands(TagCommands &tags, DocumentSlots &documentS
         {ids::TagsImageButtonClick, "Insert image", &TagDialogCommands::ImageButtonClick},
         {ids::TagsRuleButtonClick, "Horizontal rule", &TagDialogCommands::RuleButtonClick},
         {ids::TagsDivButtonClick, "Division <DIV>", &TagDialogCommands::DivButtonClick},
+        {ids::TagsFaceButtonClick, "Font", &TagDialogCommands::FaceButtonClick},
+        {ids::TagsBaseFontButtonClick, "Base font", &TagDialogCommands::BaseFontButtonClick},
         {ids::TagsIFrameButtonClick, "Inline Frame <IFRAME>",
          &TagDialogCommands::IFrameButtonClick},
         {ids::TagsBodyButtonClick, "Body tags", &TagDialogCommands::BodyButtonClick},
@@ -90,6 +93,8 @@ void TagDialogCommands::placeButtons()
         {Common, ids::TagsMailToButtonClick, "@", "Mailto address", false},
         {Common, ids::TagsRuleButtonClick, "HR", "Horizontal rule", false},
         {Style, ids::TagsDivButtonClick, "DIV", "Division <DIV>", true},
+        {Fonts, ids::TagsFaceButtonClick, "FACE", "Font", true},
+        {Fonts, ids::TagsBaseFontButtonClick, "BASE", "Base font", true},
         {Layout, ids::TagsBodyButtonClick, "BODY", "Body tags", true},
         {Layout, ids::TagsMetaButtonClick, "META", "Meta tags", true},
         {Frames, ids::TagsFrameSetButtonClick, "FRSET", "Frameset", true},
@@ -189,6 +194,26 @@ void TagDialogCommands::DivButtonClick()
         return;
     const tags::TagPair pair = tags::divTags(form->options());
     insertWhole(pair.start, pair.end);
+}
+
+void TagDialogCommands::FaceButtonClick()
+{
+    fontDialog(false);
+}
+
+void TagDialogCommands::BaseFontButtonClick()
+{
+    fontDialog(true);
+}
+
+void TagDialogCommands::fontDialog(bool baseFont)
+{
+    const auto form = make<THTMLFontTagForm>(baseFont);
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    // With nothing chosen nothing goes in.
+    if (const std::optional<tags::TagPair> pair = tags::fontTags(form->options()))
+        insertWhole(pair->start, pair->end);
 }
 
 // ---- Inline frame ---------------------------------------------------------------------------

@@ -30,6 +30,8 @@ public:
     void ImageButtonClick();
     void RuleButtonClick();
     void DivButtonClick();
+    void FaceButtonClick();
+    void BaseFontButtonClick();
     void IFrameButtonClick();
     void BodyButtonClick();
     void MetaButtonClick();
@@ -46,6 +48,7 @@ public:
 private:
     template <typename Form, typename... Args> std::unique_ptr<Form> make(Args &&...args);
     void openFrameWizard(int mode);
+    void fontDialog(bool baseFont);
     // InsertTag with the recorded modifiers left out for this one call.
     void insertWhole(const QString &startText, const QString &endText);
     // The link text holds the selection: the link takes its place, whatever was recorded.

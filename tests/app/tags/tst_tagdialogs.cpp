@@ -6,6 +6,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/tags/HTMLBodyForm.h"
 #include "app/tags/HTMLDivForm.h"
+#include "app/tags/HTMLFontTag.h"
 #include "app/tags/HTMLFrameWizForm1.h"
 #include "app/tags/HTMLIFrame.h"
 #include "app/tags/HTMLImage.h"
@@ -79,6 +80,7 @@ private slots:
     void image_fillsTheSizeFromTheChosenPicture();
     void rule_asPrefilledWritesHrBeforeALineBreak();
     void div_offersThePagesClassesAndWritesTheStyleWithoutBraces();
+    void font_withNothingChosenInsertsNothing();
     void iframe_isItsOwnInsertionAndNotRepeated();
     void frames_applyApplyOkInsertsOneFramesetAndThreeFrames();
     void frames_removingTheBodyTagsIsOneStepWithTheFrameset();
@@ -93,6 +95,7 @@ void TestTagDialogs::cancel_inEachDialogLeavesTheDocumentAsItWas_data()
     QTest::newRow("image") << QString::fromLatin1(ids::TagsImageButtonClick) << u"ImageForm"_s;
     QTest::newRow("rule") << QString::fromLatin1(ids::TagsRuleButtonClick) << u"RuleForm"_s;
     QTest::newRow("division") << QString::fromLatin1(ids::TagsDivButtonClick) << u"DivForm"_s;
+    QTest::newRow("font") << QString::fromLatin1(ids::TagsFaceButtonClick) << u"FontTagForm"_s;
     QTest::newRow("inline frame") << QString::fromLatin1(ids::TagsIFrameButtonClick)
                                   << u"IFrameForm"_s;
     QTest::newRow("body") << QString::fromLatin1(ids::TagsBodyButtonClick) << u"BodyForm"_s;
@@ -328,6 +331,27 @@ void TestTagDialogs::div_offersThePagesClassesAndWritesTheStyleWithoutBraces()
     });
     w.run(ids::TagsDivButtonClick);
     QCOMPARE(w.ds.text(), page + u"<DIV CLASS=\"note\" STYLE=\"color:red\">\r\n\r\n</DIV>"_s);
+}
+
+void TestTagDialogs::font_withNothingChosenInsertsNothing()
+{
+    Window w;
+    TDocumentEditor *editor = w.loadDocument(u"word"_s);
+    editor->select(0, 4);
+    answerNextDialog<THTMLFontTagForm>([](THTMLFontTagForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - Font"_s);
+        QVERIFY(form.FaceCombos[0]->count() > 1); // the system's fonts
+        click(form.OKButton);
+    });
+    w.run(ids::TagsFaceButtonClick);
+    w.verifyUntouched(u"word"_s, {0, 4});
+    answerNextDialog<THTMLFontTagForm>([](THTMLFontTagForm &form) {
+        form.ColourGrid->cell(12)->click(); // Blue
+        form.SizeCheck->setChecked(true);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsFaceButtonClick);
+    QCOMPARE(w.ds.text(), u"<FONT SIZE=2 COLOR=\"Blue\">word</FONT>"_s);
 }
 
 void TestTagDialogs::iframe_isItsOwnInsertionAndNotRepeated()
