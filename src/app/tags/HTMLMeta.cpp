@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -53,8 +52,8 @@ THTMLMetaForm::THTMLMetaForm(const tags::MetaFields &f, QString documentText, QW
 
     GeneralSheet = new QWidget(PageControl);
     auto *general = new QFormLayout(GeneralSheet);
-    KeywordMemo = named(new QPlainTextEdit(GeneralSheet), "KeywordMemo");
-    KeywordMemo->setTabChangesFocus(true);
+    KeywordMemo = named(new QLineEdit(GeneralSheet), "KeywordMemo");
+
     general->addRow(u"&Keywords (separated by commas)"_s, KeywordMemo);
     DescriptionEdit = named(new QLineEdit(GeneralSheet), "DescriptionEdit");
     general->addRow(u"&Description"_s, DescriptionEdit);
@@ -151,7 +150,7 @@ THTMLMetaForm::THTMLMetaForm(const tags::MetaFields &f, QString documentText, QW
     column->addWidget(buttons);
 
     // The fields as read; the date fields are not converted.
-    KeywordMemo->setPlainText(f.keywords);
+    KeywordMemo->setText(f.keywords);
     DescriptionEdit->setText(f.description);
     RatingEdit->setText(f.rating);
     RevisitEdit->setText(f.revisit);
@@ -207,7 +206,7 @@ THTMLMetaForm::THTMLMetaForm(const tags::MetaFields &f, QString documentText, QW
 tags::MetaFields THTMLMetaForm::fields() const
 {
     tags::MetaFields f;
-    f.keywords = KeywordMemo->toPlainText();
+    f.keywords = KeywordMemo->text();
     f.description = DescriptionEdit->text();
     f.rating = RatingEdit->text();
     f.revisit = RevisitEdit->text();
@@ -275,7 +274,7 @@ void THTMLMetaForm::AddKeyButtonClick()
     const QStringList lines = selectedLines();
     if (lines.isEmpty())
         return;
-    KeywordMemo->setPlainText(tags::addToKeywords(KeywordMemo->toPlainText(), lines));
+    KeywordMemo->setText(tags::addToKeywords(KeywordMemo->text(), lines));
     PageControl->setCurrentWidget(GeneralSheet);
 }
 

@@ -9,7 +9,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -31,7 +30,7 @@ public:
     QWidget *AdvancedSheet = nullptr;
     QWidget *RedirectionSheet = nullptr;
     QWidget *KeywordsSheet = nullptr;
-    QPlainTextEdit *KeywordMemo = nullptr;
+    QLineEdit *KeywordMemo = nullptr;
     QLineEdit *DescriptionEdit = nullptr;
     QLabel *CounterLabel = nullptr;
     QLineEdit *RatingEdit = nullptr;

@@ -28,7 +28,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -132,7 +131,7 @@ void TestTagDialogs::meta_okWritesTheFreshSetInOneUndoStep()
     TDocumentEditor *editor = w.loadDocument(metaPage);
     answerNextDialog<THTMLMetaForm>([](THTMLMetaForm &form) {
         QCOMPARE(form.windowTitle(), u"Vellumark - Meta Tags"_s);
-        QCOMPARE(form.KeywordMemo->toPlainText(), u"a,b"_s);
+        QCOMPARE(form.KeywordMemo->text(), u"a,b"_s);
         QCOMPARE(form.RatingEdit->text(), u"General"_s);
         QVERIFY(form.CopyrightEdit->text().startsWith(u"Ann - "_s));
         form.DontIndexCheck->setChecked(true);
@@ -171,7 +170,7 @@ void TestTagDialogs::meta_keywordListAndAddToKeywords()
         form.KeyList->item(0)->setSelected(true);
         form.KeyList->item(1)->setSelected(true);
         click(form.AddKeyButton);
-        QCOMPARE(form.KeywordMemo->toPlainText(), u"a,b,page,Index"_s);
+        QCOMPARE(form.KeywordMemo->text(), u"a,b,page,Index"_s);
         QCOMPARE(form.PageControl->currentWidget(), form.GeneralSheet);
         form.PageControl->setCurrentWidget(form.KeywordsSheet);
         form.KeyList->clearSelection();
