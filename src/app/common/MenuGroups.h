@@ -31,6 +31,7 @@ enum class MenuGroup {
     ViewFilePanel, // the file list's filters, Select Modified Files, Refresh
 
     ToolsTagCheck,
+    ToolsScripts,
 
     PreferencesDocuments,
     PreferencesEditor,

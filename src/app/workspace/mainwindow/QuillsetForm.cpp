@@ -14,6 +14,7 @@
 #include "app/preview/PreviewCommands.h"
 #include "app/printing/PrintCommands.h"
 #include "app/publish/PublishBatchCommands.h"
+#include "app/scripts/ScriptCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/replace/GlobalReplaceCommandIds.h"
@@ -167,6 +168,7 @@ void TQuillsetMainForm::FormCreate()
             [this] { m_publishing->batch().Publish1Click(); });
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
+    m_scripts = new ScriptCommands(this, *m_commands, *m_documents, *m_filePanel);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -175,6 +177,7 @@ void TQuillsetMainForm::FormCreate()
     m_tags->placeButtons();
     m_publishing->placeButtons();
     m_preview->placeButtons();
+    m_scripts->placeButton(m_toolbars->EditToolbar);
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);

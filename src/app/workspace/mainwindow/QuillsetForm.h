@@ -36,6 +36,7 @@ class PublishCommands;
 class PrintCommands;
 class HelpCommands;
 class PreviewCommands;
+class ScriptCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -83,6 +84,7 @@ public:
     HelpCommands &help() const { return *m_help; }
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
+    ScriptCommands &scripts() const { return *m_scripts; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -196,6 +198,7 @@ private:
     HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
+    ScriptCommands *m_scripts = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

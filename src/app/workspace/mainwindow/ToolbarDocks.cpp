@@ -2,6 +2,7 @@
 
 #include "app/preview/PreviewCommandIds.h"
 #include "app/replace/GlobalReplaceCommandIds.h"
+#include "app/scripts/ScriptCommandIds.h"
 #include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
@@ -83,6 +84,7 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         {ids::PreviewInternalBrowser, "internet-web-browser"},
         {ids::PreviewBrowser1, "vellumark-browser-1"},
         {ids::PreviewBrowser2, "vellumark-browser-2"},
+        {ids::ToolsScripts, "vellumark-scripts"},
     };
 }
 
