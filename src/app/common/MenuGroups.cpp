@@ -11,7 +11,7 @@ constexpr MenuGroup fileLayout[] = {FileFilePanel, Separator, FileDocuments, Sep
 constexpr MenuGroup editLayout[] = {EditEditing, Separator, EditColouring, Separator, EditTags};
 constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
                                     ViewEditor,    Separator, ViewFilePanel};
-constexpr MenuGroup toolsLayout[] = {ToolsTagCheck};
+constexpr MenuGroup toolsLayout[] = {ToolsTagCheck, Separator, ToolsWizards};
 constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesEditor,

@@ -30,6 +30,7 @@ enum class MenuGroup {
     ViewFilePanel, // the file list's filters, Select Modified Files, Refresh
 
     ToolsTagCheck,
+    ToolsWizards, // the CSS wizard
 
     PreferencesDocuments,
     PreferencesEditor,

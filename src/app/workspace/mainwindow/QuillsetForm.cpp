@@ -8,6 +8,7 @@
 #include "app/common/ErrorReporting.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/css/CssCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
 #include "app/publish/PublishCommandIds.h"
@@ -135,6 +136,7 @@ void TQuillsetMainForm::FormCreate()
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
+    m_css = new CssCommands(*this, *m_commands, *m_documents, *m_tags);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
@@ -145,6 +147,7 @@ void TQuillsetMainForm::FormCreate()
     buildToolbars();
     buildButtonBarMenu();
     m_tags->placeButtons();
+    m_css->placeButtons();
     m_publishing->placeButtons();
     m_preview->placeButtons();
     ButtonsPage->setCurrentIndex(0);

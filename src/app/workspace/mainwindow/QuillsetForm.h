@@ -26,6 +26,7 @@ class ButtonStyleWatcher;
 class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
+class CssCommands;
 class PublishCommands;
 class PreviewCommands;
 class FilePanelCommands;
@@ -64,6 +65,7 @@ public:
     TagCommands &tags() const { return *m_tags; }
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
+    CssCommands &css() const { return *m_css; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
     // The browser preview, the external browsers and the application buttons.
@@ -171,6 +173,7 @@ private:
     ColouringCommands *m_colouring = nullptr;
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
+    CssCommands *m_css = nullptr;
     PublishCommands *m_publishing = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
