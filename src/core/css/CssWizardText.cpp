@@ -579,6 +579,18 @@ QString withoutTabs(const QString &line)
     return line.sliced(i);
 }
 
+// Whether `value` stands as a value of its own: written between ": " and ";" it reads back
+// whole (no unclosed string, comment or bracket that would take in what follows it).
+bool selfContained(QStringView value)
+{
+    const StyleSheet sheet = parseStyleSheet(u"a{b: "_s + value.toString() + u";}"_s);
+    if (sheet.items.size() != 1 || !sheet.items[0].closed)
+        return false;
+    const QList<Declaration> &d = sheet.items[0].declarations;
+    return d.size() == 1 && d[0].kind == Declaration::Kind::Property && !d[0].important &&
+           d[0].value.in(sheet.text) == value;
+}
+
 } // namespace
 
 RuleValues readRuleValues(QStringView text, const SheetItem &rule)
@@ -599,7 +611,8 @@ RuleValues readRuleValues(QStringView text, const SheetItem &rule)
             const QStringList lines = group.isEmpty() ? QStringList() : propertyLines(single);
             if (!group.isEmpty() && !used.contains(group) && lines.size() == 1 &&
                 withoutTabs(lines.front()) ==
-                    property.toString() + u": "_s + value.toString() + u';') {
+                    property.toString() + u": "_s + value.toString() + u';' &&
+                selfContained(value)) {
                 assign(result.values, property, value);
                 used.insert(group);
                 continue;

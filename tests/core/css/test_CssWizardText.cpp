@@ -285,7 +285,9 @@ TEST(CssWizardText, formsTheControlsWouldWriteOtherwiseAreKept)
           "text-decoration: none underline;", "text-decoration: underline underline;",
           "border: dashed;", "border-width: 1.5px;", "background-position: top left;",
           "background-image: url( a.gif );", "margin: 1px 2px;", "color: ;", "color: red /* c */;",
-          "COLOR: red;", "background-image: url(\"a.gif\");"}) {
+          "COLOR: red;", "background-image: url(\"a.gif\");",
+          // Written as a line, an unclosed string would take in the ";" and what follows.
+          "color: a \"b\n;"}) {
         const QString text = u"p { "_s + QString::fromUtf8(declaration) + u" }"_s;
         const RuleValues read = readFirstRule(text);
         EXPECT_EQ(read.values, WizardValues()) << declaration;
