@@ -15,11 +15,13 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core tzdata
     imagemagick
+    dosfstools # a FAT image for the case-only rename test, where mounting one is allowed
 )
 bench=no
 if [ "${1:-}" = "--bench" ]; then
     bench=yes
-    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc)
+    packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc
+               libglib2.0-bin rsync) # gio trash (file operations), rsync (batch copy)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)
@@ -35,6 +37,15 @@ install_minify_html() {
     npm install --prefix "$folder" --no-audit --no-fund @minify-html/node
 }
 
+# html-minifier-terser, a peer of bench_publish_batch, from the npm registry.
+install_html_minifier() {
+    local folder=${VELLUMARK_HTML_MINIFIER:-${XDG_CACHE_HOME:-$HOME/.cache}/vellumark/html-minifier-terser}
+    [ -x "$folder/node_modules/.bin/html-minifier-terser" ] && return 0
+    echo "Installing html-minifier-terser into $folder"
+    mkdir -p "$folder"
+    npm install --prefix "$folder" --no-audit --no-fund html-minifier-terser
+}
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -42,7 +53,7 @@ for p in "${packages[@]}"; do
     fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
-    [ "$bench" = yes ] && install_minify_html
+    [ "$bench" = yes ] && install_minify_html && install_html_minifier
     exit 0
 fi
 
@@ -54,5 +65,5 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-[ "$bench" = yes ] && install_minify_html
+[ "$bench" = yes ] && install_minify_html && install_html_minifier
 exit 0

@@ -34,3 +34,10 @@ if [[ -x "$build/bin/core_tests" ]]; then
     VELLUMARK_UPDATE_GOLDEN=1 "$build/bin/core_tests" --gtest_filter='*GoldenTables*' >/dev/null
     echo "wrote tests/core/tags/golden/*.out"
 fi
+
+# The image index pages, written by the engine test itself.
+if [[ -x "$build/bin/core_tests" ]]; then
+    VELLUMARK_UPDATE_GOLDEN=1 "$build/bin/core_tests" \
+        --gtest_filter='FileReports.imageIndexPages_golden' >/dev/null
+    echo "wrote tests/core/workspace/filepanel/golden/*.out"
+fi

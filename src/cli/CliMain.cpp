@@ -2,7 +2,10 @@
 
 #include "core/common/VersionNo.h"
 #include "core/imagemap/ImageSize.h"
+#include "core/publish/BatchPublish.h"
+#include "core/publish/FolderGroups.h"
 #include "core/publish/PublishFiles.h"
+#include "core/shell/SettingsKeys.h"
 #include "core/tagcheck/TagChecker.h"
 #include "core/workspace/documents/DocumentFile.h"
 
@@ -43,13 +46,17 @@ constexpr CommandHelp imageSizeHelp{"imagesize FILE...",
                                     "format, or has another extension, shows 0x0.",
                                     false};
 constexpr CommandHelp publishHelp{"publish [OPTIONS] FILE...",
-                                  "Publish each page into the publish folder, in order,\n"
-                                  "as the publisher does, asking nothing. Options (the\n"
-                                  "last of a repeated one counts; unset ones keep the\n"
-                                  "stored publisher settings):\n"
-                                  "  --to DIR               the publish folder\n"
+                                  "Publish each page into every publish folder, folder by\n"
+                                  "folder, as the batch publish does, asking nothing.\n"
+                                  "Options (unset ones keep the stored publisher\n"
+                                  "settings):\n"
+                                  "  --to DIR               a publish folder (repeatable)\n"
+                                  "  --group N              the folders of the stored group\n"
+                                  "                         N (1 to 11)\n"
+                                  "  --revision major|minor re-stamp each FILE first\n"
+                                  "  --log                  append the block to the log\n"
                                   "  --match-folder TEXT    the folder codes match\n"
-                                  "                         (default: the publish folder)\n"
+                                  "                         (default: each publish folder)\n"
                                   "  --copy-to DIR          also copy every FILE there\n"
                                   "                         (repeatable)\n"
                                   "  --[no-]remove-comments\n"
@@ -59,10 +66,23 @@ constexpr CommandHelp publishHelp{"publish [OPTIONS] FILE...",
                                   "  --wrap N | --no-wrap   wrap at N (25 to 200), compacts\n"
                                   "  --code NAME=VALUE      add or replace a replace code\n"
                                   "  --now YYYY-MM-DDTHH:MM:SS  the local time of the codes\n"
+                                  "                         and the stamps\n"
                                   "  --preview              the browser preview's codes\n"
-                                  "Prints \"published\", FILE and the target, and \"copied\",\n"
-                                  "FILE and the copy, separated by tabs. Writes no setting."};
-constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp, &imageSizeHelp, &publishHelp};
+                                  "Prints tab-separated lines: \"published\" FILE TARGET,\n"
+                                  "\"copied\" FILE COPY, \"stamped\" FILE SERIAL, \"skipped\"\n"
+                                  "DIR \"does-not-exist\", \"skipped\" FILE \"is-source\" and\n"
+                                  "\"failed\" FILE DIR REASON. Tries every file and folder.\n"
+                                  "Writes no setting."};
+constexpr CommandHelp copyHelp{"copy [--to DIR]... [--group N] [--replace-newer] FILE...",
+                               "Copy each file into every folder under its own name, as\n"
+                               "the batch copy does, keeping its modification time. A\n"
+                               "target newer than its file is kept unless\n"
+                               "--replace-newer is given. Prints tab-separated lines:\n"
+                               "\"copied\" FILE TARGET, \"newer\" TARGET (kept) and\n"
+                               "\"failed\" FILE DIR REASON.",
+                               false};
+constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp, &imageSizeHelp, &publishHelp,
+                                           &copyHelp};
 
 constexpr char pagesNote[] =
     "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n";
@@ -71,9 +91,10 @@ constexpr char exitNote[] =
     "comments do not count; imagesize: a width or height is 0; publish: see its\n"
     "help), 2 a file could not be read, 64 a wrong command line.\n";
 constexpr char publishExitNote[] =
-    "Exit status: 0 every page published and copied, 1 a wrong code, or a target or\n"
-    "copy refused or not written (an unclosed \"[[\" only warns), 2 a FILE could not be\n"
-    "read (the run ends there), 64 a wrong command line or no publish folder.\n";
+    "Exit status: 0 every copy written, 1 some were not (a wrong code, a missing\n"
+    "folder, a target that is its own source, a write refused, a newer target kept;\n"
+    "an unclosed \"[[\" only warns), 2 a FILE could not be read, 64 a wrong command\n"
+    "line or no folder.\n";
 
 void printHelp(QTextStream &out)
 {
@@ -105,7 +126,7 @@ int printCommandHelp(QTextStream &out, const CommandHelp &command)
     out << "Usage: vellumark-cli " << command.synopsis << "\n\n" << command.text << "\n\n";
     if (command.readsPages)
         out << pagesNote << '\n';
-    out << (&command == &publishHelp ? publishExitNote : exitNote);
+    out << (&command == &publishHelp || &command == &copyHelp ? publishExitNote : exitNote);
     return 0;
 }
 
@@ -277,11 +298,26 @@ std::optional<QString> optionValue(const QStringList &args, qsizetype &i)
     return args[++i];
 }
 
+// The folders of stored group N (1 to 11), or none for a wrong N.
+std::optional<QStringList> groupFolders(const QString &value)
+{
+    bool number = false;
+    const int group = value.toInt(&number);
+    if (!number || group < 1 || group > keys::StoredFolderGroups)
+        return std::nullopt;
+    return publish::readFolderGroup(group);
+}
+
 int publish(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    publish::PublishOptions options = publish::storedPublishOptions();
+    publish::BatchRequest request;
+    request.options = publish::storedPublishOptions();
+    request.options.publishTo.clear();
+    request.stopOnFailure = false;
+    publish::PublishOptions &options = request.options;
     QStringList files;
     bool optionsEnded = false;
+    bool logging = false;
     const auto bad = [&err](const QString &problem) {
         return usage(err, QStringLiteral("publish: ") + problem, publishHelp);
     };
@@ -311,12 +347,26 @@ int publish(const QStringList &args, QTextStream &out, QTextStream &err)
             options.previewMode = true;
         } else if (arg == u"--no-wrap") {
             options.wrap = false;
+        } else if (arg == u"--log") {
+            logging = true;
         } else {
             const std::optional<QString> value = optionValue(args, i);
             if (!value)
                 return bad(QStringLiteral("%1 needs a value").arg(arg));
             if (arg == u"--to") {
-                options.publishTo = *value;
+                request.folders.append(*value);
+            } else if (arg == u"--group") {
+                const std::optional<QStringList> group = groupFolders(*value);
+                if (!group)
+                    return bad(QStringLiteral("--group needs a number from 1 to 11"));
+                request.folders.append(*group);
+            } else if (arg == u"--revision") {
+                if (*value == u"major")
+                    request.revision = publish::Revision::Major;
+                else if (*value == u"minor")
+                    request.revision = publish::Revision::Minor;
+                else
+                    return bad(QStringLiteral("--revision takes major or minor"));
             } else if (arg == u"--match-folder") {
                 options.matchFolder = *value;
             } else if (arg == u"--copy-to") {
@@ -352,6 +402,7 @@ int publish(const QStringList &args, QTextStream &out, QTextStream &err)
                 if (!now.isValid())
                     return bad(QStringLiteral("--now needs YYYY-MM-DDTHH:MM:SS"));
                 options.now = now;
+                request.now = now;
             } else {
                 return bad(QStringLiteral("unknown option \"%1\"").arg(arg));
             }
@@ -359,28 +410,158 @@ int publish(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (files.isEmpty())
         return bad(QStringLiteral("no FILE given"));
-    if (options.publishTo.isEmpty()) {
+    // Without --to or --group, the stored publish folder.
+    if (request.folders.isEmpty() && !publish::storedPublishOptions().publishTo.isEmpty())
+        request.folders.append(publish::storedPublishOptions().publishTo);
+    if (request.folders.isEmpty()) {
         err << "vellumark-cli: " << publish::NoPublishFolderMessage << '\n';
         return usageError;
     }
+    request.files = files;
 
-    int status = 0;
-    publish::PublishEvents events;
-    events.published = [&out](const publish::PublishedFile &file) {
-        out << "published\t" << file.source << '\t' << file.target << '\n';
+    QString file;
+    QString folder;
+    bool unreadable = false;
+    bool copyFailed = false;
+    publish::BatchEvents events;
+    events.publishing = [&](const QString &f, const QString &d) {
+        file = f;
+        folder = d;
     };
-    events.copied = [&out](const publish::CopiedFile &file) {
-        out << "copied\t" << file.source << '\t' << file.copy << '\n';
+    bool inCopies = false;
+    events.copying = [&](const QString &f, const QString &d) {
+        file = f;
+        folder = d;
+        inCopies = true;
     };
-    events.failed = [&err, &status](const publish::PublishFailure &failure) {
+    events.stamped = [&out](const QString &f, double serial) {
+        out << "stamped\t" << f << '\t' << publish::stampNumber(serial) << '\n';
+    };
+    events.folderMissing = [&out, &err](const QString &d) {
+        err << "vellumark-cli: " << d << publish::DoesNotExistSkipping << '\n';
+        out << "skipped\t" << d << "\tdoes-not-exist\n";
+    };
+    events.run.published = [&out](const publish::PublishedFile &published) {
+        out << "published\t" << published.source << '\t' << published.target << '\n';
+    };
+    events.run.copied = [&out](const publish::CopiedFile &copied) {
+        out << "copied\t" << copied.source << '\t' << copied.copy << '\n';
+    };
+    events.run.failed = [&](const publish::PublishFailure &failure) {
         err << "vellumark-cli: " << failure.path << ": " << failure.message << '\n';
-        if (failure.kind == publish::FailureKind::Unreadable)
-            status = unreadableFile;
-        else if (failure.kind != publish::FailureKind::UnclosedCondition)
-            status = std::max(status, findingsFound);
+        switch (failure.kind) {
+        case publish::FailureKind::UnclosedCondition:
+            return;
+        case publish::FailureKind::IsSource:
+            out << "skipped\t" << file << "\tis-source\n";
+            copyFailed = copyFailed || inCopies;
+            return;
+        case publish::FailureKind::Unreadable:
+            unreadable = true;
+            break;
+        case publish::FailureKind::CopyFailed:
+            copyFailed = true;
+            break;
+        default:
+            break;
+        }
+        out << "failed\t" << (file.isEmpty() ? failure.path : file) << '\t' << folder << '\t'
+            << failure.message << '\n';
     };
-    publish::publishFiles(files, options, events);
-    return status;
+    const publish::BatchOutcome outcome = publish::publishBatch(request, events);
+    if (logging && outcome.written > 0) {
+        const Status logged = publish::appendToLog(
+            publish::logFilePath(),
+            publish::logBlock(request.now.isValid() ? request.now : QDateTime::currentDateTime(),
+                              outcome.writtenFiles, outcome.writtenFolders));
+        if (!logged) {
+            err << "vellumark-cli: " << logged.error().file << ": " << logged.error().message
+                << '\n';
+            copyFailed = true;
+        }
+    }
+    if (unreadable || outcome.unreadable)
+        return unreadableFile;
+    return outcome.complete() && !copyFailed ? 0 : findingsFound;
+}
+
+int copy(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QStringList folders;
+    QStringList files;
+    bool replaceNewer = false;
+    bool optionsEnded = false;
+    const auto bad = [&err](const QString &problem) {
+        return usage(err, QStringLiteral("copy: ") + problem, copyHelp);
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (optionsEnded || !arg.startsWith(u"--")) {
+            files.append(arg);
+        } else if (arg == u"--") {
+            optionsEnded = true;
+        } else if (arg == u"--help") {
+            return printCommandHelp(out, copyHelp);
+        } else if (arg == u"--replace-newer") {
+            replaceNewer = true;
+        } else if (arg == u"--to" || arg == u"--group") {
+            const std::optional<QString> value = optionValue(args, i);
+            if (!value)
+                return bad(QStringLiteral("%1 needs a value").arg(arg));
+            if (arg == u"--to") {
+                folders.append(*value);
+            } else {
+                const std::optional<QStringList> group = groupFolders(*value);
+                if (!group)
+                    return bad(QStringLiteral("--group needs a number from 1 to 11"));
+                folders.append(*group);
+            }
+        } else {
+            return bad(QStringLiteral("unknown option \"%1\"").arg(arg));
+        }
+    }
+    if (files.isEmpty())
+        return bad(QStringLiteral("no FILE given"));
+    if (folders.isEmpty())
+        return bad(QStringLiteral("no folder given (--to or --group)"));
+
+    // A FILE that cannot be read is said once and not tried.
+    QStringList readable;
+    bool unreadable = false;
+    for (const QString &path : files) {
+        QFile in(path);
+        if (QFileInfo(path).isDir() || !in.open(QIODevice::ReadOnly)) {
+            err << "vellumark-cli: " << path << ": "
+                << (QFileInfo(path).isDir() ? QStringLiteral("This is a folder, not a file.")
+                                            : in.errorString())
+                << '\n';
+            unreadable = true;
+            continue;
+        }
+        readable.append(path);
+    }
+    QString file;
+    QString folder;
+    publish::CopyEvents events;
+    events.replaceNewer = [replaceNewer](const QStringList &) {
+        return replaceNewer ? publish::NewerAnswer::Replace : publish::NewerAnswer::Skip;
+    };
+    events.copying = [&](const QString &f, const QString &d) {
+        file = f;
+        folder = d;
+    };
+    events.copied = [&out](const publish::CopiedFile &copied) {
+        out << "copied\t" << copied.source << '\t' << copied.copy << '\n';
+    };
+    events.keptNewer = [&out](const QString &target) { out << "newer\t" << target << '\n'; };
+    events.failed = [&](const publish::PublishFailure &failure) {
+        err << "vellumark-cli: " << failure.path << ": " << failure.message << '\n';
+        out << "failed\t" << file << '\t' << folder << '\t' << failure.message << '\n';
+    };
+    const publish::CopyOutcome outcome = publish::copyBatch(readable, folders, events);
+    if (unreadable)
+        return unreadableFile;
+    return outcome.copies.size() == outcome.expected ? 0 : findingsFound;
 }
 
 } // namespace
@@ -408,6 +589,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return imageSize(args.mid(1), out, err);
     if (command == u"publish")
         return publish(args.mid(1), out, err);
+    if (command == u"copy")
+        return copy(args.mid(1), out, err);
     err << "vellumark-cli: unknown command \"" << command << "\" (try --help)\n";
     return usageError;
 }

@@ -40,6 +40,7 @@ TLocationForm::TLocationForm(const QString &caption, const QString &heading, con
     CancelBtn = addCancelButton(buttons, QStringLiteral("CancelBtn"));
 
     auto *fields = new QGridLayout;
+    m_fields = fields;
     fields->addWidget(Label1, 0, 0, 1, 2);
     fields->addWidget(Edit1, 1, 0);
     fields->addWidget(Label2, 1, 1);
@@ -59,11 +60,29 @@ QString TLocationForm::text() const
     return Edit1->text();
 }
 
+void TLocationForm::setBrowse(const Browse &browse)
+{
+    if (!BrowseBtn) {
+        BrowseBtn = new QPushButton(QStringLiteral("..."), this);
+        BrowseBtn->setObjectName(QStringLiteral("BrowseBtn"));
+        BrowseBtn->setAutoDefault(false);
+        m_fields->addWidget(BrowseBtn, 1, 2);
+    }
+    BrowseBtn->disconnect(this);
+    connect(BrowseBtn, &QPushButton::clicked, this, [this, browse] {
+        if (const std::optional<QString> text = browse(Edit1->text()))
+            Edit1->setText(*text);
+        Edit1->setFocus();
+    });
+}
+
 std::optional<QString> TLocationForm::ask(const QString &caption, const QString &heading,
                                           const QString &note, const QString &initial,
-                                          QWidget *parent)
+                                          QWidget *parent, const Browse &browse)
 {
     TLocationForm form(caption, heading, note, initial, parent);
+    if (browse)
+        form.setBrowse(browse);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return form.text();

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,18 +25,26 @@ public:
     QString text() const;
 
     // Runs the dialog modally: the text when the user presses OK, nothing on Cancel.
+    // A browse button replaces the edit text by what `browse` gives for it.
+    using Browse = std::function<std::optional<QString>(const QString &text)>;
     static std::optional<QString> ask(const QString &caption, const QString &heading,
                                       const QString &note, const QString &initial,
-                                      QWidget *parent = nullptr);
+                                      QWidget *parent = nullptr, const Browse &browse = {});
+    // Shows the browse button beside the edit line.
+    void setBrowse(const Browse &browse);
 
     QLabel *Label1 = nullptr; // the heading, buddy of the edit line
     QLineEdit *Edit1 = nullptr;
     QLabel *Label2 = nullptr; // the note
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
+    QPushButton *BrowseBtn = nullptr; // only with a browse
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QGridLayout *m_fields = nullptr;
 };
 
 } // namespace vm::app

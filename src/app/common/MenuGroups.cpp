@@ -26,8 +26,8 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            PreferencesButtonStyle,
                                            Separator,
                                            PreferencesSplash};
-constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator, PopupGoTo,      PopupAttributes,
-                                     PopupTagCheck, Separator, PopupFormatting};
+constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator,        PopupGoTo, PopupAttributes,
+                                     PopupTagCheck, PopupFileReports, Separator, PopupFormatting};
 
 } // namespace
 

@@ -45,6 +45,7 @@ enum class MenuGroup {
     PopupGoTo,
     PopupAttributes,
     PopupTagCheck,
+    PopupFileReports, // the download estimate of the document
     PopupFormatting,
 };
 

@@ -42,10 +42,15 @@ QWidget *dialogParent()
 }
 
 constexpr std::pair<MessageButton, QMessageBox::StandardButton> buttonMap[] = {
-    {MessageButton::Ok, QMessageBox::Ok},         {MessageButton::Yes, QMessageBox::Yes},
-    {MessageButton::No, QMessageBox::No},         {MessageButton::Cancel, QMessageBox::Cancel},
-    {MessageButton::Abort, QMessageBox::Abort},   {MessageButton::Retry, QMessageBox::Retry},
+    {MessageButton::Ok, QMessageBox::Ok},
+    {MessageButton::Yes, QMessageBox::Yes},
+    {MessageButton::No, QMessageBox::No},
+    {MessageButton::Cancel, QMessageBox::Cancel},
+    {MessageButton::Abort, QMessageBox::Abort},
+    {MessageButton::Retry, QMessageBox::Retry},
     {MessageButton::Ignore, QMessageBox::Ignore},
+    {MessageButton::YesToAll, QMessageBox::YesToAll},
+    {MessageButton::NoToAll, QMessageBox::NoToAll},
 };
 
 } // namespace
@@ -182,7 +187,7 @@ std::optional<QString> QtUserInteraction::chooseFolder(const QString &caption,
 std::optional<QString> QtUserInteraction::inputLine(const InputRequest &request)
 {
     return TLocationForm::ask(request.caption, request.heading, request.note, request.initial,
-                              dialogParent());
+                              dialogParent(), request.browse);
 }
 
 void QtUserInteraction::beep()

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,6 +23,8 @@ enum class MessageButton {
     Abort = 0x10,
     Retry = 0x20,
     Ignore = 0x40,
+    YesToAll = 0x80,
+    NoToAll = 0x100,
 };
 Q_DECLARE_FLAGS(MessageButtons, MessageButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MessageButtons)
@@ -59,6 +62,9 @@ struct InputRequest {
     QString heading;
     QString note;
     QString initial;
+    // A browse button beside the edit line, when set: it is handed the edit text and gives the
+    // new one (nothing leaves the text as it is).
+    std::function<std::optional<QString>(const QString &text)> browse = {};
 };
 
 // Everything that talks to the user goes through this interface: message boxes and questions,

@@ -7,10 +7,13 @@
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/common/WindowPlacement.h"
+#include "app/publish/HTMLPublishTo.h"
+#include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentSlots.h"
 #include "core/common/FileFilters.h"
+#include "core/publish/FolderHistory.h"
 #include "core/publish/PublishFiles.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
@@ -327,15 +330,17 @@ void TSendwell95Form::PublishToExit()
             return;
     }
     // A new folder heads the history.
-    PublishTo->insertItem(0, workspace::storedPath(folder));
-    while (PublishTo->count() > keys::PublisherFoldersMax)
-        PublishTo->removeItem(PublishTo->count() - 1);
-    PublishTo->setCurrentIndex(0);
     QStringList folders;
     for (int i = 0; i < PublishTo->count(); ++i)
         folders.append(PublishTo->itemText(i));
-    workspace::writeNumberedList(keys::PublishFoldersKey, keys::PublishFoldersFirstNumber, folders,
-                                 settings::defaultBackend());
+    const std::optional<QStringList> history =
+        publish::withChosenFolder(folders, folder, keys::PublisherFoldersMax);
+    if (!history)
+        return;
+    PublishTo->clear();
+    PublishTo->addItems(*history);
+    PublishTo->setCurrentIndex(0);
+    publish::writePublishFolders(*history);
 }
 
 void TSendwell95Form::chooseFolderInto(QLineEdit *box, const QString &title)
@@ -486,6 +491,9 @@ void TSendwell95Form::PublishFiles()
         case publish::FailureKind::UnclosedCondition:
             tell(failure.message, u"Publish Document"_s, MessageIcon::Error);
             break;
+        case publish::FailureKind::IsSource:
+            tell(failure.message, publisherCaption, MessageIcon::Warning);
+            break;
         default:
             tell(errorText({failure.message, failure.path}), publisherCaption, MessageIcon::Error);
             break;
@@ -531,12 +539,19 @@ PublishCommands::PublishCommands(ButtonPageHost &window, CommandRegistry &comman
                                  DocumentCommands &documents)
     : QObject(window.hostWindow()), m_window(window), m_commands(commands), m_documents(documents)
 {
-    choosePublishFolder = [] {
-        // The folder browser stands in for the chooser of the publish targets.
-        const QString stored = settings::read(keys::PublishTo);
-        if (const std::optional<QString> folder = userInteraction().chooseFolder(
-                u"Publish to"_s, stored.isEmpty() ? QDir::homePath() : stored))
-            settings::write(keys::PublishTo, workspace::storedPath(*folder));
+    choosePublishFolder = [this] {
+        DocumentSlots &documentSlots = m_documents.documentSlots();
+        const int slot = documentSlots.activeSlot();
+        const bool open = documentSlots.GetEditor(slot) != nullptr;
+        const QString file =
+            open ? workspace::ownFilePath(documentSlots.caption(slot), documentSlots.filePath(slot))
+                 : QString();
+        THTMLPublishToForm chooser([this]() -> TSendwell95Form & { return publisher(); }, open,
+                                   file, m_window.hostWindow());
+        chooser.ensurePolished();
+        chooser.adjustSize();
+        centreOnWorkArea(&chooser, m_window.hostWindow());
+        chooser.exec();
     };
     m_commands.add({.id = ids::PublishCurrentDocument,
                     .text = u"&Current Document"_s,
@@ -554,6 +569,8 @@ PublishCommands::PublishCommands(ButtonPageHost &window, CommandRegistry &comman
     m_commands.add({.id = ids::PublishMultipleDocuments,
                     .text = u"&Multiple Documents..."_s,
                     .handler = [this] { MultipleDocuments1Click(); }});
+    m_batch = new PublishBatchCommands(window.hostWindow(), commands, documents,
+                                       [this]() -> TSendwell95Form & { return publisher(); });
 }
 
 TSendwell95Form &PublishCommands::publisher()
@@ -624,17 +641,11 @@ void PublishCommands::PublishButtonMouseEnter()
 
 void PublishCommands::PublishButtonClick(bool ctrl)
 {
-    if (ctrl) {
-        if (choosePublishFolder)
-            choosePublishFolder();
-        return;
-    }
     DocumentSlots &documentSlots = m_documents.documentSlots();
     const int slot = documentSlots.activeSlot();
-    if (documentSlots.GetEditor(slot) == nullptr)
-        return;
+    const bool open = documentSlots.GetEditor(slot) != nullptr;
     // The publisher reads the file: unsaved edits are saved first.
-    if (documentSlots.isModified(slot)) {
+    if (open && documentSlots.isModified(slot)) {
         const bool untitled =
             workspace::ownFilePath(documentSlots.caption(slot), documentSlots.filePath(slot))
                 .isEmpty();
@@ -644,6 +655,13 @@ void PublishCommands::PublishButtonClick(bool ctrl)
         if (!m_documents.SaveDocument(slot, false, false))
             return;
     }
+    if (ctrl) {
+        if (choosePublishFolder)
+            choosePublishFolder();
+        return;
+    }
+    if (!open)
+        return;
     const QString file =
         workspace::ownFilePath(documentSlots.caption(slot), documentSlots.filePath(slot));
     if (file.isEmpty())

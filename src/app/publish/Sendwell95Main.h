@@ -24,6 +24,7 @@ namespace vm::app {
 class ButtonPageHost;
 class CommandRegistry;
 class DocumentCommands;
+class PublishBatchCommands;
 
 // The publisher: the file or files to publish, the publish folder, the four copy-to folders and
 // the options of the passes, each kept in the "Publish" settings as soon as it changes. A run
@@ -118,6 +119,8 @@ public:
 
     // The publisher window, made on first use (start-up makes it after the main window).
     TSendwell95Form &publisher();
+    // The batch commands and their progress window.
+    PublishBatchCommands &batch() const { return *m_batch; }
 
     // Puts the "Publish" button on the "Publish" page.
     void placeButtons();
@@ -144,6 +147,7 @@ private:
     CommandRegistry &m_commands;
     DocumentCommands &m_documents;
     TSendwell95Form *m_publisher = nullptr;
+    PublishBatchCommands *m_batch = nullptr;
     QToolButton *m_publishButton = nullptr;
     Qt::KeyboardModifiers m_pressModifiers;
     bool m_buttonCtrl = false; // the button's press had Ctrl

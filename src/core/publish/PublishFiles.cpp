@@ -1,8 +1,9 @@
 #include "core/publish/PublishFiles.h"
 
-#include "core/common/LineBreaks.h"
+#include "core/publish/BatchWrites.h"
 
 #include "core/common/AtomicWrite.h"
+#include "core/common/CharSearch.h"
 #include "core/shell/Registry.h"
 #include "core/workspace/documents/DocumentFile.h"
 
@@ -28,7 +29,101 @@ const ReplaceCode *findCode(const QList<ReplaceCode> &codes, QStringView name)
     return nullptr;
 }
 
+// Whether the eight characters at `s` are all ASCII.
+bool eightAscii(const char16_t *s)
+{
+#if VM_CHAR_SEARCH_SSE2
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int k = 0; k < 8; ++k) {
+        if (s[k] >= 0x80)
+            return false;
+    }
+    return true;
+#endif
+}
+
+// The bytes of a published text in its page's encoding, taking no more memory than they need;
+// none when a character cannot be written in it (for UTF-8: an unpaired surrogate). Runs of
+// ASCII go eight characters at a time.
+std::optional<QByteArray> encodePage(const QString &text, common::TextEncoding encoding)
+{
+    if (encoding == common::TextEncoding::Windows1252)
+        return common::encodeText(text, encoding);
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    const qsizetype bomBytes = encoding == common::TextEncoding::Utf8WithBom ? 3 : 0;
+    // The length first, so that the bytes are made once and at their size.
+    qsizetype length = bomBytes;
+    for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n && eightAscii(s + i)) {
+            length += 8;
+            i += 8;
+            continue;
+        }
+        const char16_t c = s[i++];
+        if (c < 0x80) {
+            ++length;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (!QChar::isSurrogate(c)) {
+            length += 3;
+        } else if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(s[i])) {
+            length += 4;
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    QByteArray bytes(length, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
+    if (bomBytes > 0) {
+        *out++ = 0xEF;
+        *out++ = 0xBB;
+        *out++ = 0xBF;
+    }
+    for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n && eightAscii(s + i)) {
+#if VM_CHAR_SEARCH_SSE2
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+#else
+            for (int k = 0; k < 8; ++k)
+                out[k] = static_cast<unsigned char>(s[i + k]);
+#endif
+            out += 8;
+            i += 8;
+            continue;
+        }
+        const char16_t c = s[i++];
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            const char32_t u = QChar::surrogateToUcs4(c, s[i++]);
+            *out++ = static_cast<unsigned char>(0xF0 | (u >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    }
+    return bytes;
+}
+
 } // namespace
+
+QString isSourceMessage(const QString &source)
+{
+    return source + QLatin1String(IsSourceSkipping);
+}
 
 int lineLengthFromText(const QString &text)
 {
@@ -85,7 +180,7 @@ PublishedText publishText(QString text, const QString &fileName, const QString &
         });
     }
     if (options.removeComments)
-        text = removeComments(text);
+        removeCommentsInPlace(text);
     restoreRevisionMarkers(text);
 
     CodeContext context;
@@ -97,30 +192,26 @@ PublishedText publishText(QString text, const QString &fileName, const QString &
     context.now = options.now;
     context.locale = options.locale;
     CodeFlags flags; // each page starts with both cleared
-    // A page without codes is kept as it is, not copied.
     if (text.contains(u"{{")) {
-        Expansion expansion = expandCodes(text, context, flags);
+        ExpansionNotes expansion = expandCodesInPlace(text, context, flags);
         result.unclosedCondition = expansion.unclosedCondition;
         if (expansion.error) {
             result.codeError = std::move(expansion.error);
             return result;
         }
-        text = std::move(expansion.text);
     }
 
+    // Every pass rewrites the page in its own buffer, so that a run holds one copy of it.
     if (options.tagCase != TagCase::Keep)
-        text = changeTagCase(text, options.tagCase);
+        changeTagCaseInPlace(text, options.tagCase);
     if (options.removeBlankLines)
-        text = removeBlankLines(text);
-    // Each pass's text replaces the one before it as soon as it is made, so that no more than
-    // two are held at once.
-    if (options.compact) {
-        text = squeezeBlanks(text);
-        text = joinLines(text);
-        if (options.wrap)
-            text = wrapLines(text, options.lineLength);
-    }
-    result.text = asCrLfLines(untilPageEnd(text));
+        removeBlankLinesInPlace(text);
+    if (options.compact)
+        compactTextInPlace(text,
+                           options.wrap ? std::optional<int>(options.lineLength) : std::nullopt);
+    cutAfterPageEndInPlace(text);
+    asCrLfLinesInPlace(text);
+    result.text = std::move(text);
     return result;
 }
 
@@ -136,17 +227,19 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
     };
 
     for (const QString &source : files) {
-        Result<workspace::LoadedText> loaded = workspace::readDocumentFile(source);
+        // The page is decoded with CR LF breaks in one pass, and the file's bytes let go.
+        Result<common::DecodedText> loaded = workspace::readEngineDocument(source);
         if (!loaded) {
             fail(FailureKind::Unreadable, source, loaded.error().message);
             outcome.ended = true;
             return outcome;
         }
-        // The passes work on the engine's form; the conversions are single passes, where
-        // replacing each break by QString::replace grows with the square of the page.
-        QString text = common::withCrLfBreaks(loaded.value().text);
-        if (!text.isEmpty() && !text.endsWith(u"\r\n"))
+        const common::TextEncoding encoding = loaded.value().encoding;
+        QString text = std::move(loaded.value().text);
+        if (!text.isEmpty() && !text.endsWith(u"\r\n")) {
+            text.reserve(text.size() + 2);
             text += QStringLiteral("\r\n");
+        }
         const QFileInfo info(source);
         PublishedText page =
             publishText(std::move(text), info.fileName(), info.absolutePath(), options);
@@ -161,17 +254,14 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
 
         const QString target = targetPath(options.publishTo, page.fileName);
         if (isSameFile(target, source)) {
-            fail(FailureKind::WriteFailed, target, QString::fromLatin1(SourceRefusedMessage));
-            outcome.ended = true;
-            return outcome;
+            fail(FailureKind::IsSource, target, isSourceMessage(source));
+            continue;
         }
-        workspace::FileFormat format = loaded.value().format;
-        format.lineEnding = workspace::LineEnding::CrLf;
-        page.text = common::withLfBreaks(page.text);
-        const std::optional<QByteArray> bytes = workspace::encodeDocument(page.text, format);
+        // The published text has CR LF breaks only, as the target is written.
+        std::optional<QByteArray> bytes = encodePage(page.text, encoding);
         if (!bytes) {
             const std::optional<QChar> c =
-                workspace::firstUnencodableCharacter(page.text, format.encoding);
+                workspace::firstUnencodableCharacter(page.text, encoding);
             fail(FailureKind::WriteFailed, target,
                  QStringLiteral("The page is a Windows-1252 file, which cannot hold the "
                                 "character \"%1\"")
@@ -179,7 +269,11 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
             outcome.ended = true;
             return outcome;
         }
-        if (const Status written = common::writeFileAtomically(target, *bytes); !written) {
+        page.text = QString();
+        if (const Status written = options.syncFolderEachFile
+                                       ? common::writeFileAtomically(target, *bytes)
+                                       : writeFileSyncingFolderLater(target, *bytes);
+            !written) {
             fail(FailureKind::WriteFailed, target, written.error().message);
             outcome.ended = true;
             return outcome;
@@ -195,9 +289,7 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
         for (const QString &source : files) {
             const QString copy = targetPath(folder, QFileInfo(source).fileName());
             if (isSameFile(copy, source)) {
-                fail(FailureKind::CopyFailed, copy,
-                     QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
-                                                  QLatin1String(SourceRefusedMessage)));
+                fail(FailureKind::IsSource, copy, isSourceMessage(source));
                 continue;
             }
             QFile in(source);

@@ -28,6 +28,8 @@ struct PublishOptions {
     bool previewMode = false;
     QDateTime now; // the local date-time of every code; invalid: the clock's
     QLocale locale = QLocale::system();
+    // False: a target's folder is not synced after each file; the caller syncs it once.
+    bool syncFolderEachFile = true;
 };
 
 // The name of the replace code that holds the name-change rules instead of a replacement.
@@ -71,6 +73,7 @@ enum class FailureKind {
     WriteFailed,       // a target refused or not written: the run ends
     CopyFailed,        // a copy refused or not written: the other copies go on
     UnclosedCondition, // a warning: the code gave nothing and the run goes on
+    IsSource,          // a target or copy would replace its own source: skipped, the run goes on
 };
 struct PublishFailure {
     FailureKind kind;
@@ -96,13 +99,13 @@ struct PublishOutcome {
 
 // Publishes `files` in order into the publish folder, then copies every one of them into each
 // copy-to folder. Targets and copies are written atomically; one that is the source file
-// itself is refused.
+// itself is skipped (not written) and the run goes on.
 PublishOutcome publishFiles(const QStringList &files, const PublishOptions &options,
                             const PublishEvents &events = {});
 
 // The messages of a run.
-inline constexpr char SourceRefusedMessage[] =
-    "This is the file being published; a page is never written over its own source";
+inline constexpr char IsSourceSkipping[] = " is the source file - skipping";
+QString isSourceMessage(const QString &source);
 inline constexpr char CopyFailedMessage[] = "COPY FAILED";
 inline constexpr char NoPublishFolderMessage[] = "No folder has been selected to publish to";
 

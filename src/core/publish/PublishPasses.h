@@ -12,7 +12,9 @@
 namespace vm::publish {
 
 // The text passes of a publish run, each over a page in the engine's form (CR LF line breaks)
-// and returning the new text. None of them reads a file or a setting.
+// and returning the new text. None of them reads a file or a setting. Those named "InPlace" do
+// the same over the text itself, in its own buffer, which grows (exactly) only when the text
+// does: a run holds one copy of a page.
 
 // The revision markers "<!-- LMR...LMR -->" and "<!-- LR...LR -->" hidden from comment removal
 // ("<[-- LMR" ... "LMR ]->") and given back afterwards. Only the first of each is touched.
@@ -31,16 +33,19 @@ NameChange applyNameChanges(QString text, QString fileName, const QString &rules
 
 // Comments dropped, except inside script and style blocks that have their end tag.
 QString removeComments(QStringView text);
+void removeCommentsInPlace(QString &text);
 
 enum class TagCase { Upper, Lower, Keep };
 // Tag names, attribute names and unquoted values in the chosen case; scripts, comments, quoted
 // values and the text between tags unchanged. A tag, comment or script without its end keeps
 // the rest of the text as it is.
 QString changeTagCase(QStringView text, TagCase tagCase);
+void changeTagCaseInPlace(QString &text, TagCase tagCase);
 
 // Every empty line dropped (a CR whose second predecessor is a CR, an LF whose second
 // predecessor is an LF).
 QString removeBlankLines(QStringView text);
+void removeBlankLinesInPlace(QString &text);
 
 // The blocks compaction leaves alone: a script ("<script" through the first later "</script"
 // and one character more), a preformatted text or a text area ("<pre" or "<textarea" followed
@@ -56,25 +61,31 @@ QList<Block> compactionBlocks(QStringView text);
 // Outside blocks and double quotes, and before the text's last double quote: each TAB becomes a
 // blank and a run of blanks shrinks to one.
 QString squeezeBlanks(QStringView text);
+void squeezeBlanksInPlace(QString &text);
 // Each run of CR and LF outside blocks becomes one blank, or is dropped when a blank or TAB
 // stands next to it or it starts or ends the text; a block is copied with the CR LF run right
 // after it.
 QString joinLines(QStringView text);
+void joinLinesInPlace(QString &text);
 // Lines of at most `lineLength` characters where they can be broken: after the last blank or
 // ">" from the second character to the limit, else after the first one beyond it; never inside
 // a block. Each line ends in CR LF; an empty rest makes no line.
 QString wrapLines(QStringView text, int lineLength);
+void wrapLinesInPlace(QString &text, int lineLength);
 // The three compaction passes; wrapping only when `lineLength` is given.
 QString compactText(QStringView text, std::optional<int> lineLength);
+void compactTextInPlace(QString &text, std::optional<int> lineLength);
 
 // Everything after "</html>" (any case) and the one character after it dropped.
 QString cutAfterPageEnd(QStringView text);
 // The same part of the text, not copied.
 QStringView untilPageEnd(QStringView text);
+void cutAfterPageEndInPlace(QString &text);
 
 // The text as lines ending in CR LF (every line break, also a lone CR or LF, becomes one; a
 // last line without a break gets one). An empty text stays empty.
 QString asCrLfLines(QStringView text);
+void asCrLfLinesInPlace(QString &text);
 
 // A replace code: its name (without braces) and its replacement text.
 struct ReplaceCode {
@@ -136,6 +147,12 @@ struct Expansion {
 };
 // Passes until one brings in no "{{", at most MaxExpansionPasses.
 Expansion expandCodes(QStringView text, const CodeContext &context, CodeFlags &flags);
+// The same over `text` itself, which holds the expanded text unless an error ends the run.
+struct ExpansionNotes {
+    std::optional<QString> error;
+    bool unclosedCondition = false;
+};
+ExpansionNotes expandCodesInPlace(QString &text, const CodeContext &context, CodeFlags &flags);
 
 // The messages of code expansion.
 inline constexpr char UnclosedCodeMessage[] = "Syntax error: Unclosed {{";

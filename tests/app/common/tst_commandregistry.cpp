@@ -244,10 +244,11 @@ void TestCommandRegistry::editorPopup_eachSubsystemFillsItsOwnGroupsInTheUsualOr
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             editor->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(editor->viewport(), &event);
-    QCOMPARE(items, (QStringList{u"Edit.Cut"_s, u"Edit.Copy"_s, u"Edit.Paste"_s, u"-"_s,
-                                 u"Popup.SelectAll"_s, u"Popup.SelectTag"_s, u"-"_s,
-                                 u"Popup.GoToLine"_s, u"Popup.Attributes"_s, u"Popup.CheckTags"_s,
-                                 u"-"_s, u"Edit.RemoveTextFormatting"_s}));
+    QCOMPARE(items,
+             (QStringList{u"Edit.Cut"_s, u"Edit.Copy"_s, u"Edit.Paste"_s, u"-"_s,
+                          u"Popup.SelectAll"_s, u"Popup.SelectTag"_s, u"-"_s, u"Popup.GoToLine"_s,
+                          u"Popup.Attributes"_s, u"Popup.CheckTags"_s,
+                          u"Editor.CheckDownloadSpeed"_s, u"-"_s, u"Edit.RemoveTextFormatting"_s}));
 }
 
 QTEST_MAIN(TestCommandRegistry)

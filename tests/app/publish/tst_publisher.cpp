@@ -2,6 +2,7 @@
 #include "common/MainWindowFixture.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/publish/HTMLPublishTo.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "core/shell/Registry.h"
@@ -454,6 +455,11 @@ void TestPublisher::oneClick_withoutAStoredFolderAsksForOne()
     const QString out = w.folder(u"chosen"_s);
     QVERIFY(w.docs.OpenDocument(source, false, false, true));
     w.ui.folderAnswers.enqueue(out);
+    // The publishing-folder chooser: its folder button, then OK.
+    answerNextDialog<THTMLPublishToForm>([](THTMLPublishToForm &chooser) {
+        QTest::mouseClick(chooser.PubFileNameButton, Qt::LeftButton);
+        click(chooser.OKButton);
+    });
 
     w.form.commands().run(ids::PublishCurrentDocument);
 

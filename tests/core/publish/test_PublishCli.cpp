@@ -3,6 +3,8 @@
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
+#include <QDateTime>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,11 +25,12 @@ struct CliRun {
 // vellumark-cli publish over its own settings and folders.
 class PublishCommand : public testing::Test {
 protected:
-    CliRun publish(const QStringList &args) const
+    CliRun publish(const QStringList &args) const { return cli(QStringList{u"publish"_qs} + args); }
+    CliRun cli(const QStringList &args) const
     {
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(VELLUMARK_CLI), QStringList{u"publish"_qs} + args);
+        process.start(QStringLiteral(VELLUMARK_CLI), args);
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -130,31 +133,33 @@ TEST_F(PublishCommand, ExitStatusesAndMessages)
          64,
          "unknown option \"--fast\"",
          ""},
-        {"unclosed code ends the run",
+        {"an unclosed code fails its page and the others go on",
          {u"--to"_qs, u"site"_qs, u"ok.htm"_qs, u"bad.htm"_qs, u"ok.htm"_qs},
          1,
          "vellumark-cli: bad.htm: Syntax error: Unclosed {{\n",
-         "published\tok.htm\tsite/ok.htm\n"},
+         "published\tok.htm\tsite/ok.htm\nfailed\tbad.htm\tsite\tSyntax error: Unclosed "
+         "{{\npublished\tok.htm\tsite/ok.htm\n"},
         {"unclosed condition only warns",
          {u"--to"_qs, u"site"_qs, u"--code"_qs, u"c=[[x]]y[[z"_qs, u"cond.htm"_qs},
          0,
          "vellumark-cli: cond.htm: Syntax error: Unclosed \"[[\"\n",
          "published\tcond.htm\tsite/cond.htm\n"},
-        {"unreadable file ends the run",
+        {"an unreadable file fails and the others go on",
          {u"--to"_qs, u"site/"_qs, u"missing.htm"_qs, u"ok.htm"_qs},
          2,
          "missing.htm: ",
-         ""},
+         "failed\tmissing.htm\tsite/\tThe file cannot be opened: No such file or "
+         "directory.\npublished\tok.htm\tsite/ok.htm\n"},
         {"the source itself is refused",
          {u"--to"_qs, u"."_qs, u"ok.htm"_qs},
          1,
-         "vellumark-cli: ./ok.htm: This is the file being published",
-         ""},
-        {"a folder that is a file",
+         "vellumark-cli: ./ok.htm: ok.htm is the source file - skipping",
+         "skipped\tok.htm\tis-source\n"},
+        {"a folder that is a file does not exist",
          {u"--to"_qs, u"ok.htm"_qs, u"cond.htm"_qs},
          1,
-         "vellumark-cli: ok.htm/cond.htm: ",
-         ""},
+         "vellumark-cli: ok.htm does not exist - skipping\n",
+         "skipped\tok.htm\tdoes-not-exist\n"},
     };
     for (const auto &c : cases) {
         const CliRun run = publish(c.args);
@@ -179,4 +184,81 @@ TEST_F(PublishCommand, AReadOnlyFolderFailsAndKeepsItsOldTarget)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith(u"vellumark-cli: site/p.htm: ")) << run.err.toStdString();
     EXPECT_EQ(read(u"site/p.htm"_qs), "old\r\n");
+}
+
+TEST_F(PublishCommand, ABatchStampsFirstThenPublishesFolderByFolderAndLogs)
+{
+    write(u"a.htm"_qs, "<html>a</html>\n");
+    write(u"b.htm"_qs, "<html>b</html>\n");
+    QDir().mkpath(path(u"one"_qs));
+    QDir().mkpath(path(u"g"_qs));
+    {
+        vm::settings::Registry registry;
+        ASSERT_TRUE(registry.openKey(vm::settings::keyText(vm::keys::MultiPublishKey), true));
+        registry.writeString(u"2-1"_qs, path(u"g"_qs));
+    }
+    const QStringList args{
+        u"--to"_qs,  u"one"_qs,        u"--to"_qs,  u"gone"_qs,  u"--group"_qs,
+        u"2"_qs,     u"--revision"_qs, u"major"_qs, u"--now"_qs, u"2023-07-16T18:00:00"_qs,
+        u"--log"_qs, u"--tags"_qs,     u"keep"_qs,  u"a.htm"_qs, u"b.htm"_qs};
+    CliRun run = publish(args);
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(),
+              ("stamped\ta.htm\t45123.75\nstamped\tb.htm\t45123.75\n"
+               "published\ta.htm\tone/a.htm\npublished\tb.htm\tone/b.htm\n"
+               "skipped\tgone\tdoes-not-exist\n"
+               "published\ta.htm\t" +
+               path(u"g/a.htm"_qs) + "\npublished\tb.htm\t" + path(u"g/b.htm"_qs) + "\n")
+                  .toStdString());
+    EXPECT_EQ(read(u"a.htm"_qs),
+              "<html>a</html>\n<!-- LR45123.75LR -->\n<!-- LMR45123.75LMR -->\n");
+    EXPECT_EQ(read(u"one/b.htm"_qs), "<html>b</html>\r\n");
+    const QByteArray log = m_config.readFile(u"../home/Published.txt"_qs);
+    EXPECT_TRUE(log.startsWith("===============================\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("      a.htm\r\n      b.htm\r\nPublished to:\r\n      one\r\n"
+                             "      g\r\n"))
+        << log.toStdString();
+
+    // Every copy written: success; stamped again, the page still has one pair.
+    run = publish({u"--to"_qs, u"one"_qs, u"--revision"_qs, u"minor"_qs, u"a.htm"_qs});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(read(u"a.htm"_qs).count("<!-- LR"), 1);
+    EXPECT_EQ(read(u"a.htm"_qs).count("<!-- LMR45123.75LMR -->"), 1);
+
+    run = publish({u"--to"_qs, u"one"_qs, u"--revision"_qs, u"minor"_qs, u"none.htm"_qs});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.startsWith(u"failed\tnone.htm\t"_qs)) << run.out.toStdString();
+    for (const QStringList &wrong :
+         {QStringList{u"--group"_qs, u"12"_qs, u"a.htm"_qs},
+          QStringList{u"--to"_qs, u"one"_qs, u"--revision"_qs, u"big"_qs, u"a.htm"_qs}})
+        EXPECT_EQ(publish(wrong).status, 64);
+}
+
+TEST_F(PublishCommand, CopyKeepsNewerTargetsUnlessAsked)
+{
+    write(u"a.htm"_qs, "new a\n");
+    write(u"b.htm"_qs, "new b\n");
+    write(u"site/a.htm"_qs, "edited on the site\n");
+    {
+        QFile old(path(u"a.htm"_qs));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                    QFileDevice::FileModificationTime));
+    }
+    CliRun run = cli({u"copy"_qs, u"--to"_qs, u"site"_qs, u"a.htm"_qs, u"b.htm"_qs});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.toStdString(), "newer\tsite/a.htm\ncopied\tb.htm\tsite/b.htm\n");
+    EXPECT_EQ(read(u"site/a.htm"_qs), "edited on the site\n");
+
+    run = cli({u"copy"_qs, u"--replace-newer"_qs, u"--to"_qs, u"site"_qs, u"a.htm"_qs});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), "copied\ta.htm\tsite/a.htm\n");
+    EXPECT_EQ(read(u"site/a.htm"_qs), "new a\n");
+
+    run = cli({u"copy"_qs, u"--to"_qs, u"gone"_qs, u"b.htm"_qs});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.toStdString(), "failed\tb.htm\tgone\tgone does not exist - skipping\n");
+    EXPECT_EQ(cli({u"copy"_qs, u"--to"_qs, u"site"_qs, u"none.htm"_qs}).status, 2);
+    EXPECT_EQ(cli({u"copy"_qs, u"a.htm"_qs}).status, 64);
+    EXPECT_EQ(cli({u"copy"_qs, u"--fast"_qs, u"--to"_qs, u"site"_qs, u"a.htm"_qs}).status, 64);
 }

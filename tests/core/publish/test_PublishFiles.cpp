@@ -99,18 +99,24 @@ TEST_F(PublishRun, TheSourceItselfIsNeverATargetOrACopy)
     writeBytes(source(u"page.htm"_qs), "<b>x</b>\n");
     PublishOptions o = options();
     o.publishTo = folder(u"src"_qs);
-    PublishOutcome outcome = publishFiles({source(u"page.htm"_qs)}, o);
+    writeBytes(folder(u"other/next.htm"_qs), "<i>y</i>\n");
+    // The source is skipped, counted as not written, and the run goes on with the next file.
+    PublishOutcome outcome =
+        publishFiles({source(u"page.htm"_qs), folder(u"other/next.htm"_qs)}, o);
     ASSERT_EQ(outcome.failures.size(), 1);
-    EXPECT_EQ(outcome.failures[0].kind, FailureKind::WriteFailed);
-    EXPECT_EQ(outcome.failures[0].message, QString::fromLatin1(SourceRefusedMessage));
-    EXPECT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.failures[0].kind, FailureKind::IsSource);
+    EXPECT_EQ(outcome.failures[0].message,
+              source(u"page.htm"_qs) + QStringLiteral(" is the source file - skipping"));
+    EXPECT_FALSE(outcome.ended);
+    ASSERT_EQ(outcome.published.size(), 1);
+    EXPECT_EQ(outcome.published[0].source, folder(u"other/next.htm"_qs));
 
     o = options();
     o.copyTo = {folder(u"src/"_qs), folder(u"copies"_qs)};
     QDir().mkpath(folder(u"copies"_qs));
     outcome = publishFiles({source(u"page.htm"_qs)}, o);
     ASSERT_EQ(outcome.failures.size(), 1);
-    EXPECT_EQ(outcome.failures[0].kind, FailureKind::CopyFailed);
+    EXPECT_EQ(outcome.failures[0].kind, FailureKind::IsSource);
     ASSERT_EQ(outcome.copies.size(), 1);
     EXPECT_EQ(readBytes(source(u"page.htm"_qs)), "<b>x</b>\n");
     EXPECT_EQ(readBytes(folder(u"copies/page.htm"_qs)), "<b>x</b>\n");

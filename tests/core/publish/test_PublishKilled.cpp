@@ -131,3 +131,80 @@ TEST(PublishKilled, eachTargetIsItsOldOrItsNewBytes)
     }
     EXPECT_GT(cutShort, 0) << "no kill of " << rounds << " came in the middle of a run";
 }
+
+// A batch with a major revision into two folders, killed at varied moments: each source is its
+// page or its page re-stamped, and each target its old bytes or its new ones.
+TEST(PublishKilled, aStampingBatchLeavesEachSourceAndTargetWhole)
+{
+    TempConfig config;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sources = dir.filePath(QStringLiteral("src"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    const QStringList sites{dir.filePath(QStringLiteral("one")),
+                            dir.filePath(QStringLiteral("two"))};
+    for (const QString &folder : QStringList{sources, fresh} + sites)
+        ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList files;
+    for (int i = 0; i < Pages; ++i)
+        files.append(sources + u'/' + pageName(i));
+    const auto resetSources = [&] {
+        for (int i = 0; i < Pages; ++i)
+            ASSERT_TRUE(writeFile(files[i], sourcePage(i)));
+    };
+    const QByteArray stamp = "<!-- LR45123.75LR -->\n<!-- LMR45123.75LMR -->\n";
+    const QStringList options{QStringLiteral("--tags"),
+                              QStringLiteral("keep"),
+                              QStringLiteral("--no-compact"),
+                              QStringLiteral("--revision"),
+                              QStringLiteral("major"),
+                              QStringLiteral("--now"),
+                              QStringLiteral("2023-07-16T18:00:00")};
+
+    resetSources();
+    QElapsedTimer timer;
+    timer.start();
+    QProcess whole;
+    whole.start(QStringLiteral(VELLUMARK_CLI),
+                QStringList{QStringLiteral("publish"), QStringLiteral("--to"), fresh} + options +
+                    files);
+    ASSERT_TRUE(whole.waitForFinished(60000));
+    ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+    const qint64 wholeRun = 2 * timer.nsecsElapsed() / 1000; // two folders
+    std::vector<QByteArray> newBytes;
+    for (int i = 0; i < Pages; ++i) {
+        ASSERT_EQ(readFile(files[i]), sourcePage(i) + stamp);
+        newBytes.push_back(readFile(fresh + u'/' + pageName(i)));
+    }
+
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<qint64> moment(0, wholeRun);
+    timer.restart();
+    int rounds = 0;
+    for (; rounds < 200 && timer.elapsed() < 8000; ++rounds) {
+        resetSources();
+        for (const QString &site : sites)
+            for (int i = 0; i < Pages; ++i)
+                ASSERT_TRUE(writeFile(site + u'/' + pageName(i), oldTarget(i)));
+        QProcess child;
+        QStringList args{QStringLiteral("publish")};
+        for (const QString &site : sites)
+            args << QStringLiteral("--to") << site;
+        child.start(QStringLiteral(VELLUMARK_CLI), args + options + files);
+        ASSERT_TRUE(child.waitForStarted());
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        for (int i = 0; i < Pages; ++i) {
+            const QByteArray source = readFile(files[i]);
+            EXPECT_TRUE(source == sourcePage(i) || source == sourcePage(i) + stamp)
+                << "round " << rounds << ": source " << pageName(i).toStdString() << " is torn";
+            for (const QString &site : sites) {
+                const QByteArray bytes = readFile(site + u'/' + pageName(i));
+                EXPECT_TRUE(bytes == newBytes[size_t(i)] || bytes == oldTarget(i))
+                    << "round " << rounds << ": " << pageName(i).toStdString() << " is torn";
+            }
+        }
+    }
+    EXPECT_GT(rounds, 0);
+}

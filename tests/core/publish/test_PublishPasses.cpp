@@ -180,6 +180,60 @@ TEST(PageEnd, KeepsOneCharacterAfterTheEndTag)
     EXPECT_EQ(asCrLfLines(u""), u"");
 }
 
+TEST(PageEnd, EveryLoneBreakBecomesCrLfWhereverItStands)
+{
+    const struct {
+        const char16_t *text;
+        const char16_t *expected;
+    } cases[] = {
+        {u"\na\rb\r\nc", u"\r\na\r\nb\r\nc\r\n"},
+        {u"a\r\r\n", u"a\r\n\r\n"},
+        {u"a\n\r", u"a\r\n\r\n"},
+        {u"\r\n\n\r\n", u"\r\n\r\n\r\n"},
+        {u"a", u"a\r\n"},
+        {u"a\r\n", u"a\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(asCrLfLines(c.text), QStringView(c.expected))
+            << QStringView(c.text).toString().toStdString();
+}
+
+// A pass over a page its caller also holds changes only its own copy of it.
+TEST(PassesInPlace, APageSharedWithTheCallerIsLeftAsTheCallerHasIt)
+{
+    const struct {
+        const char *pass;
+        void (*run)(QString &);
+        const char16_t *page;
+        const char16_t *expected;
+    } cases[] = {
+        {"comments", removeCommentsInPlace, u"a<!-- x -->b", u"ab"},
+        {"tag case", [](QString &t) { changeTagCaseInPlace(t, TagCase::Upper); }, u"<p>x</p>",
+         u"<P>x</P>"},
+        {"blank lines", removeBlankLinesInPlace, u"a\r\n\r\nb", u"a\r\nb"},
+        {"squeeze", squeezeBlanksInPlace, u"a  b\"", u"a b\""},
+        {"joining", joinLinesInPlace, u"a\r\nb", u"a b"},
+        {"wrapping", [](QString &t) { wrapLinesInPlace(t, 2); }, u"a b c", u"a \r\nb \r\nc\r\n"},
+        {"page end", cutAfterPageEndInPlace, u"</html>\r\nx", u"</html>\r"},
+        {"line breaks", asCrLfLinesInPlace, u"a\nb", u"a\r\nb\r\n"},
+        {"codes",
+         [](QString &t) {
+             CodeFlags flags;
+             CodeContext context;
+             context.codes = {{u"x"_qs, u"long value"_qs}};
+             expandCodesInPlace(t, context, flags);
+         },
+         u"a{{x}}b", u"along valueb"},
+    };
+    for (const auto &c : cases) {
+        const QString callers = QString::fromUtf16(c.page);
+        QString page = callers;
+        c.run(page);
+        EXPECT_EQ(page, QStringView(c.expected)) << c.pass;
+        EXPECT_EQ(callers, QStringView(c.page)) << c.pass;
+    }
+}
+
 TEST(NameChanges, StarHtmRenamesOnlyAnHtmlEnding)
 {
     const QString rules = text("[[upload]]*htm");
@@ -200,6 +254,19 @@ TEST(NameChanges, StarHtmRenamesOnlyAnHtmlEnding)
     EXPECT_EQ(links.text, text("<a href=\"a.htm\"><a href=\"http://x/b.html\">c.htm"));
     EXPECT_EQ(applyNameChanges(text("\"a.html"), text("i.html"), rules, u"/srv/www"_qs).text,
               text("\"a.html"));
+}
+
+// A text that grows is rewritten in its own buffer from its end: every link grows by one and
+// the text between them moves along.
+TEST(NameChanges, StarShtmlGrowsEveryLinkAndKeepsTheTextBetween)
+{
+    const NameChange links = applyNameChanges(
+        text("a.html<a href=\"b.html\">c.html <a href=\"http://h/d.html\">x://e.html\"f.html"),
+        text("i.html"), text("[[site]]*shtml"), u"/srv/site"_qs);
+    EXPECT_EQ(links.fileName, u"i.shtml");
+    EXPECT_EQ(links.text,
+              text("a.shtml<a href=\"b.shtml\">c.shtml <a href=\"http://h/d.html\">x://e.html\""
+                   "f.shtml"));
 }
 
 TEST(NameChanges, IndexShtmlAndSeveralEntries)
@@ -251,6 +318,29 @@ TEST(CodeExpansion, UserCodesBuiltInsAndLineBreaks)
         expandCodes(u"{{filename}} {{FULLPATH}} {{Two}} {{#browser}}{{GMT}}", context, flags);
     ASSERT_FALSE(e.error);
     EXPECT_EQ(e.text, u"mine /site/page.html one\r\ntwo BST");
+}
+
+// Codes that make the text longer before codes that make it shorter, and the other way round:
+// each part of the page comes out once and in order.
+TEST(CodeExpansion, LongerAndShorterReplacementsKeepThePageAroundThem)
+{
+    const CodeContext context =
+        contextWith({{u"long"_qs, u"0123456789"_qs}, {u"none"_qs, QString()}});
+    const struct {
+        const char16_t *page;
+        const char16_t *expected;
+    } cases[] = {
+        {u"a{{long}}b{{none}}{{none}}c", u"a0123456789bc"},
+        {u"{{none}}{{none}}a{{long}}{{long}}b", u"a01234567890123456789b"},
+        {u"{{long}}", u"0123456789"},
+        {u"x{{none}}", u"x"},
+    };
+    for (const auto &c : cases) {
+        CodeFlags flags;
+        const Expansion e = expandCodes(c.page, context, flags);
+        ASSERT_FALSE(e.error);
+        EXPECT_EQ(e.text, QStringView(c.expected)) << QStringView(c.page).toString().toStdString();
+    }
 }
 
 TEST(CodeExpansion, AnUnclosedCodeEndsTheRun)

@@ -14,7 +14,9 @@
 #include "app/workspace/filepanel/DirectoryListBox.h"
 #include "app/workspace/filepanel/DriveComboBox.h"
 #include "app/workspace/filepanel/FileListBox.h"
+#include "app/workspace/filepanel/FileManagementCommands.h"
 #include "app/workspace/filepanel/FilePanelCommandIds.h"
+#include "app/workspace/filepanel/FileReportCommands.h"
 #include "app/workspace/filepanel/HTMLCustomAmendedForm.h"
 #include "app/workspace/filepanel/HTMLMaskForm.h"
 #include "app/workspace/filepanel/HTMLMessageForm.h"
@@ -79,7 +81,11 @@ FilePanelCommands::FilePanelCommands(QWidget *panel, CommandRegistry &commands,
 {
     buildControls(panel);
     buildCommands();
+    m_fileManagement = new FileManagementCommands(*this, commands, documents, panel);
+    m_fileReports = new FileReportCommands(*this, commands, documents, panel);
     buildMenus();
+    m_fileManagement->placeInPopups();
+    m_fileReports->placeInMenus();
     watchEditors();
     connect(&m_documents, &DocumentCommands::savedWithDialog, this,
             [this](const QString &path) { showSavedFile(path); });
@@ -546,6 +552,8 @@ void FilePanelCommands::FileListBoxMenuPopup()
     const bool any = !FileListBox1->selectedRows().isEmpty();
     for (const char *id : {ids::FilePanelOpen, ids::FilePanelViewAsBackground})
         m_commands.action(id)->setEnabled(any);
+    m_fileManagement->FileListBoxMenuPopup(any);
+    m_fileReports->FileListBoxMenuPopup(any);
     m_commands.action(ids::FilePanelIncludeImages)->setChecked(m_imagesFlag);
     m_commands.action(ids::FilePanelShowAllFiles)
         ->setChecked(workspace::showAllFilesChecked(maskInForce()));
@@ -558,6 +566,7 @@ void FilePanelCommands::FileListBoxMenuPopup()
 void FilePanelCommands::FileMenuPopup(QMenu *file)
 {
     Q_UNUSED(file)
+    m_fileReports->FileMenuPopup();
     m_commands.action(ids::FileViewAsBackground)
         ->setVisible(workspace::isPictureName(currentFile()));
 }

@@ -21,6 +21,8 @@ class QWidget;
 namespace vm::app {
 
 class CommandRegistry;
+class FileManagementCommands;
+class FileReportCommands;
 class DocumentCommands;
 class TagCommands;
 class TDirectoryListBox;
@@ -58,6 +60,10 @@ public:
     const QStringList &recentFolders() const { return m_recentFolders.items(); }
     // The folder the folder-browse dialog starts in.
     QString browseFolder() const { return m_browseFolder; }
+    void setBrowseFolder(const QString &folder) { m_browseFolder = folder; }
+    // The file commands and the file reports of the panel.
+    FileManagementCommands &fileManagement() const { return *m_fileManagement; }
+    FileReportCommands &fileReports() const { return *m_fileReports; }
     void SelectModifiedSince(const QDateTime &moment);
 
     // The controls, named as the design names them.
@@ -129,6 +135,8 @@ private:
     bool m_askForAltData = true;
     QString m_browseFolder;
     workspace::RecentFolders m_recentFolders;
+    FileManagementCommands *m_fileManagement = nullptr;
+    FileReportCommands *m_fileReports = nullptr;
 };
 
 } // namespace vm::app

@@ -33,4 +33,28 @@ inline constexpr char ViewRefresh[] = "View.Refresh";
 inline constexpr char PreferencesFileMasks[] = "Preferences.FileMasks";
 inline constexpr char PreferencesAskForAltData[] = "Preferences.AskForAltData";
 
+// The file commands and the file reports.
+inline constexpr char FilePanelCopy[] = "FilePanel.Copy";
+inline constexpr char FilePanelCopyAs[] = "FilePanel.CopyAs";
+inline constexpr char FilePanelMove[] = "FilePanel.Move";
+inline constexpr char FilePanelDelete[] = "FilePanel.Delete";
+inline constexpr char FilePanelRename[] = "FilePanel.Rename";
+inline constexpr char FilePanelChangeCase[] = "FilePanel.ChangeFilenameCase";
+inline constexpr char FilePanelProperties[] = "FilePanel.Properties";
+inline constexpr char FilePanelDownloadTime[] = "FilePanel.CheckDownloadTime";
+inline constexpr char FolderNew[] = "Folder.New";
+inline constexpr char FolderDelete[] = "Folder.Delete";
+inline constexpr char FileManagementCopy[] = "File.Management.Copy";
+inline constexpr char FileManagementCopyAs[] = "File.Management.CopyAs";
+inline constexpr char FileManagementMove[] = "File.Management.Move";
+inline constexpr char FileManagementDelete[] = "File.Management.Delete";
+inline constexpr char FileManagementRename[] = "File.Management.Rename";
+inline constexpr char FileManagementChangeCase[] = "File.Management.ChangeFilenameCase";
+inline constexpr char FileManagementNewFolder[] = "File.Management.NewFolder";
+inline constexpr char FileManagementDeleteFolder[] = "File.Management.DeleteFolder";
+inline constexpr char FileDeleteWithoutBin[] = "File.DeleteWithoutBin";
+inline constexpr char FileProperties[] = "File.Properties";
+inline constexpr char FileCreateImageIndex[] = "File.CreateImageIndex";
+inline constexpr char EditorDownloadSpeed[] = "Editor.CheckDownloadSpeed";
+
 } // namespace vm::app::ids

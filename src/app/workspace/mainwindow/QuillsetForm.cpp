@@ -11,6 +11,7 @@
 #include "app/css/CssCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
+#include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
 #include "app/tagcheck/TagCheckMain.h"
@@ -19,6 +20,7 @@
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "app/workspace/editor/EditorCommands.h"
+#include "app/workspace/filepanel/FileListBox.h"
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/ButtonPage.h"
 #include "app/workspace/mainwindow/CreationProgress.h"
@@ -139,6 +141,15 @@ void TQuillsetMainForm::FormCreate()
     m_css = new CssCommands(*this, *m_commands, *m_documents, *m_tags);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    // The batch commands publish and copy the file list's selection.
+    m_publishing->batch().fileListSelection = [this] { return m_filePanel->selection(); };
+    m_publishing->batch().fileListSelectedCount = [this] {
+        return int(m_filePanel->FileListBox1->selectedRows().size());
+    };
+    m_commands->place(m_filePanel->FileListBoxMenu,
+                      {MenuSeparator, ids::FileListMultiPublish, ids::FileListMultiCopy});
+    connect(m_filePanel->FileListBoxMenu, &QMenu::aboutToShow, this,
+            [this] { m_publishing->batch().Publish1Click(); });
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     // The commands registered since the documents were set up start as the documents say.
@@ -364,6 +375,11 @@ void TQuillsetMainForm::buildMenus()
             publish->setObjectName(u"Publish1"_s);
             m_commands->place(publish, {ids::PublishCurrentDocument, ids::PublishMultipleDocuments,
                                         MenuSeparator, ids::PublishSetupPublisher});
+            m_commands->place(publish,
+                              {MenuSeparator, ids::PublishMultiPublish, ids::PublishMultiCopy,
+                               MenuSeparator, ids::PublishShowDates});
+            connect(publish, &QMenu::aboutToShow, this,
+                    [this] { runGuarded([this] { m_publishing->batch().Publish1Click(); }); });
             QMenu *browser = bar->addMenu(u"&Browser"_s);
             browser->setObjectName(u"Browser1"_s);
             m_preview->fillBrowserMenu(*browser);

@@ -122,7 +122,15 @@ Result<QByteArray> readDocumentBytes(const QString &path)
     QFile file;
     if (const Status opened = openDocumentFile(file, path); !opened)
         return opened.error();
-    QByteArray bytes = file.readAll();
+    // Read at the size the file has (readAll grows its buffer past it on the way), then
+    // whatever it may have gained since.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 got = bytes.isEmpty() ? 0 : file.read(bytes.data(), bytes.size());
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        return unreadable(file, path);
+    bytes.truncate(got);
+    if (const QByteArray more = file.readAll(); !more.isEmpty())
+        bytes += more;
     if (file.error() != QFileDevice::NoError)
         return unreadable(file, path);
     // The file may have grown between the size check and the reading.
@@ -145,12 +153,20 @@ Result<LoadedText> readDocumentFile(const QString &path)
 
 Result<QString> readEngineText(const QString &path)
 {
+    Result<common::DecodedText> decoded = readEngineDocument(path);
+    if (!decoded)
+        return decoded.error();
+    return std::move(decoded.value().text);
+}
+
+Result<common::DecodedText> readEngineDocument(const QString &path)
+{
     // The bytes are read whole and then decoded and given CR LF breaks in one pass, in pieces
-    // side by side for a big page.
+    // side by side for a big page; they are let go as soon as the text is made.
     const Result<QByteArray> bytes = readDocumentBytes(path);
     if (!bytes)
         return bytes.error();
-    return std::move(common::decodeWithCrLfBreaks(*bytes).text);
+    return common::decodeWithCrLfBreaks(*bytes);
 }
 
 EditorDocument editorDocument(QByteArray bytes)

@@ -48,6 +48,8 @@ Result<LoadedText> readDocumentFile(const QString &path);
 // CR LF, with the checks and the decoding of readDocumentFile. A file that has CR LF breaks
 // only is decoded and not copied again.
 Result<QString> readEngineText(const QString &path);
+// The same with the encoding the file was read in.
+Result<common::DecodedText> readEngineDocument(const QString &path);
 
 // A document file in the editor's form: UTF-8 with every line break as CR LF.
 struct EditorDocument {

@@ -948,7 +948,8 @@ void TestEditorCommands::editorPopup_selectTagIsEnabledOnlyInsideATag()
     QCOMPARE(items,
              (QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, QString(), u"Select A&ll"_s,
                           u"Select &Tag"_s, QString(), u"&Go To Line..."_s, u"Attributes..."_s,
-                          u"Chec&k Tags..."_s, QString(), u"&Remove Text Formatting"_s}));
+                          u"Chec&k Tags..."_s, u"Check &Download Time..."_s, QString(),
+                          u"&Remove Text Formatting"_s}));
     QVERIFY(selectTagEnabled);
     QCOMPARE(w.selection(), std::make_pair(3, 11));
 }
