@@ -66,8 +66,12 @@ TEST(MapReadBack, attributesAreFoundByNameInAnyQuotingAndSpacing)
         EXPECT_EQ(mapAreas(map->items), c.areas) << c.selection;
         EXPECT_EQ(map->defaultUrl, QString::fromUtf8(c.defaultUrl)) << c.selection;
     }
-    for (const char *notAMap : {"<MAP>x</MAP>", "<MAPS NAME=m></MAPS>", "x <MAP NAME=m></MAP>",
-                                "<MAP NAME=m><AREA COORDS=1,2,3,4>", ""})
+    for (const char *notAMap :
+         {"<MAP>x</MAP>", "<MAPS NAME=m></MAPS>", "x <MAP NAME=m></MAP>",
+          "<MAP NAME=m><AREA COORDS=1,2,3,4>", "",
+          // Left open, they would take in the areas written after them.
+          "<MAP NAME=m><AREA SHAPE\r\n</MAP>", "<MAP NAME=m><!-- <AREA COORDS=1,2,3,4></MAP>",
+          "<MAP NAME=m><AREA</MAP>"})
         EXPECT_FALSE(readSelectedMap(QString::fromUtf8(notAMap))) << notAMap;
 }
 

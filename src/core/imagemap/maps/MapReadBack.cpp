@@ -148,19 +148,29 @@ std::optional<ReadMap> readSelectedMap(QStringView selection)
         if (lt < 0 || lt >= contentEnd)
             break;
         if (selection.mid(lt, 4) == u"<!--") {
+            // A comment stays in the verbatim text around it; one left open would take in the
+            // areas written after it.
             const qsizetype close = selection.indexOf(u"-->", lt + 4);
-            at = (close < 0 || close + 3 > contentEnd) ? contentEnd : close + 3;
-            continue; // comments stay in the verbatim text around them
+            if (close < 0 || close + 3 > contentEnd)
+                return std::nullopt;
+            at = close + 3;
+            continue;
         }
         if (!startsElement(selection, lt, u"area")) {
+            // "<AREA" cut short by the next tag would become a tag once a line break follows it.
+            if (selection.mid(lt + 1, 4).compare(u"area", Qt::CaseInsensitive) == 0 &&
+                (lt + 5 >= contentEnd || selection[lt + 5] == u'<'))
+                return std::nullopt;
             at = lt + 1;
             continue;
         }
         const auto areaTag = tags::readStartTag(selection, lt);
-        const qsizetype tagEnd = std::min(areaTag ? areaTag->end : contentEnd, contentEnd);
+        // An AREA left open would take in what is written after it.
+        if (!areaTag || !areaTag->closed || areaTag->end > contentEnd)
+            return std::nullopt;
+        const qsizetype tagEnd = areaTag->end;
         std::optional<QString> defaultUrl;
-        const auto area =
-            areaTag && areaTag->end <= contentEnd ? readArea(*areaTag, &defaultUrl) : std::nullopt;
+        const auto area = readArea(*areaTag, &defaultUrl);
         if (area) {
             addVerbatim(map.items, selection.mid(pending, lt - pending));
             if (defaultUrl)
