@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core tzdata
+    poppler-utils # pdftotext, pdfinfo and pdftoppm read the printing tests' PDFs
     imagemagick
     dosfstools # a FAT image for the case-only rename test, where mounting one is allowed
 )
@@ -22,6 +23,8 @@ if [ "${1:-}" = "--bench" ]; then
     bench=yes
     packages+=(libbenchmark-dev tidy libxml2-utils libkf5syntaxhighlighting-tools pandoc
                libglib2.0-bin rsync) # gio trash (file operations), rsync (batch copy)
+    # The peers of bench_replace: sed is there already; sd, ripgrep and linkchecker beside it.
+    packages+=(sd ripgrep linkchecker)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

@@ -41,3 +41,16 @@ if [[ -x "$build/bin/core_tests" ]]; then
         --gtest_filter='FileReports.imageIndexPages_golden' >/dev/null
     echo "wrote tests/core/workspace/filepanel/golden/*.out"
 fi
+
+# The analysis of the small site (run in its folder, so that the paths print as given).
+(
+    cd "$root/tests/core/tagcheck/analysis/site"
+    out=..
+    "$cli" analyse --kinds index.htm page.htm comments.htm p1.htm p2.htm p3.htm p4.htm p5.htm \
+        p6.htm p7.htm notes.htm binary.htm >"$out/combined.kinds" 2>/dev/null || true
+    "$cli" analyse --separate --kinds index.htm page.htm frames.htm >"$out/separate.kinds" || true
+    "$cli" analyse p1.htm >"$out/one-page.out" || true
+    "$cli" analyse --trace index.htm >"$out/trace-index.out" || true
+    "$cli" analyse --trace p1.htm >"$out/trace-lonely.out" || true
+)
+echo "wrote the analysis reports"

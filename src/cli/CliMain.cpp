@@ -5,7 +5,9 @@
 #include "core/publish/BatchPublish.h"
 #include "core/publish/FolderGroups.h"
 #include "core/publish/PublishFiles.h"
+#include "core/replace/GlobalReplace.h"
 #include "core/shell/SettingsKeys.h"
+#include "core/tagcheck/SiteAnalysis.h"
 #include "core/tagcheck/TagChecker.h"
 #include "core/workspace/documents/DocumentFile.h"
 
@@ -81,8 +83,36 @@ constexpr CommandHelp copyHelp{"copy [--to DIR]... [--group N] [--replace-newer]
                                "\"copied\" FILE TARGET, \"newer\" TARGET (kept) and\n"
                                "\"failed\" FILE DIR REASON.",
                                false};
-constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp, &imageSizeHelp, &publishHelp,
-                                           &copyHelp};
+constexpr CommandHelp analyseHelp{"analyse [OPTIONS] FILE...",
+                                  "Report the images and links of the pages as the\n"
+                                  "analysis report holds them, one line each. One FILE or\n"
+                                  "--separate gives a report per page, else one report of\n"
+                                  "all of them. Pages that do not look like HTML are\n"
+                                  "analysed all the same. Options:\n"
+                                  "  --separate   a report per page\n"
+                                  "  --kinds      each line after its kind and a tab:\n"
+                                  "               file-heading, section-heading,\n"
+                                  "               problem-heading, item, problem-item,\n"
+                                  "               commented-item, verdict-ok,\n"
+                                  "               verdict-errors, plain\n"
+                                  "  --trace      follow the local links of one FILE\n"
+                                  "               and print what was found"};
+constexpr CommandHelp replaceHelp{"replace [OPTIONS] FILE...",
+                                  "Find a text in each page, and replace it unless\n"
+                                  "--find-only, as global replace does. Prints the path, a\n"
+                                  "tab and the count (\"    3 replacements\", \"    None\n"
+                                  "found\"), \"Skipped\" for a file whose path lacks\n"
+                                  "\".htm\" and \".shtm\", or \"Failed: \" and the reason.\n"
+                                  "The texts are literal; a line feed is a line break.\n"
+                                  "  --find TEXT      the text to find (not empty)\n"
+                                  "  --with TEXT      its replacement\n"
+                                  "  --match-case     letter case must match\n"
+                                  "  --whole-word     no letter or digit just before or\n"
+                                  "                   after a match\n"
+                                  "  --find-only      count only, write nothing\n"
+                                  "  --show-lines     then the line of every match"};
+constexpr const CommandHelp *commands[] = {&checkHelp, &mapHelp,     &imageSizeHelp, &publishHelp,
+                                           &copyHelp,  &analyseHelp, &replaceHelp};
 
 constexpr char pagesNote[] =
     "Pages are read as UTF-8, else Windows-1252; binary files are refused.\n";
@@ -90,6 +120,12 @@ constexpr char exitNote[] =
     "Exit status: 0 success, 1 findings (check: a page has tag faults; the image\n"
     "comments do not count; imagesize: a width or height is 0; publish: see its\n"
     "help), 2 a file could not be read, 64 a wrong command line.\n";
+constexpr char analyseExitNote[] =
+    "Exit status: 0 nothing missing, 1 an image, link or traced file missing, 2 a\n"
+    "file could not be read (the rest are still analysed), 64 a wrong command line.\n";
+constexpr char replaceExitNote[] =
+    "Exit status: 0 done, 1 a file could not be written, 2 a file could not be read\n"
+    "(2 wins), 64 a wrong command line.\n";
 constexpr char publishExitNote[] =
     "Exit status: 0 every copy written, 1 some were not (a wrong code, a missing\n"
     "folder, a target that is its own source, a write refused, a newer target kept;\n"
@@ -126,7 +162,10 @@ int printCommandHelp(QTextStream &out, const CommandHelp &command)
     out << "Usage: vellumark-cli " << command.synopsis << "\n\n" << command.text << "\n\n";
     if (command.readsPages)
         out << pagesNote << '\n';
-    out << (&command == &publishHelp || &command == &copyHelp ? publishExitNote : exitNote);
+    out << (&command == &publishHelp || &command == &copyHelp ? publishExitNote
+            : &command == &analyseHelp                        ? analyseExitNote
+            : &command == &replaceHelp                        ? replaceExitNote
+                                                              : exitNote);
     return 0;
 }
 
@@ -564,6 +603,136 @@ int copy(const QStringList &args, QTextStream &out, QTextStream &err)
     return outcome.copies.size() == outcome.expected ? 0 : findingsFound;
 }
 
+int analyse(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool separate = false;
+    bool kinds = false;
+    bool trace = false;
+    QStringList files;
+    bool options = true;
+    for (const QString &arg : args) {
+        if (options && arg == u"--") {
+            options = false;
+        } else if (options && isHelpOption(arg)) {
+            return printCommandHelp(out, analyseHelp);
+        } else if (options && arg == u"--separate") {
+            separate = true;
+        } else if (options && arg == u"--kinds") {
+            kinds = true;
+        } else if (options && arg == u"--trace") {
+            trace = true;
+        } else if (options && arg.startsWith(u"--")) {
+            return usage(err, QStringLiteral("analyse: unknown option \"%1\"").arg(arg),
+                         analyseHelp);
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.isEmpty())
+        return usage(err, QStringLiteral("analyse: no FILE given"), analyseHelp);
+    if (trace && files.size() != 1)
+        return usage(err, QStringLiteral("analyse: --trace takes exactly one FILE"), analyseHelp);
+
+    const auto print = [&out, kinds](const QList<tagcheck::ReportLine> &lines) {
+        for (const tagcheck::ReportLine &line : lines) {
+            if (kinds)
+                out << tagcheck::lineKindName(line.kind) << '\t';
+            out << line.text << '\n';
+        }
+    };
+    if (trace) {
+        const tagcheck::TraceResult result = tagcheck::traceLinks(files.first());
+        print(result.lines);
+        return result.notFound.isEmpty() ? 0 : findingsFound;
+    }
+    tagcheck::AnalysisEvents events;
+    events.unreadable = [&err](const QString &path, const QString &reason) {
+        err << "vellumark-cli: " << path << ": " << reason << '\n';
+    };
+    const tagcheck::AnalysisResult result =
+        tagcheck::analyseFiles(files, separate || files.size() == 1, events);
+    print(result.lines);
+    if (result.unreadable)
+        return unreadableFile;
+    return result.missing ? findingsFound : 0;
+}
+
+int replace(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    replace::ReplaceRequest request;
+    std::optional<QString> find;
+    std::optional<QString> with;
+    QStringList files;
+    bool optionsEnded = false;
+    const auto bad = [&err](const QString &problem) {
+        return usage(err, QStringLiteral("replace: ") + problem, replaceHelp);
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (optionsEnded || !arg.startsWith(u"--")) {
+            files.append(arg);
+        } else if (arg == u"--") {
+            optionsEnded = true;
+        } else if (arg == u"--help") {
+            return printCommandHelp(out, replaceHelp);
+        } else if (arg == u"--match-case") {
+            request.matchCase = true;
+        } else if (arg == u"--whole-word") {
+            request.wholeWord = true;
+        } else if (arg == u"--find-only") {
+            request.findOnly = true;
+        } else if (arg == u"--show-lines") {
+            request.showLines = true;
+        } else if (arg == u"--find" || arg == u"--with") {
+            const std::optional<QString> value = optionValue(args, i);
+            if (!value)
+                return bad(QStringLiteral("%1 needs a value").arg(arg));
+            (arg == u"--find" ? find : with) = *value;
+        } else {
+            return bad(QStringLiteral("unknown option \"%1\"").arg(arg));
+        }
+    }
+    if (!find || find->isEmpty())
+        return bad(QStringLiteral("--find needs a text that is not empty"));
+    if (!with && !request.findOnly)
+        return bad(QStringLiteral("--with is needed unless --find-only"));
+    if (files.isEmpty())
+        return bad(QStringLiteral("no FILE given"));
+    request.find = *find;
+    request.replacement = with.value_or(QString());
+
+    const QList<replace::FileResult> results = replace::globalReplace(files, request);
+    int status = 0;
+    for (const replace::FileResult &file : results) {
+        out << file.path << '\t';
+        switch (file.outcome) {
+        case replace::FileOutcome::Skipped:
+            out << "Skipped";
+            break;
+        case replace::FileOutcome::Searched:
+            out << replace::countText(file.count, request.findOnly);
+            break;
+        case replace::FileOutcome::ReadFailed:
+        case replace::FileOutcome::WriteFailed:
+            out << replace::failedText(file.failure);
+            err << "vellumark-cli: " << file.path << ": " << file.failure << '\n';
+            status = file.outcome == replace::FileOutcome::ReadFailed
+                         ? unreadableFile
+                         : std::max(status, findingsFound);
+            break;
+        }
+        out << '\n';
+    }
+    if (request.showLines) {
+        out << '\n';
+        for (const replace::FileResult &file : results) {
+            for (const QString &line : replace::contextReport(file.path, file.contexts))
+                out << line << '\n';
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -591,6 +760,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return publish(args.mid(1), out, err);
     if (command == u"copy")
         return copy(args.mid(1), out, err);
+    if (command == u"analyse")
+        return analyse(args.mid(1), out, err);
+    if (command == u"replace")
+        return replace(args.mid(1), out, err);
     err << "vellumark-cli: unknown command \"" << command << "\" (try --help)\n";
     return usageError;
 }

@@ -40,6 +40,8 @@ public:
 
     bool UseTagColouring() const { return m_useTagColouring; }
     const TagColourSettings &colourSettings() const { return m_settings; }
+    // The looks of the classes as the editors show them (Text keeps the editor's own).
+    ClassLooks classLooks() const;
     TagColourLayer &layer(int slot) const { return *m_layers[size_t(slot)]; }
     // Documents longer than this many characters show the wait window while they are coloured.
     static constexpr int WaitWindowCharacters = 200000;
@@ -49,7 +51,6 @@ private:
     void readSettings();
     void writeSettings() const;
     void applyFormats();
-    ClassLooks classLooks() const;
     // The editor font and paragraph settings again, every colour gone, for one slot.
     void resetFormatting(int slot);
     // The editor's font and paragraph settings as stored, the classes untouched.

@@ -60,7 +60,20 @@ QAction *CommandRegistry::add(const Command &command)
     action->setProperty("helpContext", command.helpContext);
     if (command.handler) {
         connect(action, &QAction::triggered, action,
-                [handler = command.handler] { runGuarded(handler); });
+                [this, action, id = command.id, handler = command.handler] {
+                    bool taken = false;
+                    if (m_hook)
+                        runGuarded([&] { taken = m_hook(*action); });
+                    if (taken)
+                        return;
+                    runGuarded([this, &id, &handler] {
+                        for (const std::function<bool()> &route : m_routes.value(id)) {
+                            if (route())
+                                return;
+                        }
+                        handler();
+                    });
+                });
     }
     if (!command.shortcuts.isEmpty())
         m_owner->addAction(action); // the shortcut works wherever the item is placed, or not
@@ -94,6 +107,12 @@ void CommandRegistry::place(QMenu *menu, std::initializer_list<QAnyStringView> i
             reportUnknown(id.toString());
         }
     }
+}
+
+void CommandRegistry::addRoute(QAnyStringView id, std::function<bool()> route)
+{
+    action(id); // an unknown id is reported
+    m_routes[id.toString()].append(std::move(route));
 }
 
 void CommandRegistry::run(QAnyStringView id) const

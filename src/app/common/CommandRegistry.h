@@ -76,10 +76,20 @@ public:
     // Appends the commands `ids` to `menu` (MenuSeparator for a separator); an unknown id is
     // reported and left out.
     void place(QMenu *menu, std::initializer_list<QAnyStringView> ids) const;
+    // Puts `route` before the handler of the command `id`: while it returns true (it took the
+    // command), the handler is not run. A view that takes commands over while it shows uses
+    // it, as the report view takes Save and Close.
+    void addRoute(QAnyStringView id, std::function<bool()> route);
     // Runs a command's handler as a menu choice would.
     void run(QAnyStringView id) const;
     // Enables or disables every command that needs a document.
     void setDocumentCommandsEnabled(bool enabled) const;
+    // Every declared command, in no particular order.
+    QList<QAction *> actions() const { return m_actions.values(); }
+    // What runs before every command's handler (the help pointer): when it answers true it has
+    // taken the command, and the handler does not run. Returns the hook it replaces.
+    using CommandHook = std::function<bool(QAction &action)>;
+    CommandHook setCommandHook(CommandHook hook) { return std::exchange(m_hook, std::move(hook)); }
 
     // The shared menus, which each subsystem adds its own entries to.
     CommandMenu &menu(SharedMenu which);
@@ -99,8 +109,10 @@ private:
 
     QWidget *m_owner;
     QHash<QString, QAction *> m_actions;
+    QHash<QString, QList<std::function<bool()>>> m_routes;
     QStringList m_documentCommands;
     std::function<QWidget *()> m_currentEditor;
+    CommandHook m_hook;
     mutable QAction *m_unknown = nullptr;
     std::array<std::unique_ptr<CommandMenu>, SharedMenuCount> m_menus;
 };

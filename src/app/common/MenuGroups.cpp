@@ -6,9 +6,11 @@ namespace {
 
 using enum MenuGroup;
 
-constexpr MenuGroup fileLayout[] = {FileFilePanel, Separator, FileDocuments, Separator,
-                                    FileClose,     Separator, FileExit};
-constexpr MenuGroup editLayout[] = {EditEditing, Separator, EditColouring, Separator, EditTags};
+constexpr MenuGroup fileLayout[] = {FileFilePanel, FileAnalysis, Separator, FileDocuments,
+                                    Separator,     FileClose,    Separator, FilePrinting,
+                                    Separator,     FileExit};
+constexpr MenuGroup editLayout[] = {EditEditing,   EditGlobalReplace, Separator,
+                                    EditColouring, Separator,         EditTags};
 constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
                                     ViewEditor,    Separator, ViewFilePanel};
 constexpr MenuGroup toolsLayout[] = {ToolsTagCheck, Separator, ToolsWizards};
@@ -25,9 +27,12 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesButtonStyle,
                                            Separator,
-                                           PreferencesSplash};
+                                           PreferencesSplash,
+                                           Separator,
+                                           PreferencesHelp};
 constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator,        PopupGoTo, PopupAttributes,
-                                     PopupTagCheck, PopupFileReports, Separator, PopupFormatting};
+                                     PopupTagCheck, PopupFileReports, Separator, PopupFormatting,
+                                     Separator,     PopupHelp};
 
 } // namespace
 

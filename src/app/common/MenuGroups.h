@@ -18,6 +18,7 @@ enum class MenuGroup {
     FileFilePanel, // View as Background
     FileDocuments, // New, Open, Reopen, the saves
     FileClose,     // Close, Close All
+    FilePrinting,  // the print entries, Page Setup, Print Setup
     FileExit,
 
     EditEditing, // undo, the clipboard, selecting, finding, indenting, bookmarks
@@ -40,6 +41,7 @@ enum class MenuGroup {
     PreferencesPreview, // Setup: the external browsers
     PreferencesButtonStyle,
     PreferencesSplash,
+    PreferencesHelp, // Set up > Help Files
 
     PopupEditing, // the clipboard and selecting
     PopupGoTo,
@@ -47,6 +49,9 @@ enum class MenuGroup {
     PopupTagCheck,
     PopupFileReports, // the download estimate of the document
     PopupFormatting,
+    PopupHelp,         // Help on <TAG>
+    FileAnalysis,      // Analyse (selected files)
+    EditGlobalReplace, // Global Replace
 };
 
 // The groups of `menu` in their order, with the separators between them.

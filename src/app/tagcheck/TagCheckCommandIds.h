@@ -6,5 +6,7 @@ namespace vm::app::ids {
 
 inline constexpr char ToolsCheckTags[] = "Tools.CheckTags";
 inline constexpr char PopupCheckTags[] = "Popup.CheckTags";
+// The analysis of the file list's selection (File menu, AnalyseButton).
+inline constexpr char FileAnalyse[] = "File.Analyse";
 
 } // namespace vm::app::ids

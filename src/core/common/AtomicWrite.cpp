@@ -34,8 +34,10 @@ void syncFolder([[maybe_unused]] const QString &dir)
 #endif
 }
 
-Status writeFileAtomically(const QString &path, const QByteArray &bytes,
-                           std::optional<QFileDevice::Permissions> permissions)
+namespace {
+
+Status writeAndCommit(const QString &path, const QByteArray &bytes,
+                      std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     // Commit alone does not see a write that the disk cut short: the flush is checked first.
@@ -47,8 +49,23 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes,
         file.cancelWriting();
         return Error{QStringLiteral("The file cannot be saved: %1.").arg(reason), path};
     }
-    syncFolder(QFileInfo(path).absolutePath());
     return Status::success();
+}
+
+} // namespace
+
+Status writeFileAtomically(const QString &path, const QByteArray &bytes,
+                           std::optional<QFileDevice::Permissions> permissions)
+{
+    Status written = writeAndCommit(path, bytes, permissions);
+    if (written)
+        syncFolder(QFileInfo(path).absolutePath());
+    return written;
+}
+
+Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes)
+{
+    return writeAndCommit(path, bytes, std::nullopt);
 }
 
 } // namespace vm::common

@@ -18,6 +18,9 @@ namespace vm::common {
 // a replaced one keeps its own).
 Status writeFileAtomically(const QString &path, const QByteArray &bytes,
                            std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+// The same, except that the folder's entry is left for the caller to make durable (syncFolder),
+// once for many files written there.
+Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes);
 
 // Makes a folder's entries (a file renamed, created or removed there) durable.
 void syncFolder(const QString &dir);

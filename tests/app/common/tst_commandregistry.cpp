@@ -230,6 +230,7 @@ void TestCommandRegistry::editorPopup_eachSubsystemFillsItsOwnGroupsInTheUsualOr
     QCOMPARE(popup.ids(MenuGroup::PopupAttributes), QStringList{ids::PopupAttributes});
     QCOMPARE(popup.ids(MenuGroup::PopupTagCheck), QStringList{ids::PopupCheckTags});
     QCOMPARE(popup.ids(MenuGroup::PopupFormatting), QStringList{ids::EditRemoveTextFormatting});
+    QCOMPARE(popup.ids(MenuGroup::PopupHelp), QStringList{u"Popup.HelpOnTag"_s});
 
     // The pop-up a right click in a document shows.
     TDocumentEditor *editor = w.loadDocument(u"<P>text</P>"_s);
@@ -244,11 +245,11 @@ void TestCommandRegistry::editorPopup_eachSubsystemFillsItsOwnGroupsInTheUsualOr
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             editor->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(editor->viewport(), &event);
-    QCOMPARE(items,
-             (QStringList{u"Edit.Cut"_s, u"Edit.Copy"_s, u"Edit.Paste"_s, u"-"_s,
-                          u"Popup.SelectAll"_s, u"Popup.SelectTag"_s, u"-"_s, u"Popup.GoToLine"_s,
-                          u"Popup.Attributes"_s, u"Popup.CheckTags"_s,
-                          u"Editor.CheckDownloadSpeed"_s, u"-"_s, u"Edit.RemoveTextFormatting"_s}));
+    QCOMPARE(items, (QStringList{u"Edit.Cut"_s, u"Edit.Copy"_s, u"Edit.Paste"_s, u"-"_s,
+                                 u"Popup.SelectAll"_s, u"Popup.SelectTag"_s, u"-"_s,
+                                 u"Popup.GoToLine"_s, u"Popup.Attributes"_s, u"Popup.CheckTags"_s,
+                                 u"Editor.CheckDownloadSpeed"_s, u"-"_s,
+                                 u"Edit.RemoveTextFormatting"_s, u"-"_s, u"Popup.HelpOnTag"_s}));
 }
 
 QTEST_MAIN(TestCommandRegistry)

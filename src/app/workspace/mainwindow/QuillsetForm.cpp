@@ -6,14 +6,21 @@
 #include "app/common/CommandMenu.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/ErrorReporting.h"
+#include "app/common/ReportPanel.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
 #include "app/css/CssCommands.h"
+#include "app/help/HelpCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
+#include "app/printing/PrintCommands.h"
 #include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
+#include "app/replace/GlobalReplaceCommandIds.h"
+#include "app/replace/GlobalReplaceCommands.h"
+#include "app/tagcheck/AnalysisCommands.h"
+#include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
@@ -25,6 +32,7 @@
 #include "app/workspace/mainwindow/ButtonPage.h"
 #include "app/workspace/mainwindow/CreationProgress.h"
 #include "app/workspace/mainwindow/MainWindowCommandIds.h"
+#include "app/workspace/mainwindow/PanelFileSelection.h"
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 #include "core/common/AppPaths.h"
 #include "core/common/VersionNo.h"
@@ -140,7 +148,16 @@ void TQuillsetMainForm::FormCreate()
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_css = new CssCommands(*this, *m_commands, *m_documents, *m_tags);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
+    m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
+    // While the report view shows, the print entries print the report.
+    m_printing->setReport(ReportPanel);
+    m_help = new HelpCommands(this, *m_commands, m_documents->documentSlots(), ButtonsPage);
     m_filePanel = new FilePanelCommands(LeftPanel, *m_commands, *m_documents, *m_tags, this);
+    m_fileSelection = std::make_unique<PanelFileSelection>(*m_filePanel);
+    m_analysis = new AnalysisCommands(this, *m_commands, *ReportPanel, *m_fileSelection);
+    m_globalReplace =
+        new GlobalReplaceCommands(this, *m_commands, *m_documents, *ReportPanel, *m_fileSelection);
+    wireReportPanel();
     // The batch commands publish and copy the file list's selection.
     m_publishing->batch().fileListSelection = [this] { return m_filePanel->selection(); };
     m_publishing->batch().fileListSelectedCount = [this] {
@@ -175,6 +192,36 @@ void TQuillsetMainForm::FormCreate()
     splashStatus(QStringLiteral("Setting up preferences..."));
     splashStatus(QStringLiteral("Thanks for using Vellumark"));
     m_firstShow = true;
+}
+
+// The report view takes Save and Close while it shows, and holds back the commands that work in
+// a document's text.
+void TQuillsetMainForm::wireReportPanel()
+{
+    QList<QAction *> held;
+    for (const char *id : {ids::EditSetBookmark, ids::EditGoToBookmark, ids::EditGoToLine,
+                           ids::EditFind, ids::EditReplace, ids::EditGlobalReplace,
+                           ids::EditExtendSelection, ids::EditIndent, ids::EditUnindent})
+        held.append(m_commands->action(id));
+    ReportPanel->setDisabledWhileShown(held);
+    ReportPanel->setEnabledWhileShown(
+        {m_commands->action(ids::FileSave), m_commands->action(ids::FileClose)});
+    m_commands->addRoute(ids::FileSave, [this] {
+        if (!ReportPanel->isShowing())
+            return false;
+        ReportPanel->SaveReportClick();
+        return true;
+    });
+    m_commands->addRoute(ids::FileClose, [this] {
+        if (!ReportPanel->isShowing())
+            return false;
+        ReportPanel->closeReport();
+        return true;
+    });
+    connect(ReportPanel, &TReportPanel::reportClosed, this,
+            [this] { m_documents->updateCommandStates(); });
+    connect(ReportPanel, &TReportPanel::selectFilesRequested, this,
+            [this] { m_fileSelection->showAllFiles(); });
 }
 
 void TQuillsetMainForm::buildRegions()
@@ -256,6 +303,9 @@ void TQuillsetMainForm::buildRegions()
     logoLayout->addWidget(logo);
     logoLayout->addWidget(VersionLabel);
     docLayout->addWidget(ImagePanel, 0, 0, Qt::AlignCenter);
+    ReportPanel = new TReportPanel(DocumentArea);
+    docLayout->addWidget(ReportPanel, 0, 0);
+    ReportPanel->setReplacedWidgets({PageControl1, ImagePanel});
     SplitIt2->addWidget(LeftPanel);
     SplitIt2->addWidget(DocumentArea);
     SplitIt2->setStretchFactor(1, 1);
@@ -385,7 +435,9 @@ void TQuillsetMainForm::buildMenus()
             m_preview->fillBrowserMenu(*browser);
         }
     }
-    bar->addMenu(u"&Help"_s)->setObjectName(u"Help1"_s);
+    QMenu *help = bar->addMenu(u"&Help"_s);
+    help->setObjectName(u"Help1"_s);
+    m_help->fillMenu(*help);
 }
 
 void TQuillsetMainForm::restoreWindowState()
@@ -629,8 +681,8 @@ void TQuillsetMainForm::buildToolbars()
     fill(m_toolbars->StdToolbar,
          {ids::FileNewBlank, ids::FileOpenFile, ids::FileSave, ids::FileClose, MenuSeparator,
           ids::EditCut, ids::EditCopy, ids::EditPaste, ids::EditUndo, MenuSeparator, ids::EditFind,
-          ids::EditReplace, MenuSeparator, ids::PreviewInternalBrowser, ids::PreviewBrowser1,
-          ids::PreviewBrowser2});
+          ids::EditReplace, ids::EditGlobalReplace, ids::FileAnalyse, MenuSeparator,
+          ids::PreviewInternalBrowser, ids::PreviewBrowser1, ids::PreviewBrowser2});
     fill(m_toolbars->EditToolbar,
          {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
           ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});

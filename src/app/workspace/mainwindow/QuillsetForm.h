@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -27,7 +29,13 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class CssCommands;
+class AnalysisCommands;
+class GlobalReplaceCommands;
+class PanelFileSelection;
+class TReportPanel;
 class PublishCommands;
+class PrintCommands;
+class HelpCommands;
 class PreviewCommands;
 class FilePanelCommands;
 class CommandRegistry;
@@ -66,8 +74,15 @@ public:
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     CssCommands &css() const { return *m_css; }
+    // The analysis of the file list's selection, and global replace.
+    AnalysisCommands &analysis() const { return *m_analysis; }
+    GlobalReplaceCommands &globalReplace() const { return *m_globalReplace; }
     // The publish commands and the publisher window.
     PublishCommands &publishing() const { return *m_publishing; }
+    // The print entries of the File menu.
+    PrintCommands &printing() const { return *m_printing; }
+    // The Help menu and the help pointer.
+    HelpCommands &help() const { return *m_help; }
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
     // The file panel: drive box, folder list, mask box and file list.
@@ -97,6 +112,7 @@ public:
     QSplitter *SplitIt2 = nullptr;
     QWidget *DocumentArea = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    TReportPanel *ReportPanel = nullptr; // shown in place of the document tabs
     QWidget *ImagePanel = nullptr;
     QLabel *VersionLabel = nullptr;
     QStatusBar *StatusBar1 = nullptr;
@@ -154,6 +170,7 @@ private:
     void FormClose();
 
     void buildRegions();
+    void wireReportPanel();
     void buildToolbars();
     void buildButtonBarMenu();
     void FormKeyDown(QKeyEvent *event);
@@ -174,7 +191,12 @@ private:
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
     CssCommands *m_css = nullptr;
+    AnalysisCommands *m_analysis = nullptr;
+    GlobalReplaceCommands *m_globalReplace = nullptr;
+    std::unique_ptr<PanelFileSelection> m_fileSelection;
     PublishCommands *m_publishing = nullptr;
+    PrintCommands *m_printing = nullptr;
+    HelpCommands *m_help = nullptr;
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
     ToolbarDocks *m_toolbars = nullptr;

@@ -1,6 +1,8 @@
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 
 #include "app/preview/PreviewCommandIds.h"
+#include "app/replace/GlobalReplaceCommandIds.h"
+#include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "core/workspace/mainwindow/ToolbarPositions.h"
@@ -76,6 +78,8 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         // Selects the whole element around the caret.
         {ids::EditExtendSelection, "edit-select-all"},
         {ids::EditSelectTag, "edit-select"},
+        {ids::EditGlobalReplace, "edit-find-global"},
+        {ids::FileAnalyse, "document-analyse"},
         {ids::PreviewInternalBrowser, "internet-web-browser"},
         {ids::PreviewBrowser1, "vellumark-browser-1"},
         {ids::PreviewBrowser2, "vellumark-browser-2"},

@@ -949,7 +949,7 @@ void TestEditorCommands::editorPopup_selectTagIsEnabledOnlyInsideATag()
              (QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, QString(), u"Select A&ll"_s,
                           u"Select &Tag"_s, QString(), u"&Go To Line..."_s, u"Attributes..."_s,
                           u"Chec&k Tags..."_s, u"Check &Download Time..."_s, QString(),
-                          u"&Remove Text Formatting"_s}));
+                          u"&Remove Text Formatting"_s, QString(), u"Help on &<TAG>..."_s}));
     QVERIFY(selectTagEnabled);
     QCOMPARE(w.selection(), std::make_pair(3, 11));
 }
