@@ -5,11 +5,14 @@
 cmake_policy(SET CMP0057 NEW)
 # The editor room, relative to ROOT: its files may include anything. The editing commands and
 # their dialogs have the editor's folder; the editor itself (the door TDocumentEditor, the
-# position conversions, the style door's layout formats and the accessible object) stands in
+# position conversions, the style door's layout formats, the matching-tag marks, the
+# completion list and the accessible object) stands in
 # the documents' room below it, because the document slots hold the editors.
 set(EDITOR_ROOM app/workspace/editor/ app/workspace/documents/DocumentEditor.
                 app/workspace/documents/EditorAdapter. app/workspace/documents/EditorStyles.
-                app/workspace/documents/EditorAccessible.)
+                app/workspace/documents/EditorAccessible.
+                app/workspace/documents/EditorTagMarks.
+                app/workspace/documents/EditorCompletion.)
 # Windows with small text widgets of their own (a report, a sample, a field), never a
 # document's editor; relative to ROOT.
 set(own app/tagcheck/TagCheckMain.cpp app/tags/UserDefForm.cpp app/colouring/HTMLTagColour.cpp

@@ -1,4 +1,4 @@
-// Picture headers: any bytes read as each of the four formats give a size within the formats'
+// Picture headers: any bytes read as each of the formats give a size within the formats'
 // range, the same through a device that cannot seek as through one that can, and a size once
 // found stays the same whatever follows the header.
 #include "core/imagemap/ImageSize.h"
@@ -72,6 +72,9 @@ void check(const QByteArray &bytes, ImageFormat format)
     // GIF holds 16-bit sizes.
     if (format == ImageFormat::Gif && (size.width > 65535 || size.height > 65535))
         fail("a GIF size beyond 16 bits", format);
+    // WebP holds 24-bit sizes less one.
+    if (format == ImageFormat::Webp && (size.width > 16777216 || size.height > 16777216))
+        fail("a WebP size beyond 24 bits", format);
 
     Stream stream(bytes);
     if (vm::imagemap::readImageSize(stream, format) != size)
@@ -90,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    for (const ImageFormat format :
-         {ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Png, ImageFormat::Bitmap})
+    for (const ImageFormat format : {ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Png,
+                                     ImageFormat::Bitmap, ImageFormat::Webp, ImageFormat::Svg})
         check(input, format);
     return 0;
 }

@@ -107,11 +107,18 @@ perl -e '
 picture gif-87a.gif 89x35 GIF87:
 picture gif-89a.gif 97x39 ''
 
+# The WebPs, one of each header: lossy (VP8), lossless (VP8L), and lossy with transparency, which
+# the extended header (VP8X) introduces; and the widest a WebP can be, 16,383 pixels.
+picture webp-lossy.webp 101x43 -quality 80 ''
+picture webp-lossless.webp 103x47 -define webp:lossless=true ''
+"$convert" -size 107x53 gradient:red-none -strip -quality 80 "$out/webp-alpha.webp"
+picture webp-widest.webp 16383x3 -define webp:lossless=true ''
+
 # Each picture's size as the encoder reads it back.
 sizes=$out/sizes.txt
 {
     echo "# name width height, as ImageMagick's identify reads them; written by $(basename "$0")"
-    for file in "$out"/*.jpg "$out"/*.jpeg "$out"/*.png "$out"/*.bmp "$out"/*.gif; do
+    for file in "$out"/*.jpg "$out"/*.jpeg "$out"/*.png "$out"/*.bmp "$out"/*.gif "$out"/*.webp; do
         echo "$(basename "$file") $("$identify" -format '%w %h' "$file")"
     done
 } >"$sizes"

@@ -44,8 +44,8 @@ constexpr CommandHelp imageSizeHelp{"imagesize FILE...",
                                     "Print the size in pixels of each picture, read from its\n"
                                     "header, as the path, a tab and WIDTHxHEIGHT. The\n"
                                     "extension chooses the reader: .gif, .jpg, .jpeg, .jpe,\n"
-                                    ".png, .bmp. A file that is not a picture of its\n"
-                                    "format, or has another extension, shows 0x0.",
+                                    ".png, .bmp, .webp, .svg. A file that is not a picture\n"
+                                    "of its format, or has another extension, shows 0x0.",
                                     false};
 constexpr CommandHelp publishHelp{"publish [OPTIONS] FILE...",
                                   "Publish each page into every publish folder, folder by\n"

@@ -700,8 +700,9 @@ void TagCommands::Attributes1Click(TDocumentEditor *editor)
     const auto context = tags::attributeContext(text, editor->selection().start);
     if (!context)
         return;
-    const tags::AttributeTable table =
-        tags::AttributeTable::load(common::findDataFile(QStringLiteral("html40.att")));
+    const tags::AttributeTable table = tags::AttributeTable::load(
+        QStringList{common::findDataFile(QLatin1String(tags::AttributeFileName)),
+                    common::findDataFile(QLatin1String(tags::CurrentAttributeFileName))});
     if (table.attributes(context->tagName).isEmpty())
         return;
     // The dialog stands where the mouse last went down in the document, and the caret goes there.

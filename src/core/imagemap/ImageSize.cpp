@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vm::imagemap {
 
@@ -185,6 +190,275 @@ ImageDimensions readBitmap(QIODevice &device)
     return {width, height < 0 ? -height : height};
 }
 
+// ---- WebP: the RIFF header, then the first chunk: lossy, lossless or extended --------------
+
+ImageDimensions readWebp(QIODevice &device)
+{
+    // "RIFF", the file's length, "WEBP", the chunk's type and length, and the chunk's first ten
+    // bytes, which hold the size in each of the three kinds.
+    Byte header[30];
+    const qint64 got = readAtMost(device, header, sizeof header);
+    if (got < 25 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WEBP", 4) != 0)
+        return {};
+    const quint32 length = qFromLittleEndian<quint32>(header + 16);
+    const Byte *const chunk = header + 20;
+    if (std::memcmp(header + 12, "VP8L", 4) == 0) {
+        // The signature byte, then 14 bits of width - 1, 14 of height - 1, the alpha bit and a
+        // version of 0.
+        if (length < 5 || chunk[0] != 0x2F)
+            return {};
+        const quint32 bits = qFromLittleEndian<quint32>(chunk + 1);
+        if (bits >> 29 != 0)
+            return {};
+        return {(bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1};
+    }
+    if (got < 30 || length < 10)
+        return {};
+    if (std::memcmp(header + 12, "VP8 ", 4) == 0) {
+        // A key frame's tag (its lowest bit clear), the start code, then the width and the
+        // height in their low 14 bits; the top two are a scale the decoder does not apply.
+        static constexpr Byte StartCode[3] = {0x9D, 0x01, 0x2A};
+        if ((chunk[0] & 1) != 0 || std::memcmp(chunk + 3, StartCode, 3) != 0)
+            return {};
+        const qint64 width = qFromLittleEndian<quint16>(chunk + 6) & 0x3FFF;
+        const qint64 height = qFromLittleEndian<quint16>(chunk + 8) & 0x3FFF;
+        if (width == 0 || height == 0)
+            return {};
+        return {width, height};
+    }
+    if (std::memcmp(header + 12, "VP8X", 4) == 0) {
+        // The flags, three reserved bytes, then the canvas's width - 1 and height - 1 in 24 bits
+        // each.
+        const auto value24 = [](const Byte *at) {
+            return qint64(at[0] | at[1] << 8 | at[2] << 16);
+        };
+        return {value24(chunk + 4) + 1, value24(chunk + 7) + 1};
+    }
+    return {};
+}
+
+// ---- SVG: the width, height and viewBox of the root element's start tag --------------------
+
+// The drawing's first bytes, read by hand: no XML reader, so no entity is ever expanded and no
+// outside file opened.
+class SvgStartTag {
+public:
+    explicit SvgStartTag(QByteArrayView text) : m_text(text) {}
+
+    // The root element's attributes, or false when the text holds no whole start tag of an
+    // element named "svg" (with or without a prefix) before anything else but the prolog.
+    bool read()
+    {
+        if (m_text.startsWith("\xEF\xBB\xBF"))
+            m_at = 3;
+        for (;;) {
+            skipBlanks();
+            if (startsWith("<?")) {
+                if (!skipPast("?>"))
+                    return false;
+            } else if (startsWith("<!--")) {
+                if (!skipPast("-->"))
+                    return false;
+            } else if (startsWith("<!")) {
+                if (!skipDeclaration())
+                    return false;
+            } else if (startsWith("<")) {
+                ++m_at;
+                return readRoot();
+            } else {
+                return false;
+            }
+        }
+    }
+
+    QByteArrayView width;
+    QByteArrayView height;
+    QByteArrayView viewBox;
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool atEnd() const { return m_at >= m_text.size(); }
+    char here() const { return m_text[m_at]; }
+    bool startsWith(const char *what) const { return m_text.sliced(m_at).startsWith(what); }
+    void skipBlanks()
+    {
+        while (!atEnd() && isBlank(here()))
+            ++m_at;
+    }
+    bool skipPast(const char *what)
+    {
+        const qsizetype found = m_text.indexOf(QByteArrayView(what), m_at);
+        if (found < 0)
+            return false;
+        m_at = found + qsizetype(std::strlen(what));
+        return true;
+    }
+    // A document type declaration, its internal subset and quoted texts included.
+    bool skipDeclaration()
+    {
+        char quote = 0;
+        int depth = 0;
+        for (m_at += 2; !atEnd(); ++m_at) {
+            const char c = here();
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++depth;
+            } else if (c == ']') {
+                --depth;
+            } else if (c == '>' && depth <= 0) {
+                ++m_at;
+                return true;
+            }
+        }
+        return false;
+    }
+    QByteArrayView readName()
+    {
+        const qsizetype start = m_at;
+        while (!atEnd() && !isBlank(here()) && here() != '=' && here() != '>' && here() != '/')
+            ++m_at;
+        return m_text.sliced(start, m_at - start);
+    }
+    bool readRoot()
+    {
+        const QByteArrayView name = readName();
+        const qsizetype colon = name.lastIndexOf(':');
+        if (name.sliced(colon + 1) != "svg")
+            return false;
+        for (;;) {
+            const qsizetype before = m_at;
+            skipBlanks();
+            if (atEnd())
+                return false;
+            if (here() == '>' || startsWith("/>"))
+                return true;
+            // Attributes are set apart by blanks.
+            if (m_at == before)
+                return false;
+            const QByteArrayView attribute = readName();
+            skipBlanks();
+            if (attribute.isEmpty() || atEnd() || here() != '=')
+                return false;
+            ++m_at;
+            skipBlanks();
+            if (atEnd() || (here() != '"' && here() != '\''))
+                return false;
+            const qsizetype close = m_text.indexOf(here(), m_at + 1);
+            if (close < 0)
+                return false;
+            const QByteArrayView value = m_text.sliced(m_at + 1, close - m_at - 1);
+            m_at = close + 1;
+            if (attribute == "width")
+                width = value;
+            else if (attribute == "height")
+                height = value;
+            else if (attribute == "viewBox")
+                viewBox = value;
+        }
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_at = 0;
+};
+
+bool isSvgBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+QByteArrayView trimmedSvg(QByteArrayView text)
+{
+    while (!text.isEmpty() && isSvgBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isSvgBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// A number as SVG writes it: a sign, digits with or without a fraction, an exponent.
+std::optional<double> svgNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 64)
+        return std::nullopt;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    bool ok = false;
+    const double value = QByteArray(text.data(), text.size()).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A width or height in pixels: a positive number with "px" or no unit.
+std::optional<double> svgPixels(QByteArrayView text)
+{
+    text = trimmedSvg(text);
+    if (text.endsWith("px"))
+        text.chop(2);
+    const std::optional<double> value = svgNumber(text);
+    if (!value || *value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// The viewBox's width and height, both positive: its last two of four numbers, set apart by
+// blanks or commas.
+std::optional<std::pair<double, double>> svgViewBoxSize(QByteArrayView text)
+{
+    double numbers[4];
+    int count = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (isSvgBlank(text[at]) || text[at] == ',') {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && !isSvgBlank(text[end]) && text[end] != ',')
+            ++end;
+        const std::optional<double> value = svgNumber(text.sliced(at, end - at));
+        if (!value || count == 4)
+            return std::nullopt;
+        numbers[count++] = *value;
+        at = end;
+    }
+    if (count != 4 || numbers[2] <= 0 || numbers[3] <= 0)
+        return std::nullopt;
+    return std::pair{numbers[2], numbers[3]};
+}
+
+// Pixels as a whole number of the formats' range; 0 beyond it.
+qint64 wholePixels(double value)
+{
+    const double rounded = std::floor(value + 0.5);
+    return rounded >= 1 && rounded <= double(Largest) ? qint64(rounded) : 0;
+}
+
+ImageDimensions readSvg(QIODevice &device)
+{
+    QByteArray text(SvgHeaderBytes, Qt::Uninitialized);
+    text.resize(readAtMost(device, reinterpret_cast<Byte *>(text.data()), SvgHeaderBytes));
+    SvgStartTag tag(text);
+    if (!tag.read())
+        return {};
+    std::optional<double> width = svgPixels(tag.width);
+    std::optional<double> height = svgPixels(tag.height);
+    if (const auto box = svgViewBoxSize(tag.viewBox); box && !(width && height)) {
+        if (width)
+            height = *width * box->second / box->first;
+        else if (height)
+            width = *height * box->first / box->second;
+        else
+            width = box->first, height = box->second;
+    }
+    return {width ? wholePixels(*width) : 0, height ? wholePixels(*height) : 0};
+}
+
 } // namespace
 
 std::optional<ImageFormat> formatForPath(const QString &path)
@@ -201,6 +475,10 @@ std::optional<ImageFormat> formatForPath(const QString &path)
         return ImageFormat::Png;
     if (is(u"bmp"))
         return ImageFormat::Bitmap;
+    if (is(u"webp"))
+        return ImageFormat::Webp;
+    if (is(u"svg"))
+        return ImageFormat::Svg;
     return std::nullopt;
 }
 
@@ -215,6 +493,10 @@ ImageDimensions readImageSize(QIODevice &device, ImageFormat format)
         return readPng(device);
     case ImageFormat::Bitmap:
         return readBitmap(device);
+    case ImageFormat::Webp:
+        return readWebp(device);
+    case ImageFormat::Svg:
+        return readSvg(device);
     }
     return {};
 }

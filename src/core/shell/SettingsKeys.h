@@ -187,6 +187,12 @@ inline constexpr StringValue MetaEMail{MainKey, "Meta EMail", ""}; // the reply-
 inline constexpr FlagValue MetaIsoDateFormat{MainKey, "Meta ISODateFormat", false};
 inline constexpr FlagValue MetaUsDateFormat{MainKey, "Meta USDateFormat", false};
 
+// Main key: the editing aids (Preferences > Editing Aids), each read when an editor is made and
+// written when its menu item is chosen.
+inline constexpr FlagValue MatchingTagAid{MainKey, "Matching Tag", true};
+inline constexpr FlagValue TagCompletionAid{MainKey, "Tag Completion", true};
+inline constexpr FlagValue CloseElementAid{MainKey, "Close Element", false};
+
 // "Form State": the main window frame and panels, written when the main window closes.
 inline constexpr FlagValue FormMaximized{FormStateKey, "Maximized", true};
 inline constexpr IntegerValue FormLeft{FormStateKey, "Left", 0};

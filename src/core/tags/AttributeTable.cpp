@@ -21,28 +21,55 @@ AttributeType attributeType(const QString &code)
     return {AttributeKind::Choice, code.split(u'|')};
 }
 
-AttributeTable::AttributeTable() : m_file(common::IniFile::fromBytes({})) {}
+AttributeTable::AttributeTable() = default;
 
 AttributeTable AttributeTable::load(const QString &path)
 {
+    return load(QStringList{path});
+}
+
+AttributeTable AttributeTable::load(const QStringList &paths)
+{
     AttributeTable table;
-    table.m_file = common::IniFile(path);
+    for (const QString &path : paths)
+        table.m_files.append(common::IniFile(path));
     return table;
 }
 
+namespace {
+
+// Adds the names of `more` that `names` lacks (compared without regard to case).
+void addMissing(QStringList &names, const QStringList &more)
+{
+    for (const QString &name : more)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+}
+
+} // namespace
+
 QStringList AttributeTable::tags() const
 {
-    return m_file.sections();
+    QStringList tags;
+    for (const common::IniFile &file : m_files)
+        addMissing(tags, file.sections());
+    return tags;
 }
 
 QStringList AttributeTable::attributes(const QString &tagName) const
 {
-    return m_file.keys(tagName.toUpper());
+    QStringList attributes;
+    for (const common::IniFile &file : m_files)
+        addMissing(attributes, file.keys(tagName.toUpper()));
+    return attributes;
 }
 
 QString AttributeTable::typeCode(const QString &tagName, const QString &attribute) const
 {
-    return m_file.readString(tagName.toUpper(), attribute);
+    for (const common::IniFile &file : m_files)
+        if (file.valueExists(tagName.toUpper(), attribute))
+            return file.readString(tagName.toUpper(), attribute);
+    return {};
 }
 
 std::optional<AttributeContext> attributeContext(QStringView text, int caret)

@@ -24,13 +24,21 @@ struct AttributeType {
 // any other code is a list of choices separated by '|'.
 AttributeType attributeType(const QString &code);
 
+// The shipped attribute files: the design's, and the one of current HTML read after it.
+inline constexpr char AttributeFileName[] = "html40.att";
+inline constexpr char CurrentAttributeFileName[] = "htmlcurrent.att";
+
 // The attribute file ("html40.att"): one section per tag, named by the tag name in capitals,
 // holding one key per attribute whose value is the attribute's type code. A missing or
 // unreadable file is an empty table.
+//
+// Read from several files, the later ones add to the earlier: their tags after the earlier
+// ones, and to a tag the earlier files know, the attributes those files do not list.
 class AttributeTable {
 public:
     AttributeTable();
     static AttributeTable load(const QString &path);
+    static AttributeTable load(const QStringList &paths);
 
     // The section names, in file order.
     QStringList tags() const;
@@ -39,7 +47,7 @@ public:
     QString typeCode(const QString &tagName, const QString &attribute) const;
 
 private:
-    common::IniFile m_file;
+    QList<common::IniFile> m_files;
 };
 
 // The tag the caret stands in, for adding an attribute to it.

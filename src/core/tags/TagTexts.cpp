@@ -167,6 +167,8 @@ const QList<DocumentType> &documentTypes()
         {u"HTML Version 3.2 (Spyglass spec.)"_s, u"-//W3C//DTD HTML 3.2//EN"_s},
         {u"Spyglass HTML Version 2"_s, u"-//SPYGLASS//DTD HTML 2.X//EN"_s},
         {u"Internet Explorer 2.0"_s, u"-//Microsoft//DTD Internet Explorer 2.0 HTML//EN"_s},
+        // Current HTML has no public identifier.
+        {u"HTML (current)"_s, QString()},
     };
     return types;
 }
@@ -176,6 +178,8 @@ std::optional<TagPair> doctypeTags(int index)
     const QList<DocumentType> &types = documentTypes();
     if (index < 0 || index >= types.size())
         return std::nullopt;
+    if (types[index].publicId.isEmpty())
+        return pair("DoctypeListClick", u"<!DOCTYPE html>"_s, u"\r\n"_s);
     return pair("DoctypeListClick",
                 u"<!DOCTYPE HTML PUBLIC \""_s + types[index].publicId + u"\">"_s, u"\r\n"_s);
 }

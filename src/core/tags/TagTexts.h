@@ -75,7 +75,8 @@ struct DocumentType {
 };
 const QList<DocumentType> &documentTypes();
 // The line "<!DOCTYPE HTML PUBLIC \"<public id>\">" as start text and "\r\n" as end text, for
-// the list item at `index`; nullopt outside the list.
+// the list item at `index`; "<!DOCTYPE html>" for the last item, current HTML, which has no
+// public identifier; nullopt outside the list.
 std::optional<TagPair> doctypeTags(int index);
 
 // ---- Script ---------------------------------------------------------------------------------

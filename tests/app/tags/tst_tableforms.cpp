@@ -172,7 +172,9 @@ void TestTableForms::tableConstructor_editingRules()
 {
     THTMLTableForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Focus moves only in the active window.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     // Columns and rows follow their fields; the width row stays on top.
     form.ColsEdit->setValue(3);
     form.RowsEdit->setValue(2);

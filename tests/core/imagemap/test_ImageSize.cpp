@@ -29,8 +29,8 @@ void PrintTo(const ImageDimensions &size, std::ostream *os)
 
 namespace {
 
-constexpr std::array AllFormats{ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Png,
-                                ImageFormat::Bitmap};
+constexpr std::array AllFormats{ImageFormat::Gif,    ImageFormat::Jpeg, ImageFormat::Png,
+                                ImageFormat::Bitmap, ImageFormat::Webp, ImageFormat::Svg};
 
 // Pictures written by ImageMagick (tools/make-test-pictures.sh), with their sizes as it reads
 // them back in sizes.txt.
@@ -175,6 +175,9 @@ TEST(ImageSize, fileCutBeforeTheValues_givesNoSize_oneWithThemTheWholeSize)
         {"bmp-topdown.bmp", 26, 0},
         {"bmp-v5.bmp", 26, 0},
         {"jpeg-progressive.jpg", 0, 100},
+        {"webp-lossy.webp", 30, 0},
+        {"webp-lossless.webp", 25, 0},
+        {"webp-alpha.webp", 30, 0},
         // Cut inside the comment, the Exif segment or the frame header.
         {"jpeg-exif-large.jpg", 0, 65536},
     };
@@ -223,6 +226,15 @@ TEST(ImageSize, damagedSignature_givesNoSize)
         // Header sizes of neither the core nor the information header.
         {"bmp-info.bmp", 14, 39},
         {"bmp-core.bmp", 14, 13},
+        {"webp-lossy.webp", 0, 'r'},
+        {"webp-lossy.webp", 11, 'p'},
+        // A frame that is not a key frame, a damaged start code, a damaged lossless signature, a
+        // lossless version other than 0, a chunk of no known kind.
+        {"webp-lossy.webp", 20, char(0x01)},
+        {"webp-lossy.webp", 24, char(0x02)},
+        {"webp-lossless.webp", 20, char(0x2E)},
+        {"webp-lossless.webp", 24, char(0x20)},
+        {"webp-alpha.webp", 15, 'Y'},
     };
     for (const DamageCase &c : cases) {
         const QString name = QString::fromLatin1(c.name);
@@ -272,6 +284,16 @@ QByteArray pngHeader(quint32 width, quint32 height)
         for (int shift = 24; shift >= 0; shift -= 8)
             bytes.append(char(value >> shift));
     return bytes + QByteArray("\x08\x02\0\0\0", 5);
+}
+
+// A WebP file's header: "RIFF", a length, "WEBP", and one chunk of `type` with `payload` (hex).
+QByteArray webp(const char *type, quint32 length, const char *payload)
+{
+    QByteArray bytes("RIFF\x40\0\0\0WEBP", 12);
+    bytes.append(type, 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(char(length >> shift));
+    return bytes + QByteArray::fromHex(payload);
 }
 
 QByteArray jpeg(const char *hex)
@@ -342,11 +364,128 @@ TEST(ImageSize, craftedHeaders_giveTheirTrueSizeOrNone)
          {}},
         {"jpeg frame header too short", jpeg("ffc00008080005000700"), ImageFormat::Jpeg, {}},
         {"jpeg nothing after the start", jpeg(""), ImageFormat::Jpeg, {}},
+        {"webp extended canvas of 24 bits",
+         webp("VP8X", 10, "10000000ffffffffffff"),
+         ImageFormat::Webp,
+         {16777216, 16777216}},
+        {"webp extended canvas of one pixel",
+         webp("VP8X", 10, "00000000000000000000"),
+         ImageFormat::Webp,
+         {1, 1}},
+        // The top two bits of each lossy size are a scale, not part of the size.
+        {"webp lossy scaled", webp("VP8 ", 10, "5002009d012a05c00340"), ImageFormat::Webp, {5, 3}},
+        {"webp lossy of no width", webp("VP8 ", 10, "5002009d012a00000300"), ImageFormat::Webp, {}},
+        {"webp lossless largest", webp("VP8L", 5, "2fffffff0f"), ImageFormat::Webp, {16384, 16384}},
+        {"webp chunk shorter than its header",
+         webp("VP8 ", 9, "5002009d012a05000300"),
+         ImageFormat::Webp,
+         {}},
+        {"webp lossless chunk too short", webp("VP8L", 4, "2f00000000"), ImageFormat::Webp, {}},
+        {"webp no chunk", QByteArray("RIFF\x04\0\0\0WEBP", 12), ImageFormat::Webp, {}},
     };
     for (const HeaderCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sizeOfBytes(c.bytes, c.format), c.expected);
     }
+}
+
+// ---- SVG drawings ---------------------------------------------------------------------------
+
+struct DrawingCase {
+    const char *name;
+    const char *text;
+    ImageDimensions expected;
+};
+
+TEST(ImageSize, svgRootElement_givesItsPixelSizeOrTheViewBoxs)
+{
+    const DrawingCase cases[] = {
+        {"pixels", "<svg width=\"120px\" height=\"80px\">", {120, 80}},
+        {"no unit, single quotes", "<svg height='7' width='9'/>", {9, 7}},
+        {"fractions round to the nearest", "<svg width=\"10.5\" height=\"2.4e1\">", {11, 24}},
+        {"blanks about the values and the signs",
+         "<svg\n\twidth = \" 30 \"\r\n height=\"+40px\" >",
+         {30, 40}},
+        {"prolog before the root",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n"
+         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\" [ <!ENTITY a \">\"> ]>\n"
+         "<?style sheet?><svg width=\"5\" height=\"6\">",
+         {5, 6}},
+        {"prefixed root", "<svg:svg xmlns:svg=\"x\" width=\"3\" height=\"4\">", {3, 4}},
+        {"viewBox alone", "<svg viewBox=\"0 0 300 150\">", {300, 150}},
+        {"viewBox with commas and fractions", "<svg viewBox=\"-5,-5, 20.4,9.6\">", {20, 10}},
+        {"relative sizes give way to the viewBox",
+         "<svg width=\"100%\" height=\"50%\" viewBox=\"0 0 64 32\">",
+         {64, 32}},
+        {"em sizes without a viewBox", "<svg width=\"10em\" height=\"5em\">", {}},
+        {"one side in pixels scales the viewBox",
+         "<svg width=\"200\" viewBox=\"0 0 100 25\">",
+         {200, 50}},
+        {"the other side in pixels", "<svg height=\"10px\" viewBox=\"0 0 30 5\">", {60, 10}},
+        {"one side and no viewBox", "<svg width=\"12\">", {12, 0}},
+        {"nothing to size by", "<svg xmlns=\"http://www.w3.org/2000/svg\">", {}},
+        {"a viewBox of no area", "<svg viewBox=\"0 0 0 10\">", {}},
+        {"a viewBox short of a number", "<svg viewBox=\"0 0 10\">", {}},
+        {"zero and negative sizes", "<svg width=\"0\" height=\"-3\">", {}},
+        {"sizes in other units", "<svg width=\"2in\" height=\"3mm\">", {}},
+        {"a size beyond the formats' range", "<svg width=\"3e9\" height=\"2\">", {0, 2}},
+        {"attribute names are case-sensitive", "<svg WIDTH=\"3\" Height=\"4\">", {}},
+        {"a prefixed attribute is another", "<svg a:width=\"3\" height=\"4\">", {0, 4}},
+        {"the start tag not ended", "<svg width=\"3\" height=\"4\"", {}},
+        {"a value not ended", "<svg width=\"3\" height=\"4>", {}},
+        {"attributes not set apart", "<svg width=\"3\"height=\"4\">", {}},
+        {"another root element", "<html width=\"3\" height=\"4\">", {}},
+        {"a root named like svg", "<svgx width=\"3\" height=\"4\">", {}},
+        {"text before the root", "x<svg width=\"3\" height=\"4\">", {}},
+        {"a comment not ended", "<!-- <svg width=\"3\" height=\"4\">", {}},
+        // An entity is never expanded: the value is not a number.
+        {"an entity for a size",
+         "<!DOCTYPE svg [ <!ENTITY w \"40\"> ]><svg width=\"&w;\" height=\"4\">",
+         {0, 4}},
+        {"an outside entity",
+         "<!DOCTYPE svg [ <!ENTITY w SYSTEM \"/etc/hostname\"> ]><svg width=\"&w;\">",
+         {}},
+        {"empty", "", {}},
+    };
+    for (const DrawingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sizeOfBytes(QByteArray(c.text), ImageFormat::Svg), c.expected);
+    }
+}
+
+TEST(ImageSize, svgDrawingFiles_giveTheirSizes)
+{
+    const QString drawings = QStringLiteral(VELLUMARK_SOURCE_DIR "/tests/core/imagemap/drawings/");
+    const std::pair<const char *, ImageDimensions> cases[] = {
+        {"pixels.svg", {120, 80}},
+        {"unitless.svg", {64, 48}},
+        {"em.svg", {}},
+        {"viewbox.svg", {300, 150}},
+    };
+    for (const auto &[name, expected] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = drawings + QString::fromLatin1(name);
+        ASSERT_EQ(formatForPath(path), ImageFormat::Svg);
+        const vm::Result<ImageDimensions> size = readImageSize(path, ImageFormat::Svg);
+        ASSERT_TRUE(size.ok());
+        EXPECT_EQ(*size, expected);
+    }
+}
+
+TEST(ImageSize, largeSvgDrawing_isSizedFromItsFirstBytes)
+{
+    // 20 MB of drawing after the start tag; and a start tag that only comes after 64 KB.
+    QByteArray drawing("<svg width=\"7\" height=\"8\">");
+    drawing += QByteArray(20 * 1024 * 1024, ' ') + "</svg>";
+    CountingDevice device(drawing, false);
+    EXPECT_EQ(readImageSize(device, ImageFormat::Svg), (ImageDimensions{7, 8}));
+    EXPECT_LE(device.bytesRead(), SvgHeaderBytes);
+
+    const QByteArray late =
+        "<!--" + QByteArray(SvgHeaderBytes, '-') + "-->" + "<svg width=\"7\" height=\"8\">";
+    CountingDevice lateDevice(late, true);
+    EXPECT_EQ(readImageSize(lateDevice, ImageFormat::Svg), ImageDimensions{});
+    EXPECT_LE(lateDevice.bytesRead(), SvgHeaderBytes);
 }
 
 TEST(ImageSize, emptyDevice_givesNoSize)
@@ -364,6 +503,9 @@ TEST(ImageSize, formatForPath_goesByTheLastSuffixInAnyCase)
         {u"photo.jpeg"_s, ImageFormat::Jpeg},    {u"photo.Jpe"_s, ImageFormat::Jpeg},
         {u"../shot.png"_s, ImageFormat::Png},    {u"icon.BMP"_s, ImageFormat::Bitmap},
         {u"old.gif.png"_s, ImageFormat::Png},    {u"notes.png.txt"_s, std::nullopt},
+        {u"photo.webp"_s, ImageFormat::Webp},    {u"PHOTO.WebP"_s, ImageFormat::Webp},
+        {u"logo.svg"_s, ImageFormat::Svg},       {u"logo.SVG"_s, ImageFormat::Svg},
+        {u"logo.svgz"_s, std::nullopt},          {u"photo.avif"_s, std::nullopt},
         {u"picture.tiff"_s, std::nullopt},       {u"gif"_s, std::nullopt},
         {u"folder.gif/picture"_s, std::nullopt}, {QString(), std::nullopt},
     };

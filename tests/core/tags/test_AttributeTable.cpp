@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -200,6 +201,72 @@ TEST(ShippedAttributeFile, isFoundBesideTheProgram)
     const QString found = vm::common::findDataFile(u"html40.att"_s);
     EXPECT_TRUE(QFileInfo::exists(found)) << found.toStdString();
     EXPECT_FALSE(AttributeTable::load(found).attributes(u"TABLE"_s).isEmpty());
+}
+
+// The file of current HTML, read after the design's --------------------------------------------
+
+AttributeTable bothShippedTables()
+{
+    return AttributeTable::load(
+        QStringList{QStringLiteral(VELLUMARK_SOURCE_DIR "/data/html40.att"),
+                    QStringLiteral(VELLUMARK_SOURCE_DIR "/data/htmlcurrent.att")});
+}
+
+TEST(CurrentAttributeFile, addsItsTagsAfterTheDesignsAndAttributesToTagsBothKnow)
+{
+    const AttributeTable both = bothShippedTables();
+    const AttributeTable older = shippedTable();
+    const QStringList tags = both.tags();
+    // The older tags first, in their order, then the new ones, each once.
+    ASSERT_GT(tags.size(), older.tags().size());
+    EXPECT_EQ(tags.mid(0, older.tags().size()), older.tags());
+    for (const QString &tag : {u"ARTICLE"_s, u"VIDEO"_s, u"SECTION"_s, u"PICTURE"_s})
+        EXPECT_EQ(tags.count(tag), 1) << tag.toStdString();
+    EXPECT_EQ(tags.count(u"IMG"_s), 1);
+    // IMG keeps its own attributes first, then gains those of current HTML.
+    const QStringList img = both.attributes(u"img"_s);
+    EXPECT_EQ(img.mid(0, older.attributes(u"IMG"_s).size()), older.attributes(u"IMG"_s));
+    EXPECT_TRUE(img.contains(u"SRCSET"_s));
+    EXPECT_EQ(both.typeCode(u"IMG"_s, u"LOADING"_s), u"lazy|eager");
+    // What the older file says stays.
+    EXPECT_EQ(both.typeCode(u"A"_s, u"HREF"_s), u"$");
+    EXPECT_EQ(both.typeCode(u"INPUT"_s, u"TYPE"_s), older.typeCode(u"INPUT"_s, u"TYPE"_s));
+    EXPECT_EQ(both.typeCode(u"VIDEO"_s, u"CONTROLS"_s), u"0");
+}
+
+TEST(CurrentAttributeFile, everyAttributeHasAUsableCode_inCapitals)
+{
+    const AttributeTable current =
+        AttributeTable::load(QStringLiteral(VELLUMARK_SOURCE_DIR "/data/htmlcurrent.att"));
+    ASSERT_FALSE(current.tags().isEmpty());
+    for (const QString &tag : current.tags()) {
+        EXPECT_EQ(tag, tag.toUpper());
+        for (const QString &attribute : current.attributes(tag)) {
+            const AttributeType type = attributeType(current.typeCode(tag, attribute));
+            EXPECT_NE(type.kind, AttributeKind::Ignored)
+                << tag.toStdString() << ' ' << attribute.toStdString();
+            EXPECT_EQ(attribute, attribute.toUpper()) << tag.toStdString();
+            EXPECT_FALSE(type.choices.contains(QString()));
+        }
+    }
+}
+
+TEST(CurrentAttributeFile, aUserCopyTakesItsPlace)
+{
+    TempConfig config;
+    EXPECT_TRUE(QFileInfo::exists(vm::common::findDataFile(u"htmlcurrent.att"_s)));
+    const QString user = vm::common::userDataFile(u"htmlcurrent.att"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(user).path()));
+    QFile file(user);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[BLINK]\nSPEED=slow|fast\n");
+    file.close();
+    const QString found = vm::common::findDataFile(u"htmlcurrent.att"_s);
+    EXPECT_EQ(found, user);
+    const AttributeTable table =
+        AttributeTable::load(QStringList{vm::common::findDataFile(u"html40.att"_s), found});
+    EXPECT_TRUE(table.tags().contains(u"BLINK"_s));
+    EXPECT_FALSE(table.tags().contains(u"VIDEO"_s));
 }
 
 // attributeContext ----------------------------------------------------------------------------

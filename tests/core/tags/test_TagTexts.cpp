@@ -97,6 +97,17 @@ TEST(TagTexts, doctypeLineQuotesThePublicIdentifier)
     EXPECT_FALSE(doctypeTags(-1));
 }
 
+TEST(TagTexts, currentHtmlComesAfterTheSevenOlderTypes_withoutAPublicIdentifier)
+{
+    ASSERT_EQ(documentTypes().size(), 8);
+    EXPECT_EQ(documentTypes().at(6).item, u"Internet Explorer 2.0"_s);
+    EXPECT_EQ(documentTypes().at(7).item, u"HTML (current)"_s);
+    const std::optional<TagPair> current = doctypeTags(7);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->start, u"<!DOCTYPE html>"_s);
+    EXPECT_EQ(current->end, u"\r\n"_s);
+}
+
 TEST(TagTexts, scriptTypeIsTheLanguageCutAtItsFirstBlank)
 {
     const TagPair versioned = scriptTags(u"JavaScript 1.1");

@@ -2,8 +2,11 @@
 
 #include "app/workspace/documents/EditorAccessible.h"
 #include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/documents/EditorCompletion.h"
 #include "app/workspace/documents/EditorStyles.h"
+#include "app/workspace/documents/EditorTagMarks.h"
 #include "core/common/LineBreaks.h"
+#include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
 #include <QAction>
@@ -108,6 +111,23 @@ TDocumentEditor::TDocumentEditor(QWidget *parent)
     viewport()->installEventFilter(m_events);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &TDocumentEditor::caretMoved);
     connect(this, &QsciScintilla::selectionChanged, this, &TDocumentEditor::caretMoved);
+    // The matching-tag aid follows the caret and the text.
+    m_tagMarks = new EditorTagMarks(this);
+    for (const auto signal : {&TDocumentEditor::caretMoved, &TDocumentEditor::historyChanged,
+                              &TDocumentEditor::documentReplaced})
+        connect(this, signal, m_tagMarks, &EditorTagMarks::caretMoved);
+    m_tagMarks->setEnabled(settings::read(keys::MatchingTagAid));
+    auto *toPartner = new QAction(this);
+    toPartner->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    toPartner->setShortcutContext(Qt::WidgetShortcut);
+    connect(toPartner, &QAction::triggered, m_tagMarks, [this] {
+        if (m_tagMarks->isEnabled())
+            m_tagMarks->goToPartner();
+    });
+    addAction(toPartner);
+    m_completion = new EditorCompletion(this);
+    m_completion->setEnabled(settings::read(keys::TagCompletionAid));
+    m_completion->setClosingElements(settings::read(keys::CloseElementAid));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection stays visible while another window has the focus, in the same colours.
     const QPalette p = palette();
@@ -630,6 +650,10 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (m_completion->beforeKey(event)) {
+        editDone();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (m_typingLimit && !isReadOnly()) {
@@ -653,6 +677,7 @@ void TDocumentEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     QsciScintilla::keyPressEvent(event);
+    m_completion->afterKey(event);
     editDone();
 }
 

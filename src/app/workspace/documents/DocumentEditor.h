@@ -14,7 +14,9 @@
 namespace vm::app {
 
 class EditorAccessibleEvents;
+class EditorCompletion;
 class EditorStyles;
+class EditorTagMarks;
 
 // The editor of one document slot: plain text only (pastes drop their formatting), the Tab key
 // typed into the text, the selection kept visible without the focus, its own modified flag and
@@ -109,6 +111,11 @@ public:
     // The style door (tag colours) and the event route.
     TextStyles &styles();
     EditorEvents &events() { return *m_events; }
+    // The matching-tag aid: the tag at the caret and its partner marked, Ctrl+Shift+M to go to
+    // the partner.
+    EditorTagMarks &tagMarks() { return *m_tagMarks; }
+    // The completion aid: element names, attributes and values offered as a tag is typed.
+    EditorCompletion &completion() { return *m_completion; }
 
     // Loads `text` ('\n' line breaks) as a fresh document: no undo history, not modified, the
     // caret at the start.
@@ -205,6 +212,8 @@ private:
     EditorEvents *m_events;
     EditorStyles *m_styles;
     EditorAccessibleEvents *m_accessibleEvents = nullptr;
+    EditorTagMarks *m_tagMarks = nullptr;
+    EditorCompletion *m_completion = nullptr;
 };
 
 } // namespace vm::app

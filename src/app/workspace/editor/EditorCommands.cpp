@@ -9,6 +9,8 @@
 #include "app/workspace/documents/DocumentEditor.h"
 #include "app/workspace/documents/DocumentSlots.h"
 #include "app/workspace/documents/EditorAdapter.h"
+#include "app/workspace/documents/EditorCompletion.h"
+#include "app/workspace/documents/EditorTagMarks.h"
 #include "app/workspace/editor/EditorCommandIds.h"
 #include "app/workspace/editor/HTMLEditorMarginsForm.h"
 #include "app/workspace/editor/HTMLFindDialog.h"
@@ -282,6 +284,33 @@ void EditorCommands::buildCommands()
          .shortcuts = {key("Ctrl+Shift+Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
          .handler = [this] { TabsLeft1Click(); }});
 
+    // The editing aids, each on or off for every editor at once.
+    const auto aid = [this](const keys::FlagValue &setting,
+                            void (*apply)(TDocumentEditor &, bool)) {
+        return [this, &setting, apply] {
+            const bool on = !settings::read(setting);
+            settings::write(setting, on);
+            for (int i = 0; i < SlotCount; ++i)
+                apply(*m_slots.editorOf(i), on);
+            readAids();
+        };
+    };
+    c.add({.id = ids::PreferencesMatchingTag,
+           .text = u"&Matching Tag"_s,
+           .handler = aid(keys::MatchingTagAid,
+                          [](TDocumentEditor &e, bool on) { e.tagMarks().setEnabled(on); }),
+           .checkable = true});
+    c.add({.id = ids::PreferencesTagCompletion,
+           .text = u"Tag &Completion"_s,
+           .handler = aid(keys::TagCompletionAid,
+                          [](TDocumentEditor &e, bool on) { e.completion().setEnabled(on); }),
+           .checkable = true});
+    c.add(
+        {.id = ids::PreferencesCloseElement,
+         .text = u"C&lose the Element"_s,
+         .handler = aid(keys::CloseElementAid,
+                        [](TDocumentEditor &e, bool on) { e.completion().setClosingElements(on); }),
+         .checkable = true});
     c.add({.id = ids::PreferencesSmartTabs,
            .text = u"S&mart Tabs"_s,
            .shortcuts = {key("Ctrl+T")},
@@ -373,6 +402,12 @@ void EditorCommands::addMenuEntries()
         m_commands.place(status,
                          {ids::PreferencesShowCharPosition, ids::PreferencesShowLineNumber});
     });
+    preferences.add(group, [this](QMenu &menu) {
+        QMenu *aids = menu.addMenu(u"Editing &Aids"_s);
+        aids->setObjectName(u"EditingAids1"_s);
+        m_commands.place(aids, {ids::PreferencesMatchingTag, ids::PreferencesTagCompletion,
+                                ids::PreferencesCloseElement});
+    });
 
     CommandMenu &popup = m_commands.menu(SharedMenu::EditorPopup);
     popup.add(MenuGroup::PopupEditing, {ids::EditCut, ids::EditCopy, ids::EditPaste, MenuSeparator,
@@ -393,6 +428,17 @@ void EditorCommands::readPreferences()
     m_commands.action(ids::PreferencesShowLineNumber)->setChecked(lines);
     m_commands.action(ids::PreferencesShowCharPosition)->setChecked(!lines);
     setLineNumbersAll(settings::read(keys::LineNumbers));
+    readAids();
+}
+
+void EditorCommands::readAids()
+{
+    m_commands.action(ids::PreferencesMatchingTag)
+        ->setChecked(settings::read(keys::MatchingTagAid));
+    m_commands.action(ids::PreferencesTagCompletion)
+        ->setChecked(settings::read(keys::TagCompletionAid));
+    m_commands.action(ids::PreferencesCloseElement)
+        ->setChecked(settings::read(keys::CloseElementAid));
 }
 
 TDocumentEditor *EditorCommands::activeEditor() const

@@ -88,6 +88,8 @@ private:
     // The editing entries of the Edit and Preferences menus and of the editor's pop-up.
     void addMenuEntries();
     void readPreferences();
+    // The editing aids' menu items, checked as their settings say.
+    void readAids();
     TDocumentEditor *activeEditor() const;
     // The commands' part of an editor's event route.
     bool editorEvent(TDocumentEditor &editor, QEvent *event);
