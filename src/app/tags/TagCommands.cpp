@@ -10,6 +10,7 @@
 #include "app/tags/HTMLDate.h"
 #include "app/tags/TableCommands.h"
 #include "app/tags/TagCommandIds.h"
+#include "app/tags/TagDialogCommands.h"
 #include "app/tags/UserDefForm.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/documents/DocumentSlots.h"
@@ -171,6 +172,7 @@ TagCommands::TagCommands(ButtonPageHost &window, CommandRegistry &commands,
     buildCommands();
     buildLists();
     m_tables = new TableCommands(*this, window, commands);
+    m_dialogs = new TagDialogCommands(*this, m_slots, colouring, window, commands);
     for (int i = 0; i < workspace::SlotCount; ++i)
         m_slots.editorOf(i)->events().subscribe(
             EditorEvents::Subscriber::Tags, [this](QEvent *event) { return editorEvent(event); });
@@ -415,6 +417,7 @@ void TagCommands::placeButtons()
     m_window.addDropDownList(AlignListBox, button(ids::TagsParaButton), Place::UnderButton, true,
                              true);
     m_tables->placeButtons();
+    m_dialogs->placeButtons();
     m_window.addDropDownList(OtherStyleDropList, button(ids::TagsOtherFontButtonClick),
                              Place::UnderButton, true);
     m_window.addDropDownList(DoctypeList, button(ids::TagsDoctypeButtonClick), Place::UnderButton,

@@ -21,6 +21,7 @@ class DocumentCommands;
 class DocumentSlots;
 class ButtonPageHost;
 class TableCommands;
+class TagDialogCommands;
 class TDocumentEditor;
 
 // The tag commands: InsertTag, through which nearly every piece of markup reaches a document,
@@ -68,6 +69,8 @@ public:
     void ShowAlignList(QToolButton *under, const QString &stem);
     // The table commands of the "Tables" page.
     TableCommands &tables() const { return *m_tables; }
+    // The one-element dialogs, the meta dialog and the frames wizard.
+    TagDialogCommands &dialogs() const { return *m_dialogs; }
 
     // Handlers.
     void ParaButtonClick(bool fromButton);
@@ -128,6 +131,7 @@ private:
     DocumentSlots &m_slots;
     ColouringCommands &m_colouring;
     TableCommands *m_tables = nullptr;
+    TagDialogCommands *m_dialogs = nullptr;
     QHash<QString, QToolButton *> m_buttons;
     QHash<QObject *, bool> m_recordsModifiers; // button -> copies (true) or clears (false)
     QList<QToolButton *> m_userButtons;
