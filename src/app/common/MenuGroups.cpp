@@ -13,7 +13,7 @@ constexpr MenuGroup editLayout[] = {EditEditing,   EditGlobalReplace, Separator,
                                     EditColouring, Separator,         EditTags};
 constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
                                     ViewEditor,    Separator, ViewFilePanel};
-constexpr MenuGroup toolsLayout[] = {ToolsTagCheck, ToolsScripts};
+constexpr MenuGroup toolsLayout[] = {ToolsTagCheck, ToolsScripts, Separator, ToolsWizards};
 constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
                                            PreferencesEditor,

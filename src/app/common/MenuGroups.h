@@ -32,6 +32,7 @@ enum class MenuGroup {
 
     ToolsTagCheck,
     ToolsScripts,
+    ToolsWizards, // the CSS wizard
 
     PreferencesDocuments,
     PreferencesEditor,

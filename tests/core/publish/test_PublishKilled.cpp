@@ -1,5 +1,7 @@
 #include "TempConfig.h"
 
+#include "KillMoments.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,8 +98,7 @@ TEST(PublishKilled, eachTargetIsItsOldOrItsNewBytes)
 
     // Killed at a moment drawn anew each round, from the start of the run to its end: the kill
     // falls anywhere in the reading, the passes or the writing of some page.
-    std::mt19937 random(20240812);
-    std::uniform_int_distribution<qint64> moment(0, wholeRun);
+    KillMoments moment(wholeRun, 20240812);
     timer.restart();
     int rounds = 0;
     int cutShort = 0; // rounds killed with old and new targets side by side
@@ -109,7 +110,7 @@ TEST(PublishKilled, eachTargetIsItsOldOrItsNewBytes)
                     QStringList{QStringLiteral("publish"), QStringLiteral("--to"), site} + options +
                         files);
         ASSERT_TRUE(child.waitForStarted());
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(moment.next()));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
 
@@ -126,6 +127,7 @@ TEST(PublishKilled, eachTargetIsItsOldOrItsNewBytes)
                     << " is neither its old nor its new page (" << bytes.size() << " bytes)";
             }
         }
+        moment.found(news > 0, olds == 0);
         if (olds > 0 && news > 0)
             ++cutShort;
     }

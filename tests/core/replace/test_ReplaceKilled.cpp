@@ -1,3 +1,5 @@
+#include "KillMoments.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,8 +90,7 @@ TEST(ReplaceKilled, eachPageIsItsOldOrItsNewBytes)
     for (int i = 0; i < Pages; ++i)
         ASSERT_EQ(readFile(files[i]), news[size_t(i)]) << pageName(i).toStdString();
 
-    std::mt19937 random(20261221);
-    std::uniform_int_distribution<qint64> moment(0, wholeRun);
+    KillMoments moment(wholeRun, 20261221);
     timer.restart();
     int rounds = 0;
     int cutShort = 0; // rounds killed with old and new pages side by side
@@ -98,7 +99,7 @@ TEST(ReplaceKilled, eachPageIsItsOldOrItsNewBytes)
         QProcess child;
         child.start(QStringLiteral(VELLUMARK_CLI), args);
         ASSERT_TRUE(child.waitForStarted());
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(moment.next()));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
 
@@ -116,6 +117,7 @@ TEST(ReplaceKilled, eachPageIsItsOldOrItsNewBytes)
                     ++oldOnes;
             }
         }
+        moment.found(newOnes > 0, oldOnes == 0);
         if (oldOnes > 0 && newOnes > 0)
             ++cutShort;
         const QStringList left = QDir(site).entryList(QDir::Files | QDir::Hidden);

@@ -9,6 +9,7 @@
 #include "app/common/ReportPanel.h"
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
+#include "app/css/CssCommands.h"
 #include "app/help/HelpCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
@@ -146,6 +147,7 @@ void TQuillsetMainForm::FormCreate()
     m_colouring = new ColouringCommands(this, *m_commands, *m_documents, *m_editing);
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
+    m_css = new CssCommands(*this, *m_commands, *m_documents, *m_tags);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
     // While the report view shows, the print entries print the report.
@@ -175,6 +177,7 @@ void TQuillsetMainForm::FormCreate()
     buildToolbars();
     buildButtonBarMenu();
     m_tags->placeButtons();
+    m_css->placeButtons();
     m_publishing->placeButtons();
     m_preview->placeButtons();
     m_scripts->placeButton(m_toolbars->EditToolbar);

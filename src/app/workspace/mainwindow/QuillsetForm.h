@@ -28,6 +28,7 @@ class ButtonStyleWatcher;
 class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
+class CssCommands;
 class AnalysisCommands;
 class GlobalReplaceCommands;
 class PanelFileSelection;
@@ -73,6 +74,7 @@ public:
     TagCommands &tags() const { return *m_tags; }
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
+    CssCommands &css() const { return *m_css; }
     // The analysis of the file list's selection, and global replace.
     AnalysisCommands &analysis() const { return *m_analysis; }
     GlobalReplaceCommands &globalReplace() const { return *m_globalReplace; }
@@ -190,6 +192,7 @@ private:
     ColouringCommands *m_colouring = nullptr;
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
+    CssCommands *m_css = nullptr;
     AnalysisCommands *m_analysis = nullptr;
     GlobalReplaceCommands *m_globalReplace = nullptr;
     std::unique_ptr<PanelFileSelection> m_fileSelection;
