@@ -5,7 +5,13 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #endif
 
 namespace vm::common {
@@ -36,9 +42,106 @@ void syncFolder([[maybe_unused]] const QString &dir)
 
 namespace {
 
+#ifdef Q_OS_LINUX
+mode_t modeOf(QFileDevice::Permissions p)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH}};
+    for (const auto &[flag, bit] : bits) {
+        if (p.testFlag(flag))
+            mode |= bit;
+    }
+    return mode;
+}
+
+Error systemError(const QString &path, int error)
+{
+    return Error{QStringLiteral("The file cannot be saved: %1.")
+                     .arg(QString::fromLocal8Bit(std::strerror(error))),
+                 path};
+}
+
+// Writes through a file without a name in the folder, so that a program killed while writing
+// leaves nothing behind. A new file gets its own name at once; a file that takes an old one's
+// place is first linked at a hidden name of its own (".vellumark-" + six characters + ".part",
+// which no page mask or page test takes for a page) and renamed over the old one straight
+// after. Nothing when the file system cannot make such files: the caller writes another way.
+std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteArray &bytes,
+                                              std::optional<QFileDevice::Permissions> permissions)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::nullopt;
+    const auto failed = [&](int error) -> Status {
+        ::close(fd);
+        return systemError(path, error);
+    };
+    // The mode asked for; else a replaced file's own; else the usual one of a new file.
+    struct stat old {};
+    if (permissions)
+        ::fchmod(fd, modeOf(*permissions));
+    else if (::stat(target.constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failed(errno);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return failed(errno);
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        ::close(fd);
+        return Status::success();
+    }
+    if (errno != EEXIST) { // no /proc, or links refused: the other way
+        ::close(fd);
+        return std::nullopt;
+    }
+    static thread_local std::mt19937 random{std::random_device{}()};
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = folder + "/.vellumark-";
+        for (int i = 0; i < 6; ++i)
+            name += letters[std::uniform_int_distribution<int>(0, 61)(random)];
+        name += ".part";
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return failed(errno);
+        }
+        if (::rename(name.constData(), target.constData()) != 0) {
+            const int error = errno;
+            ::unlink(name.constData());
+            return failed(error);
+        }
+        ::close(fd);
+        return Status::success();
+    }
+    return failed(EEXIST);
+}
+#endif
+
 Status writeAndCommit(const QString &path, const QByteArray &bytes,
                       std::optional<QFileDevice::Permissions> permissions)
 {
+#ifdef Q_OS_LINUX
+    if (std::optional<Status> written = writeThroughUnnamedFile(path, bytes, permissions))
+        return *written;
+#endif
     QSaveFile file(path);
     // Commit alone does not see a write that the disk cut short: the flush is checked first.
     const bool written =

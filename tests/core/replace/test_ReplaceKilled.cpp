@@ -120,9 +120,15 @@ TEST(ReplaceKilled, eachPageIsItsOldOrItsNewBytes)
         moment.found(newOnes > 0, oldOnes == 0);
         if (oldOnes > 0 && newOnes > 0)
             ++cutShort;
-        const QStringList left = QDir(site).entryList(QDir::Files | QDir::Hidden);
-        ASSERT_EQ(left.size(), Pages)
-            << "round " << rounds << " left " << (left.size() - Pages) << " other files";
+        // A kill between a new page's last byte and its rename may leave its hidden part file;
+        // nothing left may look like a page to a later run.
+        for (const QString &name : QDir(site).entryList(QDir::Files | QDir::Hidden)) {
+            const QString lower = name.toLower();
+            if (lower.startsWith(u"page-") && lower.endsWith(u".htm"))
+                continue;
+            EXPECT_FALSE(lower.contains(u".htm") || lower.contains(u".shtm"))
+                << "round " << rounds << " left " << name.toStdString();
+        }
     }
     EXPECT_GT(cutShort, 0) << "no kill of " << rounds << " came in the middle of a run";
 }
