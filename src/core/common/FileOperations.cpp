@@ -310,7 +310,7 @@ Status copyInPlace(const QString &source, const QString &destination,
 }
 
 #ifdef Q_OS_LINUX
-// The home trash of the desktop's trash specification ($XDG_DATA_HOME/Trash, its "files" and
+// The desktop's home trash ($XDG_DATA_HOME/Trash, its "files" and
 // its "info" with one ".trashinfo" a file), for a file on the trash's own file system; nothing
 // for a file elsewhere, which Qt's trash takes to its file system's own trash folder.
 std::optional<Status> moveToHomeTrash(const QString &path)
