@@ -74,10 +74,9 @@ ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
                         .needsDocument = true,
                         .helpContext = ScriptsHelpContext},
                        [this](TDocumentEditor *editor) { LastModifiedDate1Click(editor); });
-    // The help topic on scripts; the help commands answer it.
     c.add({.id = ids::ScriptsHelp,
            .text = u"&Help on Scripts"_s,
-           .handler = [] {},
+           .handler = [this] { m_commands.openHelp(ScriptsHelpContext); },
            .helpContext = ScriptsHelpContext});
 
     ScriptsMenu = new QMenu(window);
