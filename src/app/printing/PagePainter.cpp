@@ -24,6 +24,8 @@ constexpr int RowsBetweenProgress = 32;
 // The pieces whose widths are remembered: up to this long, and this many of each style.
 constexpr qsizetype LongestRememberedPiece = 64;
 constexpr qsizetype MostRememberedPieces = 1 << 16;
+// A run of blanks at least this long is not drawn: the text after it is drawn on its own.
+constexpr qsizetype BlanksDrawnApart = 3;
 
 struct Placed {
     double x;
@@ -81,7 +83,7 @@ private:
     QList<QFont> m_fonts;
     QList<QColor> m_colours;
     QList<QFontMetricsF> m_metrics;
-    mutable QList<QHash<QString, double>> m_widths; // by style
+    mutable QList<QHash<QStringView, double>> m_widths; // by style
     QFont m_headerFont;
     double m_pointPixels = 1;
     double m_width = 0;
@@ -101,15 +103,16 @@ private:
 
 double Layout::advance(int style, qsizetype from, qsizetype to) const
 {
-    const QString piece = m_job.text.sliced(from, to - from);
+    // The pieces are views of the job's text, which outlives the layout: no copy to look up.
+    const QStringView piece = QStringView(m_job.text).sliced(from, to - from);
     if (piece.size() > LongestRememberedPiece)
-        return m_metrics[style].horizontalAdvance(piece);
-    QHash<QString, double> &widths = m_widths[style];
+        return m_metrics[style].horizontalAdvance(piece.toString());
+    QHash<QStringView, double> &widths = m_widths[style];
     if (const auto found = widths.constFind(piece); found != widths.constEnd())
         return *found;
     if (widths.size() >= MostRememberedPieces)
         widths.clear();
-    const double width = m_metrics[style].horizontalAdvance(piece);
+    const double width = m_metrics[style].horizontalAdvance(piece.toString());
     widths.insert(piece, width);
     return width;
 }
@@ -241,7 +244,7 @@ bool Layout::layOutLine(qsizetype from, qsizetype to)
         rowHasText = false;
         return true;
     };
-    auto place = [&](qsizetype start, qsizetype end) {
+    auto place = [&](qsizetype start, qsizetype end, bool blanks = false) {
         qsizetype i = start;
         while (i < end) {
             const int style = styleAt(i);
@@ -249,11 +252,16 @@ bool Layout::layOutLine(qsizetype from, qsizetype to)
             while (j < end && styleAt(j) == style)
                 ++j;
             // Text that follows on in the same style is drawn in one piece.
-            if (!m_row.isEmpty() && m_row.last().style == style &&
-                m_row.last().start + m_row.last().length == i)
+            if (blanks && (m_row.isEmpty() || j - i >= BlanksDrawnApart) &&
+                !m_fonts[style].underline()) {
+                // Blanks that start a row, or a long run of them, are only room: the text after
+                // them starts a piece of its own, which costs the printer less than the blanks.
+            } else if (!m_row.isEmpty() && m_row.last().style == style &&
+                       m_row.last().start + m_row.last().length == i) {
                 m_row.last().length += j - i;
-            else
+            } else {
                 m_row.append({x, i, j - i, style});
+            }
             x += advance(style, i, j);
             i = j;
         }
@@ -281,7 +289,7 @@ bool Layout::layOutLine(qsizetype from, qsizetype to)
             qsizetype j = i + 1;
             while (j < to && text[j] == u' ')
                 ++j;
-            place(i, j); // blanks at a row's end may run past it
+            place(i, j, true); // blanks at a row's end may run past it
             i = j;
             continue;
         }
@@ -349,7 +357,7 @@ PagePainter::Outcome Layout::run()
     }
     for (const QFont &f : std::as_const(m_fonts)) {
         m_metrics.append(QFontMetricsF(f, &m_device));
-        m_widths.append(QHash<QString, double>());
+        m_widths.append(QHash<QStringView, double>());
         m_lineHeight = std::max(m_lineHeight, m_metrics.last().lineSpacing());
         m_ascent = std::max(m_ascent, m_metrics.last().ascent());
     }

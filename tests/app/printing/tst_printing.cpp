@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
@@ -185,6 +186,8 @@ private Q_SLOTS:
     void previewPaintsTheDocument();
     void everyJobEndsWhateverTheFontSize_data();
     void everyJobEndsWhateverTheFontSize();
+    void blanksKeepTheirRoom_data();
+    void blanksKeepTheirRoom();
 };
 
 void PrintingTest::aColouredPagePrintedNormally()
@@ -472,6 +475,39 @@ void PrintingTest::everyJobEndsWhateverTheFontSize()
         QCOMPARE(outcome.pages, pages);
     else
         QVERIFY(outcome.pages >= 1);
+}
+
+void PrintingTest::blanksKeepTheirRoom_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("blanksBefore"); // before "word", after the start of "edge"
+    QTest::newRow("one blank") << u"edge word"_s << 5;
+    QTest::newRow("two blanks") << u"edge  word"_s << 6;
+    QTest::newRow("three blanks") << u"edge   word"_s << 7;
+    QTest::newRow("a long run") << u"edge                word"_s << 20;
+    QTest::newRow("at the start") << u"        word"_s << 8;
+    QTest::newRow("between tags") << u"edge<b>   </b>   word"_s << 17;
+}
+
+void PrintingTest::blanksKeepTheirRoom()
+{
+    QFETCH(QString, line);
+    QFETCH(int, blanksBefore);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"out.pdf"_s);
+    double pitch = 0; // in points
+    {
+        QPdfWriter pdf(file);
+        PrintJob job;
+        job.text = u"edge\r\n"_s + line;
+        job.font = QFont(u"DejaVu Sans Mono"_s, 10);
+        QVERIFY(!PagePainter::paint(pdf, job).failed);
+        // In a fixed-pitch font every character, blank or not, is as wide as the others.
+        pitch = QFontMetricsF(job.font, &pdf).horizontalAdvance(u'x') * 72 / pdf.resolution();
+    }
+    const double start = firstWordX(file, u"edge"_s);
+    QVERIFY(start >= 0);
+    QVERIFY(near(firstWordX(file, u"word"_s), start + blanksBefore * pitch));
 }
 
 QTEST_MAIN(PrintingTest)
