@@ -90,7 +90,7 @@ void TGlossaryForm::buildControls()
 {
     auto action = [this](const char *name, const char *text, const char *hint, auto handler) {
         auto *a = new QAction(QString::fromLatin1(text), this);
-        a->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(u"Glossary"_s + QString::fromLatin1(name));
         if (hint)
             a->setToolTip(QString::fromLatin1(hint));
         connect(a, &QAction::triggered, this, handler);
@@ -112,22 +112,22 @@ void TGlossaryForm::buildControls()
         a->setShortcutContext(Qt::WindowShortcut);
 
     MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName(u"MainMenu"_s);
+    MainMenu->setObjectName(u"GlossaryMainMenu"_s);
     QMenu *file = MainMenu->addMenu(u"&File"_s);
-    file->setObjectName(u"File1"_s);
+    file->setObjectName(u"GlossaryFile1"_s);
     file->addAction(New1);
     file->addAction(Save1);
     file->addSeparator();
     file->addAction(Exit1);
     QMenu *edit = MainMenu->addMenu(u"&Edit"_s);
-    edit->setObjectName(u"Edit1"_s);
+    edit->setObjectName(u"GlossaryEdit1"_s);
     for (QAction *a : {Cut1, Copy1, Paste1, PasteSpecial1})
         edit->addAction(a);
     edit->addSeparator();
     edit->addAction(Delete1);
 
     ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(u"ToolBar"_s);
+    ToolBar->setObjectName(u"GlossaryToolBar"_s);
     ToolBar->setMovable(false);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar->addAction(New1);
@@ -160,7 +160,7 @@ void TGlossaryForm::buildControls()
     GlossaryCombo->setCompleter(nullptr);
     GlossaryCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *titleLabel = new QLabel(u"Title"_s, this);
-    titleLabel->setObjectName(u"TitleLabel"_s);
+    titleLabel->setObjectName(u"GlossaryTitleLabel"_s);
     titleLabel->setBuddy(GlossaryCombo);
     connect(GlossaryCombo->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &text) { GlossaryComboChange(text); });
@@ -176,7 +176,8 @@ void TGlossaryForm::buildControls()
     GlossaryMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     QDialogButtonBox *buttons = dialogButtons(this);
-    OKButton = addDialogButton(buttons, u"OK"_s, u"OKButton"_s, QDialogButtonBox::ActionRole);
+    OKButton =
+        addDialogButton(buttons, u"OK"_s, u"GlossaryOKButton"_s, QDialogButtonBox::ActionRole);
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });

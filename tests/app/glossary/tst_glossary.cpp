@@ -109,6 +109,7 @@ private slots:
     void okAsksAboutAModifiedItem_data();
     void okAsksAboutAModifiedItem();
     void failedSaveKeepsTextAndWindow();
+    void titlesAnIndexCannotHoldAreRefused();
     void closeBoxSkipsTheQuestionAndKeepsTheLastIndex();
     void deleteShowsTheFirstTitleWithAValue();
     void corruptIndexIsReportedOnce();
@@ -277,6 +278,28 @@ void TestGlossary::failedSaveKeepsTextAndWindow()
         QVERIFY2(m.text.contains(QDir::toNativeSeparators(missing)), qPrintable(m.text));
         QCOMPARE(m.icon, MessageIcon::Error);
     }
+    QVERIFY(!QFileInfo::exists(Window::indexPath()));
+    QVERIFY(QDir(w.templates).entryList(QDir::Files).isEmpty());
+}
+
+void TestGlossary::titlesAnIndexCannotHoldAreRefused()
+{
+    Window w;
+    w.withGlossary([](TGlossaryForm &g) {
+        for (const QString &title : {u"a=b"_s, u" ;note"_s, u"[section]"_s, QString()}) {
+            typeTitle(g, title);
+            typeText(g, u"text"_s);
+            QVERIFY(!g.Save1Click());
+            QVERIFY(modified(g));
+        }
+    });
+    QCOMPARE(w.ui.messages.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(w.ui.messages[i].text,
+                 u"A title cannot contain \"=\" or a line break, or begin with \";\" or \"[\"."_s);
+        QCOMPARE(w.ui.messages[i].icon, MessageIcon::Error);
+    }
+    QCOMPARE(w.ui.messages[3].text, u"You must give the new item a title"_s);
     QVERIFY(!QFileInfo::exists(Window::indexPath()));
     QVERIFY(QDir(w.templates).entryList(QDir::Files).isEmpty());
 }
