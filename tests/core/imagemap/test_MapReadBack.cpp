@@ -120,3 +120,20 @@ TEST(MapReadBack, thePictureIsTheImageThatUsesTheMap)
     EXPECT_EQ(mapImageSource(page, u"nav"_s), u"pics/nav.png");
     EXPECT_FALSE(mapImageSource(page, u"none"_s));
 }
+
+TEST(MapReadBack, anAlternativeTextHoldingDoubleQuotesReadsBackTheSame)
+{
+    // Written again, the text becomes ALT and TITLE with "&quot;": both read as the same text.
+    for (const char *selection : {"<MAP NAME=m><AREA COORDS=\"1,2,3,4\" ALT=say\"hi\"></MAP>",
+                                  "<MAP NAME=m><AREA COORDS=\"1,2,3,4\" ALT='say\"hi\"'></MAP>",
+                                  "<MAP NAME=m><AREA COORDS=\"1,2,3,4\" ALT=\"say&quot;hi&quot;\" "
+                                  "TITLE=\"say&quot;hi&quot;\"></MAP>"}) {
+        const auto map = readSelectedMap(QString::fromUtf8(selection));
+        ASSERT_TRUE(map) << selection;
+        const QList<MapArea> areas = {rect(1, 2, 3, 4, {}, u"say\"hi\""_s)};
+        EXPECT_EQ(mapAreas(map->items), areas) << selection;
+        const auto again = readSelectedMap(writeReadMap(*map));
+        ASSERT_TRUE(again) << selection;
+        EXPECT_EQ(mapAreas(again->items), areas) << selection;
+    }
+}

@@ -85,9 +85,9 @@ std::optional<MapArea> readArea(const tags::StartTag &tag, std::optional<QString
         return std::nullopt;
     if (const tags::TagAttribute *border = tag.find(u"BORDER"); border && border->value != u"1")
         return std::nullopt;
-    // The editor writes TITLE as the alternative text.
-    if (const tags::TagAttribute *title = tag.find(u"TITLE");
-        title && (!tag.find(u"ALT") || title->value != value(u"ALT")))
+    // The editor writes TITLE as the alternative text; both are compared as the editor reads
+    // them, so that an alternative text holding a double quote still matches its TITLE.
+    if (tag.find(u"TITLE") && (!tag.find(u"ALT") || value(u"TITLE") != value(u"ALT")))
         return std::nullopt;
     MapArea area;
     if (shape == u"RECT"_s || shape == u"RECTANGLE"_s)
