@@ -137,3 +137,22 @@ TEST(MapReadBack, anAlternativeTextHoldingDoubleQuotesReadsBackTheSame)
         EXPECT_EQ(mapAreas(again->items), areas) << selection;
     }
 }
+
+TEST(MapReadBack, anEndTagInsideAQuotedValueOrACommentEndsNothing)
+{
+    const MapArea area = rect(1, 2, 3, 4, u"</MAP>\n>.htm"_s, u"a </map > b"_s);
+    const QString code = mapCode(QString(), u"m"_s, {area}, u"*"_s);
+    const auto map = readSelectedMap(code);
+    ASSERT_TRUE(map) << code.toStdString();
+    EXPECT_EQ(mapAreas(map->items), QList<MapArea>{area});
+    EXPECT_EQ(map->after, u"\r\n");
+
+    const QString selection = u"<MAP NAME=m><b title='</MAP>'>x</b><!-- </map> -->"
+                              "<AREA COORDS=\"5,6,7,8\"></MAP>after"_s;
+    const auto other = readSelectedMap(selection);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(mapAreas(other->items), QList<MapArea>{rect(5, 6, 7, 8)});
+    ASSERT_EQ(other->items.size(), 2);
+    EXPECT_EQ(other->items[0].text, u"<b title='</MAP>'>x</b><!-- </map> -->");
+    EXPECT_EQ(other->after, u"after");
+}
