@@ -300,11 +300,28 @@ void TMapSurface::dropPolygon()
 void TMapSurface::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    const QRect exposed = event->rect();
+    // Each rectangle of what changed is painted by itself: a drag step changes thin strips
+    // along the outlines, and only those are drawn again.
+    // A region of many small rectangles (a circle's ring) is painted in one pass under its clip.
+    const QRegion &region = event->region();
+    if (region.rectCount() > 16) {
+        p.setClipRegion(region);
+        paintPart(p, region.boundingRect());
+        return;
+    }
+    for (const QRect &r : region) {
+        p.setClipRect(r);
+        paintPart(p, r);
+    }
+}
+
+void TMapSurface::paintPart(QPainter &p, const QRect &exposed)
+{
     const QRect picture(QPoint(Offset, Offset), m_pictureSize);
     // The margin, the frame around the picture, then the picture's exposed part.
     p.fillRect(exposed, palette().window());
     p.setPen(palette().dark().color());
+    p.setBrush(Qt::NoBrush);
     p.drawRect(picture.adjusted(-2, -2, 1, 1));
     p.setPen(palette().light().color());
     p.drawLine(picture.left() - 1, picture.bottom() + 2, picture.right() + 2, picture.bottom() + 2);

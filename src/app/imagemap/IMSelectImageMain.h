@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -82,6 +83,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void paintPart(QPainter &painter, const QRect &exposed);
     // The outline of what is being drawn, in surface pixels (empty when nothing is).
     QRegion shapeInProgress() const;
     void changed(const QRegion &region);
