@@ -113,13 +113,9 @@ void ImageMapCommands::ImageMapButtonClick()
                 imagemap::imageTag(dialog.ImageEdit->text().trimmed(), name, markupSize(path)));
         }
         centreOnWorkArea(&window, host);
-        if (editorWindowMade)
-            editorWindowMade(window);
         return window.exec() == QDialog::Accepted;
     };
     centreOnWorkArea(&dialog, host);
-    if (imageDialogMade)
-        imageDialogMade(dialog);
     if (dialog.exec() != QDialog::Accepted || documentSlots.GetEditor() != editor)
         return;
     const QString code = window.codeText();

@@ -5,16 +5,12 @@
 
 #include <QObject>
 
-#include <functional>
-
 namespace vm::app {
 
 class ButtonPageHost;
 class CommandRegistry;
 class DocumentCommands;
 class TagCommands;
-class TIMMainForm;
-class TImageSelectForm;
 
 // The entry to the image map editor: Tools > "&Image Map..." and the button beside the image
 // button of the "Common" page.
@@ -29,10 +25,6 @@ public:
     // Nothing in the document changes until the editor's OK, which puts the code in as one undo
     // step.
     void ImageMapButtonClick();
-
-    // For tests: called with each window once it is made, before it shows.
-    std::function<void(TImageSelectForm &)> imageDialogMade;
-    std::function<void(TIMMainForm &)> editorWindowMade;
 
 private:
     ButtonPageHost &m_window;
