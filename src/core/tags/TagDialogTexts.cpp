@@ -44,6 +44,48 @@ qsizetype skipHidden(QStringView text, qsizetype at)
     return at;
 }
 
+// Past the start tag whose "<" is at `at`, read as readStartTag reads it (a ">" in a quoted
+// value does not end it; an unclosed tag runs to the end of the text); `at` itself when no
+// start tag begins there. A "<" inside a tag is part of the tag, never a tag of its own.
+qsizetype skipStartTag(QStringView text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    if (at + 1 >= size || text[at] != u'<' || !text[at + 1].isLetter())
+        return at;
+    qsizetype i = at + 1;
+    while (i < size && !isTagSpace(text[i]) && text[i] != u'>' && text[i] != u'/')
+        ++i;
+    while (i < size) {
+        const QChar c = text[i];
+        if (c == u'>')
+            return i + 1;
+        if (isTagSpace(c) || c == u'/') {
+            ++i;
+            continue;
+        }
+        ++i;
+        while (i < size && !isTagSpace(text[i]) && text[i] != u'=' && text[i] != u'>')
+            ++i;
+        qsizetype j = i;
+        while (j < size && isTagSpace(text[j]))
+            ++j;
+        if (j >= size || text[j] != u'=')
+            continue;
+        ++j;
+        while (j < size && isTagSpace(text[j]))
+            ++j;
+        if (j < size && (text[j] == u'"' || text[j] == u'\'')) {
+            const qsizetype close = text.indexOf(text[j], j + 1);
+            i = close < 0 ? size : close + 1;
+        } else {
+            while (j < size && !isTagSpace(text[j]) && text[j] != u'>')
+                ++j;
+            i = j;
+        }
+    }
+    return size;
+}
+
 QString quoted(const QString &name, const QString &value)
 {
     return name + quotedValue(value);
@@ -78,7 +120,7 @@ qsizetype findStartTag(QStringView text, QStringView name, qsizetype from)
         }
         if (startsWithCI(text, i + 1, name) && nameEndsAt(text, i + 1 + name.size()))
             return i;
-        ++i;
+        i = qMax(i + 1, skipStartTag(text, i));
     }
 }
 
@@ -104,7 +146,7 @@ qsizetype findEndTag(QStringView text, QStringView name, qsizetype from, qsizety
                 return i;
             }
         }
-        ++i;
+        i = qMax(i + 1, skipStartTag(text, i));
     }
 }
 
@@ -515,10 +557,8 @@ QStringList styleClassNames(QStringView text)
     while ((at = findStartTag(text, u"style", at)) >= 0) {
         const auto tag = readStartTag(text, at);
         qsizetype i = tag ? tag->end : at + 6;
-        qsizetype endLength = 0;
-        qsizetype end = findEndTag(text, u"style", i, &endLength);
-        if (end < 0)
-            end = text.size();
+        // The contents run to the first "</style", as a browser reads them.
+        const qsizetype end = qMax(i, skipHidden(text, at));
         // Selectors stand outside braces, or inside the braces of an at-rule; a brace after any
         // other prelude opens a declaration block, which is skipped whole.
         int atRuleDepth = 0;
@@ -595,9 +635,9 @@ QStringList styleClassNames(QStringView text)
             }
             ++i;
         }
-        at = end + endLength;
-        if (endLength == 0)
+        if (end >= text.size())
             break;
+        at = end + 2;
     }
     return names;
 }

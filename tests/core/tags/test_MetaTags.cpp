@@ -142,6 +142,24 @@ TEST(MetaTags, theSetsLines)
         EXPECT_EQ(s(metaSet(c.fields, Version)), std::string("\r\n") + c.set + generator) << c.what;
 }
 
+TEST(MetaTags, aMetaInsideAnotherTagIsNoTag)
+{
+    // The "<" of a META written inside the head tag's attributes belongs to that tag: nothing
+    // is taken out, and the set goes in after the head tag as one insertion.
+    const QString text =
+        u"<head lang=<META NAME=\"keywords\" CONTENT=\"a\">\r\n<title>t</title></head>"_s;
+    const MetaReading reading = readMetaTags(text, dialogDefaults());
+    EXPECT_TRUE(reading.taken.isEmpty());
+    EXPECT_TRUE(reading.fields.keywords.isEmpty());
+    const auto edit = metaEdit(text, reading, reading.fields, Version);
+    ASSERT_EQ(edit.replacements.size(), 1);
+    EXPECT_EQ(edit.replacements[0].start, int(text.indexOf(u"<title>")));
+    EXPECT_EQ(edit.replacements[0].removed, 0);
+    const QString written = applied(text, edit);
+    EXPECT_TRUE(written.startsWith(text.left(text.indexOf(u"<title>")))) << s(written);
+    EXPECT_TRUE(written.endsWith(u"<title>t</title></head>"_s)) << s(written);
+}
+
 TEST(MetaTags, whereTheSetGoes)
 {
     struct Case {
