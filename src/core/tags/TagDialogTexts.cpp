@@ -1,5 +1,6 @@
 #include "core/tags/TagDialogTexts.h"
 
+#include "core/common/CharSearch.h"
 #include "core/tags/StartTag.h"
 #include "core/tags/TableModel.h"
 
@@ -24,6 +25,12 @@ bool nameEndsAt(QStringView text, qsizetype at)
 // script or style element's contents; `at` itself otherwise.
 qsizetype skipHidden(QStringView text, qsizetype at)
 {
+    // Most tags are neither: one look at the character after the "<" tells.
+    if (at + 1 >= text.size())
+        return at;
+    const char16_t next = text[at + 1].unicode();
+    if (next != u'!' && next != u's' && next != u'S')
+        return at;
     if (startsWithCI(text, at, u"<!--")) {
         const qsizetype close = text.indexOf(u"-->"_s, at + 4);
         return close < 0 ? text.size() : close + 3;
@@ -52,6 +59,13 @@ qsizetype skipStartTag(QStringView text, qsizetype at)
     const qsizetype size = text.size();
     if (at + 1 >= size || text[at] != u'<' || !text[at + 1].isLetter())
         return at;
+    // Only a quoted value can hold a ">": without a quote before the first ">", that ends it.
+    const qsizetype first =
+        common::findFirstOf(text.utf16(), at + 1, size, std::array<char16_t, 3>{u'>', u'"', u'\''});
+    if (first >= size)
+        return size;
+    if (text[first] == u'>')
+        return first + 1;
     qsizetype i = at + 1;
     while (i < size && !isTagSpace(text[i]) && text[i] != u'>' && text[i] != u'/')
         ++i;

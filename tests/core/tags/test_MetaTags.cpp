@@ -228,6 +228,23 @@ TEST(MetaTags, theKeywordList)
     EXPECT_EQ(s(keywordLine(counts[1])), "      1    Index");
 }
 
+TEST(MetaTags, theKeywordListIgnoresCaseBeyondAsciiAndPunctuationInWords)
+{
+    // Capitals beyond ASCII lower as the whole word would: "\u00C9T\u00C9" is "\u00E9t\u00E9",
+    // a capital I with a dot above lowers to two units, a letter outside the first plane
+    // keeps the rest of its word's case folding, and punctuation inside a word is left out.
+    const QString text =
+        u"\u00C9t\u00E9 \u00E9t\u00E9 \u00C9T\u00C9 \u0130stanbul "
+        u"istanbul \U0001D49Cbc \U0001D49CBC \u00DCber \u00FCBER Co-op, co.op \u00E9.t\u00C9"_s;
+    const auto counts = keywordCounts(text, {u"\u00DCBER"_s});
+    QStringList lines;
+    for (const KeywordCount &count : counts)
+        lines.append(keywordLine(count));
+    EXPECT_EQ(lines, (QStringList{u"      4    \u00C9t\u00E9"_s, u"      2    Coop"_s,
+                                  u"      2    \U0001D49Cbc"_s, u"      1    istanbul"_s,
+                                  u"      1    \u0130stanbul"_s}));
+}
+
 TEST(MetaTags, wordsAndLines)
 {
     struct Case {
