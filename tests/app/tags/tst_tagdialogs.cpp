@@ -100,6 +100,7 @@ private slots:
     void select_writesOneOptionALine();
     void sound_choosesTheFileFromThePanelsFolderAndWritesItFromThePage();
     void applet_withParametersClosesInTheStartText();
+    void buttons_standOnTheirPagesAndRecordTheClick();
 };
 
 void TestTagDialogs::cancel_inEachDialogLeavesTheDocumentAsItWas_data()
@@ -741,6 +742,38 @@ void TestTagDialogs::applet_withParametersClosesInTheStartText()
              u"x<OBJECT SRC=\"m.swf\" WIDTH=\"100%\" HEIGHT=100 HSPACE=0 VSPACE=0>"
              u"\r\n<PARAM NAME=\"a\" VALUE=\"1\">\r\n<PARAM NAME=\"b\" VALUE=\"&quot;\">"
              u"\r\n</OBJECT>"_s);
+}
+
+void TestTagDialogs::buttons_standOnTheirPagesAndRecordTheClick()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    w.loadDocument(u"x"_s);
+    enum { Layout = 1, Lists = 3, Forms = 5 };
+    const std::pair<const char *, int> buttons[] = {
+        {ids::TagsListButtonClick, Lists},       {ids::TagsFormButtonClick, Forms},
+        {ids::TagsTextButtonClick, Forms},       {ids::TagsPasswordButtonClick, Forms},
+        {ids::TagsHiddenButtonClick, Forms},     {ids::TagsFileButtonClick, Forms},
+        {ids::TagsImageFieldButtonClick, Forms}, {ids::TagsTextAreaButtonClick, Forms},
+        {ids::TagsRadioButtonClick, Forms},      {ids::TagsCheckBoxButtonClick, Forms},
+        {ids::TagsSubmitButtonClick, Forms},     {ids::TagsResetButtonClick, Forms},
+        {ids::TagsButtonButtonClick, Forms},     {ids::TagsSelectButtonClick, Forms},
+        {ids::TagsSoundButtonClick, Layout},     {ids::TagsAppletButtonClick, Layout},
+    };
+    for (const auto &[id, page] : buttons) {
+        QToolButton *button = w.tags.button(QString::fromLatin1(id));
+        QVERIFY2(button, id);
+        QVERIFY2(w.form.ButtonsPage->widget(page)->isAncestorOf(button), id);
+    }
+    // A Ctrl-click on a page button is recorded, and the dialog it opens still writes whole.
+    QToolButton *form = w.tags.button(QString::fromLatin1(ids::TagsFormButtonClick));
+    w.form.ButtonsPage->setCurrentIndex(Forms);
+    QTRY_VERIFY(form->isVisible());
+    w.ds.GetEditor()->select(0, 1);
+    answerNextDialog<TFormForm>([](TFormForm &dialog) { click(dialog.OKButton); });
+    QTest::mouseClick(form, Qt::LeftButton, Qt::ControlModifier);
+    QTRY_COMPARE(w.ds.text(), u"<FORM>\r\nx\r\n</FORM>"_s);
+    QCOMPARE(w.tags.LastClickShift, (vm::tags::ClickModifiers{false, false, true}));
 }
 
 QTEST_MAIN(TestTagDialogs)
