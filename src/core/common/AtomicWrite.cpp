@@ -72,7 +72,8 @@ Error systemError(const QString &path, int error)
 // which no page mask or page test takes for a page) and renamed over the old one straight
 // after. Nothing when the file system cannot make such files: the caller writes another way.
 std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteArray &bytes,
-                                              std::optional<QFileDevice::Permissions> permissions)
+                                              std::optional<QFileDevice::Permissions> permissions,
+                                              const std::optional<QDateTime> &modified)
 {
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -98,6 +99,14 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
             return failed(errno);
         }
         done += n;
+    }
+    if (modified) {
+        const qint64 ms = modified->toMSecsSinceEpoch();
+        const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(seconds), long(ms - seconds * 1000) * 1000000L}};
+        if (::futimens(fd, times) != 0)
+            return failed(errno);
     }
     if (::fsync(fd) != 0)
         return failed(errno);
@@ -136,17 +145,21 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
 #endif
 
 Status writeAndCommit(const QString &path, const QByteArray &bytes,
-                      std::optional<QFileDevice::Permissions> permissions)
+                      std::optional<QFileDevice::Permissions> permissions,
+                      const std::optional<QDateTime> &modified = std::nullopt)
 {
 #ifdef Q_OS_LINUX
-    if (std::optional<Status> written = writeThroughUnnamedFile(path, bytes, permissions))
+    if (std::optional<Status> written = writeThroughUnnamedFile(path, bytes, permissions, modified))
         return *written;
 #endif
     QSaveFile file(path);
     // Commit alone does not see a write that the disk cut short: the flush is checked first.
+    // The time is given to the temporary file, which keeps it when it is renamed.
     const bool written =
         file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(*permissions)) &&
-        file.write(bytes) == bytes.size() && file.flush() && syncToDisk(file.handle());
+        file.write(bytes) == bytes.size() && file.flush() &&
+        (!modified || file.setFileTime(*modified, QFileDevice::FileModificationTime)) &&
+        syncToDisk(file.handle());
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
@@ -166,9 +179,10 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes,
     return written;
 }
 
-Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes)
+Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes,
+                                   std::optional<QDateTime> modified)
 {
-    return writeAndCommit(path, bytes, std::nullopt);
+    return writeAndCommit(path, bytes, std::nullopt, modified);
 }
 
 } // namespace vm::common

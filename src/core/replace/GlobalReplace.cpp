@@ -1,12 +1,11 @@
 #include "core/replace/GlobalReplace.h"
 
-#include "core/common/AtomicWrite.h"
+#include "core/common/DurableWrites.h"
 #include "core/common/TextCodec.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -328,8 +327,11 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
 {
     QList<FileResult> results;
     results.reserve(paths.size());
-    QSet<QString> folders;
+    // Each changed file is written while the next ones are searched; each folder is synced
+    // once after its last file.
+    common::DurableWrites writes;
     for (const QString &path : paths) {
+        const qsizetype index = results.size();
         FileResult &file = results.emplaceBack();
         file.path = path;
         if (!isReplaceable(path)) {
@@ -354,18 +356,18 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
         }
         if (!replaced.bytes)
             continue;
-        const Status written = common::writeFileAtomicallyInFolder(path, *replaced.bytes);
-        if (!written) {
-            file.outcome = FileOutcome::WriteFailed;
-            file.failure = written.error().message;
-            continue;
-        }
-        file.written = true;
-        folders.insert(QFileInfo(path).absolutePath());
+        writes.write({path, std::move(*replaced.bytes), std::nullopt},
+                     [&results, index](const QString &, const Status &written) {
+                         FileResult &done = results[index];
+                         if (!written) {
+                             done.outcome = FileOutcome::WriteFailed;
+                             done.failure = written.error().message;
+                             return;
+                         }
+                         done.written = true;
+                     });
     }
-    // The new entries made durable, once per folder.
-    for (const QString &folder : std::as_const(folders))
-        common::syncFolder(folder);
+    writes.finish();
     return results;
 }
 
