@@ -85,12 +85,20 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
         ::close(fd);
         return systemError(path, error);
     };
-    // The mode asked for; else a replaced file's own; else the usual one of a new file.
+    // The mode asked for; else a replaced file's own; else the usual one of a new file. A mode
+    // the file already has is not set again (each change of the file is a step of the disk's
+    // journal).
     struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    struct stat fresh {};
+    const auto giveMode = [&](mode_t mode) {
+        if (::fstat(fd, &fresh) != 0 || (fresh.st_mode & 07777) != mode)
+            ::fchmod(fd, mode);
+    };
     if (permissions)
-        ::fchmod(fd, modeOf(*permissions));
-    else if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
+        giveMode(modeOf(*permissions));
+    else if (replacing)
+        giveMode(old.st_mode & 07777);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
@@ -112,13 +120,18 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
         return failed(errno);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
-        ::close(fd);
-        return Status::success();
-    }
-    if (errno != EEXIST) { // no /proc, or links refused: the other way
+    // No /proc, or links refused: the other way.
+    const auto otherWay = [fd] {
         ::close(fd);
         return std::nullopt;
+    };
+    if (!replacing) {
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(fd);
+            return Status::success();
+        }
+        if (errno != EEXIST)
+            return otherWay();
     }
     static thread_local std::mt19937 random{std::random_device{}()};
     const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -130,6 +143,8 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
         if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
+            if (attempt == 0 && replacing)
+                return otherWay();
             return failed(errno);
         }
         if (::rename(name.constData(), target.constData()) != 0) {
