@@ -73,18 +73,23 @@ struct DurableWrites::State {
         }
     }
 
+    // Whether a file of `key` is on its way (the caller holds the mutex).
+    bool onItsWay(const QString &key) const
+    {
+        for (const std::shared_ptr<Job> &earlier : order) {
+            if (earlier->key == key)
+                return true;
+        }
+        return false;
+    }
+
     // Whether `job` must wait before it is queued (the caller holds the mutex).
     bool mustWait(const Job &job) const
     {
         if (order.empty())
             return false;
-        if (order.size() >= MaxFiles || bytesOnTheirWay + job.size > MaxBytes)
-            return true;
-        for (const std::shared_ptr<Job> &earlier : order) {
-            if (earlier->key == job.key)
-                return true;
-        }
-        return false;
+        return order.size() >= MaxFiles || bytesOnTheirWay + job.size > MaxBytes ||
+               onItsWay(job.key);
     }
 };
 
@@ -122,11 +127,20 @@ void DurableWrites::tellEnded()
     }
 }
 
+namespace {
+
+QString keyOf(const QFileInfo &info)
+{
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+} // namespace
+
 void DurableWrites::write(File file, Done done)
 {
     auto job = std::make_shared<Job>();
     const QFileInfo info(file.path);
-    job->key = QDir::cleanPath(info.absoluteFilePath());
+    job->key = keyOf(info);
     job->folder = QDir::cleanPath(info.absolutePath());
     job->path = std::move(file.path);
     job->bytes = std::move(file.bytes);
@@ -150,6 +164,18 @@ void DurableWrites::write(File file, Done done)
     }
     d->waiting.notify_one();
     tellEnded();
+}
+
+void DurableWrites::waitFor(const QString &path)
+{
+    const QString key = keyOf(QFileInfo(path));
+    for (;;) {
+        tellEnded();
+        std::unique_lock lock(d->mutex);
+        if (!d->onItsWay(key))
+            return;
+        d->ended.wait(lock, [this] { return d->order.front()->ended; });
+    }
 }
 
 void DurableWrites::wait()

@@ -39,6 +39,9 @@ public:
     // path is still on its way: then it waits for the oldest ones. The `done` of the files that
     // ended meanwhile are called before it returns.
     void write(File file, Done done = {});
+    // Waits for the files of `path` that are on their way (telling them and the files before
+    // them), so that the file read next is the one written; returns at once when there is none.
+    void waitFor(const QString &path);
     // Waits for every file handed over and calls their `done`; the folders wait for finish.
     void wait();
     // Waits for every file handed over, calls their `done`, then syncs each folder that a file

@@ -90,6 +90,7 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
             files.append(file);
             continue;
         }
+        writes.waitFor(file); // a file given twice is read as last written
         Result<QByteArray> stamped = restampedFile(file, request.revision, serial);
         if (!stamped) {
             writes.wait(); // the stamps before are told before
@@ -141,6 +142,7 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         for (const QString &file : files) {
             if (events.publishing)
                 events.publishing(file, folder);
+            writes.waitFor(file); // a page written earlier in the batch is read as written
             PreparedPage page = preparePage(file, options);
             if (!page.failures.isEmpty())
                 writes.wait(); // what was written before is told before
@@ -188,6 +190,7 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
                 fail({FailureKind::IsSource, copy, isSourceMessage(source), source});
                 continue;
             }
+            writes.waitFor(source);
             Result<SourceFile> read = readSource(source);
             if (!read) {
                 writes.wait();
@@ -289,6 +292,7 @@ CopyOutcome copyBatch(const QStringList &files, const QStringList &folders,
                          folder + QLatin1String(DoesNotExistSkipping), source});
                 continue;
             }
+            writes.waitFor(source);
             Result<SourceFile> read = readSource(source);
             if (!read) {
                 failNow({FailureKind::CopyFailed, copy, read.error().message, source});

@@ -277,6 +277,7 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
     // cannot be written ends the run.
     common::DurableWrites writes;
     for (const QString &source : files) {
+        writes.waitFor(source); // a page written earlier in the run is read as written
         PreparedPage page = preparePage(source, options);
         if (!page.failures.isEmpty())
             writes.wait(); // what was written before is told before
@@ -317,6 +318,7 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
                 fail({FailureKind::IsSource, copy, isSourceMessage(source), source});
                 continue;
             }
+            writes.waitFor(source);
             QFile in(source);
             if (!in.open(QIODevice::ReadOnly)) {
                 fail({FailureKind::CopyFailed, copy,

@@ -340,6 +340,7 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
         }
         if (events.fileStarted)
             events.fileStarted(path);
+        writes.waitFor(path); // a file given twice is read as last written
         const Result<QByteArray> bytes = readFile(path);
         if (!bytes) {
             file.outcome = FileOutcome::ReadFailed;
