@@ -10,7 +10,10 @@
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
 #include "app/css/CssCommands.h"
+#include "app/glossary/HTMLGlossary.h"
+#include "app/help/HelpCommandIds.h"
 #include "app/help/HelpCommands.h"
+#include "app/imagemap/commands/ImageMapCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
 #include "app/printing/PrintCommands.h"
@@ -24,6 +27,7 @@
 #include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
+#include "app/tags/TextTransformCommands.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommandIds.h"
@@ -148,6 +152,7 @@ void TQuillsetMainForm::FormCreate()
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_css = new CssCommands(*this, *m_commands, *m_documents, *m_tags);
+    m_imageMaps = new ImageMapCommands(*this, *m_commands, *m_documents, *m_tags);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
     // While the report view shows, the print entries print the report.
@@ -171,6 +176,9 @@ void TQuillsetMainForm::FormCreate()
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     m_scripts = new ScriptCommands(this, *m_commands, *m_documents, *m_filePanel);
+    m_glossary = new GlossaryCommands(*this, *m_commands, m_documents->documentSlots());
+    m_transforms = new TextTransformCommands(*this, *m_commands, m_documents->documentSlots(),
+                                             *m_colouring, *ReportPanel);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -181,6 +189,8 @@ void TQuillsetMainForm::FormCreate()
     m_publishing->placeButtons();
     m_preview->placeButtons();
     m_scripts->placeButton(m_toolbars->EditToolbar);
+    m_glossary->placeButtons();
+    m_transforms->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);
@@ -689,6 +699,10 @@ void TQuillsetMainForm::buildToolbars()
     fill(m_toolbars->EditToolbar,
          {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
           ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});
+    // The help pointer's button, down while the mode lasts.
+    fill(m_toolbars->EditToolbar, {MenuSeparator, ids::HelpPointer});
+    m_toolbars->EditToolbar->widgetForAction(m_commands->action(ids::HelpPointer))
+        ->setObjectName(QStringLiteral("HelpButton"));
     for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
         connect(toolbar, &QToolBar::visibilityChanged, this, [this] {
             m_commands->action(ids::ViewToolbars)->setChecked(!m_toolbars->StdToolbar->isHidden());

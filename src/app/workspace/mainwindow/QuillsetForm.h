@@ -29,6 +29,7 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class CssCommands;
+class ImageMapCommands;
 class AnalysisCommands;
 class GlobalReplaceCommands;
 class PanelFileSelection;
@@ -38,6 +39,8 @@ class PrintCommands;
 class HelpCommands;
 class PreviewCommands;
 class ScriptCommands;
+class GlossaryCommands;
+class TextTransformCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -75,6 +78,7 @@ public:
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     CssCommands &css() const { return *m_css; }
+    ImageMapCommands &imageMaps() const { return *m_imageMaps; }
     // The analysis of the file list's selection, and global replace.
     AnalysisCommands &analysis() const { return *m_analysis; }
     GlobalReplaceCommands &globalReplace() const { return *m_globalReplace; }
@@ -87,6 +91,8 @@ public:
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
     ScriptCommands &scripts() const { return *m_scripts; }
+    GlossaryCommands &glossary() const { return *m_glossary; }
+    TextTransformCommands &transforms() const { return *m_transforms; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -193,6 +199,7 @@ private:
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
     CssCommands *m_css = nullptr;
+    ImageMapCommands *m_imageMaps = nullptr;
     AnalysisCommands *m_analysis = nullptr;
     GlobalReplaceCommands *m_globalReplace = nullptr;
     std::unique_ptr<PanelFileSelection> m_fileSelection;
@@ -202,6 +209,8 @@ private:
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
     ScriptCommands *m_scripts = nullptr;
+    GlossaryCommands *m_glossary = nullptr;
+    TextTransformCommands *m_transforms = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;
