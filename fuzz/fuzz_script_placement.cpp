@@ -1,7 +1,8 @@
 // The script generators' placement on any page: the plan is one edit inside the text, in
 // ascending order; outside the inserted pieces the old text survives in order (only the
 // mouse-over count, digits, is replaced); the markup stands where the plan says; the selection
-// lies inside the new text; and running the command again on its result adds no second block.
+// lies inside the new text; running the command again on its result adds no second block; and
+// the drop-down menu's one pass for the names in use finds those of a pass for each tag.
 //
 // Input: one byte choosing the command (drop-down menu, time-limited image, mouse-over button,
 // last-modified date) and two bytes of caret position (modulo the text's length + 1), then the
@@ -116,6 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
     const int caret = int(position % (text.size() + 1));
+    if (command == 0) {
+        const DropLinkNames names = dropLinkNames(text);
+        check(names.selectsInUse == namesInUse(text, u"select") &&
+                  names.formsInUse == namesInUse(text, u"form"),
+              "the names of one pass differ from those of a pass for each tag");
+    }
     const ScriptPlan first = plan(command, text, caret);
     if (!first.edit)
         return 0;

@@ -90,6 +90,19 @@ public:
     // taken the command, and the handler does not run. Returns the hook it replaces.
     using CommandHook = std::function<bool(QAction &action)>;
     CommandHook setCommandHook(CommandHook hook) { return std::exchange(m_hook, std::move(hook)); }
+    // What opens the help at a context number (the help window, filled in at start-up), so that
+    // a command of any room can show a topic of its own. Returns the opener it replaces.
+    using HelpOpener = std::function<void(int context)>;
+    HelpOpener setHelpOpener(HelpOpener opener)
+    {
+        return std::exchange(m_helpOpener, std::move(opener));
+    }
+    // Shows the help topic `context`; nothing while no help is there to open it.
+    void openHelp(int context) const
+    {
+        if (m_helpOpener)
+            m_helpOpener(context);
+    }
 
     // The shared menus, which each subsystem adds its own entries to.
     CommandMenu &menu(SharedMenu which);
@@ -113,6 +126,7 @@ private:
     QStringList m_documentCommands;
     std::function<QWidget *()> m_currentEditor;
     CommandHook m_hook;
+    HelpOpener m_helpOpener;
     mutable QAction *m_unknown = nullptr;
     std::array<std::unique_ptr<CommandMenu>, SharedMenuCount> m_menus;
 };

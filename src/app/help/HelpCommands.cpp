@@ -80,6 +80,7 @@ HelpCommands::HelpCommands(QWidget *window, CommandRegistry &commands, DocumentS
         showCommandTopic(action);
         return true;
     });
+    m_commands.setHelpOpener([this](int context) { showContext(context); });
 }
 
 HelpCommands::~HelpCommands()

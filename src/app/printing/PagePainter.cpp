@@ -1,6 +1,7 @@
 #include "app/printing/PagePainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -20,6 +21,9 @@ constexpr qsizetype LongestMeasuredPiece = 4096;
 constexpr double MaximumHeaderPoints = 12;
 // Rows painted between two calls of the progress.
 constexpr int RowsBetweenProgress = 32;
+// The pieces whose widths are remembered: up to this long, and this many of each style.
+constexpr qsizetype LongestRememberedPiece = 64;
+constexpr qsizetype MostRememberedPieces = 1 << 16;
 
 struct Placed {
     double x;
@@ -46,6 +50,9 @@ private:
     }
     // The width of the characters [from, to) of the text, in their styles, on one row.
     double measure(qsizetype from, qsizetype to) const;
+    // The width of [from, to) in one style; a short piece measured once and remembered, as the
+    // words and tags of a page come back again and again.
+    double advance(int style, qsizetype from, qsizetype to) const;
     // How many characters of [from, to) fit in `room` (at least one).
     qsizetype fitting(qsizetype from, qsizetype to, double room) const;
     bool layOutLine(qsizetype from, qsizetype to);
@@ -74,6 +81,7 @@ private:
     QList<QFont> m_fonts;
     QList<QColor> m_colours;
     QList<QFontMetricsF> m_metrics;
+    mutable QList<QHash<QString, double>> m_widths; // by style
     QFont m_headerFont;
     double m_pointPixels = 1;
     double m_width = 0;
@@ -91,6 +99,21 @@ private:
     QString m_pieceText;
 };
 
+double Layout::advance(int style, qsizetype from, qsizetype to) const
+{
+    const QString piece = m_job.text.sliced(from, to - from);
+    if (piece.size() > LongestRememberedPiece)
+        return m_metrics[style].horizontalAdvance(piece);
+    QHash<QString, double> &widths = m_widths[style];
+    if (const auto found = widths.constFind(piece); found != widths.constEnd())
+        return *found;
+    if (widths.size() >= MostRememberedPieces)
+        widths.clear();
+    const double width = m_metrics[style].horizontalAdvance(piece);
+    widths.insert(piece, width);
+    return width;
+}
+
 double Layout::measure(qsizetype from, qsizetype to) const
 {
     double width = 0;
@@ -100,7 +123,7 @@ double Layout::measure(qsizetype from, qsizetype to) const
         qsizetype j = i + 1;
         while (j < to && styleAt(j) == style)
             ++j;
-        width += m_metrics[style].horizontalAdvance(m_job.text.sliced(i, j - i));
+        width += advance(style, i, j);
         i = j;
     }
     return width;
@@ -231,7 +254,7 @@ bool Layout::layOutLine(qsizetype from, qsizetype to)
                 m_row.last().length += j - i;
             else
                 m_row.append({x, i, j - i, style});
-            x += m_metrics[style].horizontalAdvance(m_job.text.sliced(i, j - i));
+            x += advance(style, i, j);
             i = j;
         }
         rowHasText = true;
@@ -326,6 +349,7 @@ PagePainter::Outcome Layout::run()
     }
     for (const QFont &f : std::as_const(m_fonts)) {
         m_metrics.append(QFontMetricsF(f, &m_device));
+        m_widths.append(QHash<QString, double>());
         m_lineHeight = std::max(m_lineHeight, m_metrics.last().lineSpacing());
         m_ascent = std::max(m_ascent, m_metrics.last().ascent());
     }

@@ -27,6 +27,8 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 
+#include <algorithm>
+
 namespace vm::app {
 
 using namespace Qt::StringLiterals;
@@ -221,9 +223,9 @@ PrintJob PrintCommands::formattedJob(TDocumentEditor &editor) const
     }
     TextStyles &styles = editor.styles();
     if (styles.isStyled()) {
-        job.styleOfCharacter.resize(std::size_t(job.text.size()));
-        for (qsizetype i = 0; i < job.text.size(); ++i)
-            job.styleOfCharacter[std::size_t(i)] = quint8(styles.classAt(int(i)));
+        job.styleOfCharacter.assign(std::size_t(job.text.size()), 0);
+        for (const colouring::ClassRun &run : styles.classRuns(0, int(job.text.size())))
+            std::fill_n(job.styleOfCharacter.begin() + run.start, run.length, quint8(run.cls));
     }
     return job;
 }

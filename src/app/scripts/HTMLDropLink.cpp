@@ -43,7 +43,7 @@ QString cellText(const QTableWidget *grid, int row, int column)
 } // namespace
 
 TDropLinkForm::TDropLinkForm(const QString &pageText, const QString &startFolder, QWidget *parent)
-    : QDialog(parent), m_pageText(pageText), m_startFolder(startFolder)
+    : QDialog(parent), m_names(scripts::dropLinkNames(pageText)), m_startFolder(startFolder)
 {
     setObjectName(u"DropLinkForm"_s);
     setWindowTitle(u"Vellumark - DropDown Link List"_s);
@@ -73,9 +73,8 @@ TDropLinkForm::TDropLinkForm(const QString &pageText, const QString &startFolder
     grid->addWidget(ClickTextEdit, 1, 1, 1, 2);
     grid->addWidget(ImageBrowseButton, 1, 3);
 
-    const scripts::DropLinkNames names = scripts::dropLinkNames(pageText);
     auto *nameLabel = new QLabel(u"Menu &name"_s, this);
-    LinkNameEdit = named(new QLineEdit(names.menuName, this), "LinkNameEdit");
+    LinkNameEdit = named(new QLineEdit(m_names.menuName, this), "LinkNameEdit");
     nameLabel->setBuddy(LinkNameEdit);
     grid->addWidget(nameLabel, 2, 0);
     grid->addWidget(LinkNameEdit, 2, 1, 1, 3);
@@ -327,7 +326,7 @@ void TDropLinkForm::ColourPanelClick()
 
 void TDropLinkForm::accept()
 {
-    const QString problem = scripts::menuNameProblem(m_pageText, LinkNameEdit->text());
+    const QString problem = scripts::menuNameProblem(m_names, LinkNameEdit->text());
     if (!problem.isEmpty()) {
         showMessage(problem, MessageIcon::Warning);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scripts/ScriptTexts.h"
+#include "core/scripts/ScriptPlacement.h"
 
 #include <QDialog>
 
@@ -60,6 +60,9 @@ public:
 
     // The menu's options from the dialog (the form name and the image tag are the command's).
     scripts::DropLinkOptions options() const;
+    // The page's names the dialog started from: its default menu and form names, and the names
+    // in use.
+    const scripts::DropLinkNames &names() const { return m_names; }
     // The entries: the grid's rows above its empty last row.
     QList<scripts::DropLinkEntry> entries() const;
 
@@ -81,7 +84,7 @@ protected:
 private:
     void swapRows(int a, int b);
     void showColour();
-    QString m_pageText;
+    scripts::DropLinkNames m_names;
     QString m_startFolder;
 };
 

@@ -74,10 +74,9 @@ ScriptCommands::ScriptCommands(QWidget *window, CommandRegistry &commands,
                         .needsDocument = true,
                         .helpContext = ScriptsHelpContext},
                        [this](TDocumentEditor *editor) { LastModifiedDate1Click(editor); });
-    // The help topic on scripts; the help commands answer it.
     c.add({.id = ids::ScriptsHelp,
            .text = u"&Help on Scripts"_s,
-           .handler = [] {},
+           .handler = [this] { m_commands.openHelp(ScriptsHelpContext); },
            .helpContext = ScriptsHelpContext});
 
     ScriptsMenu = new QMenu(window);
@@ -147,7 +146,7 @@ void ScriptCommands::DropLinkButtonClick(TDocumentEditor *editor)
     if (form.exec() != QDialog::Accepted)
         return;
     scripts::DropLinkOptions o = form.options();
-    o.formName = scripts::freeFormName(text, scripts::dropLinkNames(text).number);
+    o.formName = form.names().formName;
     if (o.trigger == scripts::DropTrigger::Image) {
         const QString image = form.ClickTextEdit->text();
         o.imageTag = scripts::makeImageTag(imageReference(image), u"", imageSize(image, u'W'),
@@ -186,8 +185,8 @@ void ScriptCommands::LastModifiedDate1Click(TDocumentEditor *editor)
     if (!text)
         return;
     const DesignSelection selection = editor->selection();
-    apply(editor,
-          scripts::planLastModifiedDate(editor->text(), selection.start, selection.length, *text));
+    apply(editor, scripts::planLastModifiedDate(qsizetype(editor->length()), selection.start,
+                                                selection.length, *text));
 }
 
 bool ScriptCommands::makePresetsAvailable(int k, const QString &folder)

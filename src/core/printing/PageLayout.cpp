@@ -26,8 +26,14 @@ QString elideMiddle(const QString &text, double width,
         return text;
     const QString dots = QStringLiteral("...");
     auto shortened = [&](qsizetype kept) {
-        const qsizetype head = (kept + 1) / 2;
-        return text.left(head) + dots + text.right(kept - head);
+        qsizetype head = (kept + 1) / 2;
+        qsizetype tail = kept - head;
+        // A character beyond the first plane is kept whole or left out.
+        if (head > 0 && text[head - 1].isHighSurrogate())
+            --head;
+        if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+            --tail;
+        return text.left(head) + dots + text.right(tail);
     };
     // The most characters kept (half from each end) that still fit.
     qsizetype low = 0;

@@ -28,7 +28,8 @@ PageHeader pageHeader(QStringView versionLabel, const QString &path);
 QString footerText(int page);
 
 // `text` shortened in the middle with "..." so that `measure` of it is at most `width`; the text
-// itself when it fits, "..." alone when nothing else does.
+// itself when it fits, "..." alone when nothing else does. A character beyond the first plane
+// is kept whole or left out.
 QString elideMiddle(const QString &text, double width,
                     const std::function<double(QStringView)> &measure);
 

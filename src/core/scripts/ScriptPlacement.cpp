@@ -3,7 +3,7 @@
 #include "core/tags/StartTag.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -23,13 +23,46 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':';
 }
 
-// Calls `visit` with the position of every "<" outside comments and outside the content of
-// script elements, until it returns false.
-void forEachTagStart(QStringView text, const std::function<bool(qsizetype)> &visit)
+// The first `needle` at or after `from` in any case: the needle's first "*" (the blocks' markers
+// all hold one, and pages few) is looked for as it is, eight characters at a time, and the
+// needle compared around each one found; a needle without one is left to QStringView.
+qsizetype findCaseless(QStringView text, QStringView needle, qsizetype from = 0)
 {
+    const qsizetype anchor = needle.indexOf(u'*');
+    if (anchor < 0)
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    for (qsizetype at = text.indexOf(u'*', from + anchor); at >= 0;
+         at = text.indexOf(u'*', at + 1)) {
+        const qsizetype start = at - anchor;
+        if (start + needle.size() > text.size())
+            return -1;
+        if (text.sliced(start, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
+            return start;
+    }
+    return -1;
+}
+
+qsizetype findCaseless(QStringView text, QLatin1String needle, qsizetype from = 0)
+{
+    return findCaseless(text, QStringView(QString(needle)), from);
+}
+
+QChar lowerAscii(QChar c)
+{
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
+// Calls `visit` with the position of every "<" outside comments and outside the content of
+// script elements, until it returns false. The characters after a "<" are looked at one by
+// one before any comparison of a whole word, so a page is gone through about as fast as its
+// "<" are found.
+template <typename Visit> void forEachTagStart(QStringView text, Visit visit)
+{
+    const qsizetype size = text.size();
     qsizetype i = 0;
     while ((i = text.indexOf(u'<', i)) >= 0) {
-        if (startsWithAt(text, i, u"<!--"_s)) {
+        const QChar next = i + 1 < size ? text[i + 1] : QChar();
+        if (next == u'!' && startsWithAt(text, i, u"<!--"_s)) {
             const qsizetype end = text.indexOf(u"-->"_s, i + 4);
             if (end < 0)
                 return;
@@ -38,8 +71,8 @@ void forEachTagStart(QStringView text, const std::function<bool(qsizetype)> &vis
         }
         if (!visit(i))
             return;
-        if (startsWithAt(text, i, u"<script"_s) &&
-            (i + 7 >= text.size() || !isNameChar(text[i + 7]))) {
+        if (lowerAscii(next) == u's' && startsWithAt(text, i, u"<script"_s) &&
+            (i + 7 >= size || !isNameChar(text[i + 7]))) {
             const qsizetype close = text.indexOf(u'>', i);
             if (close < 0)
                 return;
@@ -51,6 +84,33 @@ void forEachTagStart(QStringView text, const std::function<bool(qsizetype)> &vis
         }
         ++i;
     }
+}
+
+// The lower-case NAME values of the start tags `tagNames` (lower case) in one pass, a set for
+// each name.
+template <std::size_t N>
+std::array<QSet<QString>, N> namesOfTags(QStringView text,
+                                         const std::array<QStringView, N> &tagNames)
+{
+    std::array<QSet<QString>, N> names;
+    forEachTagStart(text, [&](qsizetype i) {
+        const QChar first = i + 1 < text.size() ? lowerAscii(text[i + 1]) : QChar();
+        for (std::size_t k = 0; k < N; ++k) {
+            const QStringView tag = tagNames[k];
+            if (first != tag.front() || !text.sliced(i + 1).startsWith(tag, Qt::CaseInsensitive))
+                continue;
+            const qsizetype after = i + 1 + tag.size();
+            if (after < text.size() && isNameChar(text[after]))
+                continue;
+            if (const auto start = tags::readStartTag(text, i)) {
+                if (const tags::TagAttribute *name = start->find(u"name"_s);
+                    name && !name->value.isEmpty())
+                    names[k].insert(name->value.toLower());
+            }
+        }
+        return true;
+    });
+    return names;
 }
 
 struct Piece {
@@ -67,14 +127,14 @@ struct Span {
 
 std::optional<Span> blockSpan(QStringView text, QLatin1String startMarker, QStringView endMarker)
 {
-    const qsizetype at = text.indexOf(startMarker, 0, Qt::CaseInsensitive);
+    const qsizetype at = findCaseless(text, startMarker);
     if (at < 0)
         return std::nullopt;
     Span span{at, at + startMarker.size()};
     const qsizetype open = text.lastIndexOf(u"<!--"_s, at);
     if (open >= 0 && at - open <= 8)
         span.start = open;
-    const qsizetype last = text.indexOf(endMarker, span.end, Qt::CaseInsensitive);
+    const qsizetype last = findCaseless(text, endMarker, span.end);
     if (last >= 0)
         span.end = last + endMarker.size();
     const qsizetype close = text.indexOf(u"-->"_s, span.end);
@@ -199,37 +259,30 @@ qsizetype afterLeadingDoctype(QStringView text)
 
 QSet<QString> namesInUse(QStringView text, QStringView tagName)
 {
-    QSet<QString> names;
-    const QString open = u"<"_s + tagName.toString();
-    forEachTagStart(text, [&](qsizetype i) {
-        if (!startsWithAt(text, i, open))
-            return true;
-        const qsizetype after = i + open.size();
-        if (after < text.size() && isNameChar(text[after]))
-            return true;
-        if (const auto tag = tags::readStartTag(text, i)) {
-            if (const tags::TagAttribute *name = tag->find(u"name"_s);
-                name && !name->value.isEmpty())
-                names.insert(name->value.toLower());
-        }
-        return true;
-    });
-    return names;
+    const QString tag = tagName.toString().toLower();
+    if (tag.isEmpty())
+        return {};
+    return namesOfTags<1>(text, {QStringView(tag)})[0];
 }
 
 DropLinkNames dropLinkNames(QStringView text)
 {
-    const QSet<QString> selects = namesInUse(text, u"select"_s);
-    const QSet<QString> forms = namesInUse(text, u"form"_s);
+    DropLinkNames names;
+    auto [selects, forms] = namesOfTags<2>(text, {u"select", u"form"});
+    names.selectsInUse = std::move(selects);
+    names.formsInUse = std::move(forms);
     int n = 1;
     const QLatin1String start(DropMenuStartMarker);
-    for (qsizetype at = text.indexOf(start, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(start, at + start.size(), Qt::CaseInsensitive))
+    for (qsizetype at = findCaseless(text, start); at >= 0;
+         at = findCaseless(text, start, at + start.size()))
         ++n;
-    while (selects.contains(u"linklist"_s + QString::number(n)) ||
-           forms.contains(u"formlist"_s + QString::number(n)))
+    while (names.selectsInUse.contains(u"linklist"_s + QString::number(n)) ||
+           names.formsInUse.contains(u"formlist"_s + QString::number(n)))
         ++n;
-    return {n, u"LinkList"_s + QString::number(n), u"FormList"_s + QString::number(n)};
+    names.number = n;
+    names.menuName = u"LinkList"_s + QString::number(n);
+    names.formName = u"FormList"_s + QString::number(n);
+    return names;
 }
 
 QString freeFormName(QStringView text, int number)
@@ -242,8 +295,15 @@ QString freeFormName(QStringView text, int number)
 
 QString menuNameProblem(QStringView text, QStringView menuName)
 {
-    if (!menuName.isEmpty() &&
-        namesInUse(text, u"select"_s).contains(menuName.toString().toLower()))
+    DropLinkNames names;
+    if (!menuName.isEmpty())
+        names.selectsInUse = namesInUse(text, u"select"_s);
+    return menuNameProblem(names, menuName);
+}
+
+QString menuNameProblem(const DropLinkNames &names, QStringView menuName)
+{
+    if (!menuName.isEmpty() && names.selectsInUse.contains(menuName.toString().toLower()))
         return u"A menu named "_s + menuName.toString() +
                u" already exists.\r\nPlease enter a new name or delete the existing menu."_s;
     if (menuName.isEmpty())
@@ -258,22 +318,23 @@ ScriptPlan planDropLinkMenu(QStringView text, int selectionStart, int selectionL
 {
     QList<Piece> pieces;
     QString message;
-    if (!text.contains(QLatin1String(DropLinksMarker), Qt::CaseInsensitive)) {
+    const std::optional<Span> block =
+        blockSpan(text, QLatin1String(DropLinksMarker), u"**End of DropLinks List**"_s);
+    if (!block) {
         bool noHeadEnd = false;
         pieces.append(headBlock(text, dropLinkScriptBlock(), &noHeadEnd));
         if (noHeadEnd)
             message = QString::fromLatin1(NoHeadEndWarning);
     }
-    return makePlan(
-        text.size(), selectionStart, selectionLength, dropLinkMenu(options), pieces, message,
-        blockSpan(text, QLatin1String(DropLinksMarker), u"**End of DropLinks List**"_s));
+    return makePlan(text.size(), selectionStart, selectionLength, dropLinkMenu(options), pieces,
+                    message, block);
 }
 
 ScriptPlan planTimeLimitedImage(QStringView text, int selectionStart, int selectionLength,
                                 const TimeLimitedOptions &options)
 {
     QList<Piece> pieces;
-    if (!text.contains(QLatin1String(TimeLimitedMarker), Qt::CaseInsensitive)) {
+    if (findCaseless(text, QLatin1String(TimeLimitedMarker)) < 0) {
         const qsizetype head = findHeadEnd(text);
         if (head < 0)
             return stopPlan(QString::fromLatin1(NoHeadEndStop));
@@ -285,21 +346,25 @@ ScriptPlan planTimeLimitedImage(QStringView text, int selectionStart, int select
 ScriptPlan planLastModifiedDate(QStringView text, int selectionStart, int selectionLength,
                                 QStringView textBefore)
 {
-    return makePlan(text.size(), selectionStart, selectionLength, lastModifiedScript(textBefore),
+    return planLastModifiedDate(text.size(), selectionStart, selectionLength, textBefore);
+}
+
+ScriptPlan planLastModifiedDate(qsizetype textLength, int selectionStart, int selectionLength,
+                                QStringView textBefore)
+{
+    return makePlan(textLength, selectionStart, selectionLength, lastModifiedScript(textBefore),
                     {});
 }
 
 ScriptPlan planMouseOverButton(QStringView text, int selectionStart, int selectionLength,
                                const MouseOverOptions &options)
 {
-    const qsizetype blockStart =
-        text.indexOf(QLatin1String(MouseOverMarker), 0, Qt::CaseInsensitive);
+    const qsizetype blockStart = findCaseless(text, QLatin1String(MouseOverMarker));
     if (blockStart < 0) {
         return makePlan(text.size(), selectionStart, selectionLength, mouseOverAnchor(1, options),
                         {headBlock(text, mouseOverScriptBlock(options))});
     }
-    qsizetype blockEnd =
-        text.indexOf(u"**End of MouseOver Button Script**"_s, blockStart, Qt::CaseInsensitive);
+    qsizetype blockEnd = findCaseless(text, u"**End of MouseOver Button Script**", blockStart);
     if (blockEnd < 0)
         blockEnd = text.size();
     const QStringView block = text.sliced(0, blockEnd);

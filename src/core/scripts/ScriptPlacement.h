@@ -47,19 +47,28 @@ struct DropLinkNames {
     int number = 1;
     QString menuName;
     QString formName;
+    // The SELECT and FORM names in use, in lower case.
+    QSet<QString> selectsInUse;
+    QSet<QString> formsInUse;
 };
+// One pass over the page for its names.
 DropLinkNames dropLinkNames(QStringView text);
 // The form name for a new menu: "FormList" + the first number from `number` on that no form
 // of the page uses.
 QString freeFormName(QStringView text, int number);
 // The message refusing a menu name (empty when it will do).
 QString menuNameProblem(QStringView text, QStringView menuName);
+// The same with the page's names already gathered.
+QString menuNameProblem(const DropLinkNames &names, QStringView menuName);
 
 ScriptPlan planDropLinkMenu(QStringView text, int selectionStart, int selectionLength,
                             const DropLinkOptions &options);
 ScriptPlan planTimeLimitedImage(QStringView text, int selectionStart, int selectionLength,
                                 const TimeLimitedOptions &options);
 ScriptPlan planLastModifiedDate(QStringView text, int selectionStart, int selectionLength,
+                                QStringView textBefore);
+// The same from the page's length alone: the date's script looks at nothing else.
+ScriptPlan planLastModifiedDate(qsizetype textLength, int selectionStart, int selectionLength,
                                 QStringView textBefore);
 ScriptPlan planMouseOverButton(QStringView text, int selectionStart, int selectionLength,
                                const MouseOverOptions &options);

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace vm::app;
 using namespace Qt::StringLiterals;
 using vm::colouring::ColourClass;
@@ -106,6 +108,8 @@ private slots:
     void colouring_changesNothingButTheLook();
     void bigDocument_showsTheWaitWindowWhileItIsColoured();
     void bigDocument_isColouredWhereShownAtOnceAndEverywhereSoon();
+    void classRuns_giveEachCharacterTheClassItShows_data();
+    void classRuns_giveEachCharacterTheClassItShows();
     void savedFile_hasNoColour();
     void colourTags_worksWithTheOptionOff_butNothingRecoloursByItself();
     void option_onColoursNewAndLoadedDocuments_offResetsEverySlot();
@@ -271,6 +275,63 @@ void TestColouring::bigDocument_isColouredWhereShownAtOnceAndEverywhereSoon()
     for (int turn = 0; turn < 200; ++turn)
         QCoreApplication::processEvents();
     QVERIFY(sampled(expected, [&](qsizetype at, int) { return styleAt(at) == 0; }));
+}
+
+void TestColouring::classRuns_giveEachCharacterTheClassItShows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("step"); // every how many characters classAt is asked
+    QTest::newRow("tags, attributes and a comment over lines")
+        << u"plain <B CLASS=\"x\">bold</B>\r\n<!-- a\r\ncomment -->tail <A HREF=x"_s << 1;
+    QTest::newRow("Greek and characters beyond the first plane")
+        << u"<P TITLE=\"\u03b1\u03b2 \U0001F600\">\U0001F600 office</P>\r\n<!--\U0001F600-->x"_s
+        << 1;
+    // Several megabytes: most of it still left for later when the classes are read.
+    QString big;
+    while (big.size() < 1500000)
+        big += u"<P CLASS=x>Some \u03b1 text \U0001F600 of a page.</P>\r\n"_s;
+    big += u"<!-- a comment\r\n"_s;
+    while (big.size() < 2600000)
+        big += u"<P CLASS=x>Some text.</P>\r\n"_s;
+    big += u"end -->\r\n<B>x</B>"_s;
+    QTest::newRow("a big page") << big << 997;
+}
+
+void TestColouring::classRuns_giveEachCharacterTheClassItShows()
+{
+    QFETCH(QString, text);
+    QFETCH(int, step);
+    Window w;
+    TDocumentEditor *editor = w.newDocument(text);
+    w.colouring.ColourTags1Click();
+    TextStyles &styles = editor->styles();
+    const int length = editor->length();
+    QCOMPARE(length, int(text.size()));
+    // The whole text, and pieces that start and end anywhere (inside a surrogate pair too).
+    const QList<std::pair<int, int>> ranges = {
+        {0, length}, {1, length - 2}, {length / 3, length / 3}, {length - 5, 5}, {7, 0}};
+    for (const auto &[start, count] : ranges) {
+        QList<ColourClass> classes(count, ColourClass::Text);
+        int end = 0;
+        bool wellFormed = true; // ascending, apart, within the range, of a class
+        for (const vm::colouring::ClassRun &run : styles.classRuns(start, count)) {
+            wellFormed = wellFormed && run.start >= end && run.length > 0 &&
+                         run.start + run.length <= count && run.cls != ColourClass::Text;
+            if (!wellFormed)
+                break;
+            std::fill_n(classes.begin() + run.start, run.length, run.cls);
+            end = run.start + run.length;
+        }
+        QVERIFY2(wellFormed, qPrintable(QString::number(start)));
+        int differs = -1;
+        for (int i = 0; i < count && differs < 0; i += (i < 64 || count - i < 64) ? 1 : step)
+            if (classes[i] != styles.classAt(start + i))
+                differs = start + i;
+        QCOMPARE(differs, -1);
+    }
+    QCOMPARE(styles.classRuns(0, length).isEmpty(), false);
+    w.colouring.RemoveTextFormatting1Click(editor);
+    QVERIFY(styles.classRuns(0, length).isEmpty());
 }
 
 void TestColouring::savedFile_hasNoColour()

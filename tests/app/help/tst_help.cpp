@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWhatsThis>
 
 using namespace vm::app;
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void thePointerShowsTheTopicOfADisabledCommand();
     void thePointerTwiceShowsItsPopup();
     void escapeLeavesThePointer();
+    void theHelpButtonStaysDownWhileThePointerLasts();
     void eachCommandGetsItsOwnStateBack();
     void thePointerBeforePrintOrPreview();
     void aClickOnThePanelShowsItsTopic();
@@ -113,6 +116,47 @@ void HelpTest::thePointerTwiceShowsItsPopup()
     QVERIFY(popups.first().first().toString().startsWith(u"Shows the topic"_s));
     QVERIFY(!w.help().helpMode());
     QVERIFY(w.shownPage().isEmpty());
+    QWhatsThis::hideText();
+}
+
+void HelpTest::theHelpButtonStaysDownWhileThePointerLasts()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    auto *button = w.form.findChild<QToolButton *>(u"HelpButton"_s);
+    QVERIFY(button);
+    auto *toolbar = qobject_cast<QToolBar *>(button->parentWidget());
+    QVERIFY(toolbar);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->toolTip(), u"Help Pointer (Shift+F1)"_s);
+    QVERIFY(!button->icon().isNull());
+    auto *standard = w.form.findChild<QToolBar *>(u"StdToolbar"_s);
+    QVERIFY(standard);
+    QWidget *save = standard->widgetForAction(w.action(ids::FileSave));
+    QVERIFY(save && save->isVisible());
+    QVERIFY(!save->isEnabled()); // no document
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(w.help().helpMode());
+    QVERIFY(button->isChecked());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+    QVERIFY(save->isEnabled());
+    // The next button chosen shows its topic instead of running, and the pointer's is up again.
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(w.shownPage(), u"file.html#save"_s);
+    QVERIFY(w.ui.fileRequests.isEmpty());
+    QVERIFY(!w.help().helpMode());
+    QVERIFY(!button->isChecked());
+    QVERIFY(!save->isEnabled());
+
+    // The button twice: its own pop-up, and the mode is over.
+    QSignalSpy popups(&w.help(), &HelpCommands::popupShown);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isChecked());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(popups.size(), 1);
+    QVERIFY(!w.help().helpMode());
+    QVERIFY(!button->isChecked());
     QWhatsThis::hideText();
 }
 

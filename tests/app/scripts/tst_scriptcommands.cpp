@@ -3,6 +3,8 @@
 #include "common/ScriptedInteraction.h"
 
 #include "app/common/CommandRegistry.h"
+#include "app/help/HTMLHelpForm.h"
+#include "app/help/HelpCommands.h"
 #include "app/scripts/HTMLDropLink.h"
 #include "app/scripts/HTMLMouseOverForm.h"
 #include "app/scripts/HTMLNewButtonScript.h"
@@ -61,6 +63,7 @@ class TestScriptCommands : public QObject {
     Q_OBJECT
 private slots:
     void entriesWaitForADocument();
+    void helpOnScriptsShowsTheScriptsTopic();
     void lastModifiedDateGoesInAsOneUndoStep();
     void lastModifiedDateCancelledChangesNothing();
     void timeLimitedImageGoesBeforeTheHeadEndInAnyCase();
@@ -138,6 +141,27 @@ void TestScriptCommands::entriesWaitForADocument()
                                    u"\"MouseOver\" Button"_s, u"\"Last Modified\" Date"_s, u"-"_s,
                                    u"&Help on Scripts"_s}));
     QCOMPARE(w.form.commands().action(ids::ToolsScripts)->text(), u"S&cripts"_s);
+}
+
+void TestScriptCommands::helpOnScriptsShowsTheScriptsTopic()
+{
+    Window w;
+    QAction *entry = w.form.commands().action(ids::ScriptsHelp);
+    QVERIFY(w.form.scripts().ScriptsMenu->actions().contains(entry));
+    // With or without a document, the entry opens the help window at the scripts' page.
+    for (bool withDocument : {false, true}) {
+        if (withDocument)
+            w.loadDocument(page);
+        if (THelpForm *f = w.form.help().helpForm())
+            f->hide();
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        THelpForm *f = w.form.help().helpForm();
+        QVERIFY(f);
+        QTRY_VERIFY(f->isVisible());
+        QCOMPARE(f->source().fileName(), u"scripts.html"_s);
+    }
+    QVERIFY(w.ui.messages.isEmpty());
 }
 
 void TestScriptCommands::lastModifiedDateGoesInAsOneUndoStep()

@@ -78,6 +78,32 @@ TEST(HelpFiles, EveryKeywordAndJumpOfTheReferenceResolves)
             << tag;
 }
 
+TEST(HelpFiles, EveryElementOfTheAttributeFileHasItsReferencePage)
+{
+    const QString reference = helpFolder + QStringLiteral("/html40");
+    const IniFile keywords(reference + QStringLiteral("/keywords.ini"));
+    const IniFile jumps(dataFolder + QStringLiteral("/WDGJump.ini"));
+    const IniFile attributes(dataFolder + QStringLiteral("/html40.att"));
+    const QStringList elements = attributes.sections();
+    ASSERT_GT(elements.size(), 80);
+    const QString index = readAll(reference + QStringLiteral("/index.html"));
+    for (const QString &element : elements) {
+        // Help on <TAG> finds its page by the keyword it jumps to, and the page names it.
+        const QString keyword = vm::help::jumpKeyword(jumps, element);
+        const QString page = keywords.readString(QStringLiteral("Keywords"), keyword);
+        ASSERT_FALSE(page.isEmpty()) << qPrintable(element);
+        ASSERT_TRUE(resolves(reference, page)) << qPrintable(element);
+        const QString text = readAll(QDir(reference).filePath(page));
+        const auto title =
+            QRegularExpression(QStringLiteral("<TITLE>([^:<]*):")).match(text).captured(1);
+        EXPECT_TRUE(title.split(QStringLiteral(", ")).contains(element)) << qPrintable(element);
+        // Every attribute the dialog offers is named on the page.
+        for (const QString &attribute : attributes.keys(element))
+            EXPECT_TRUE(text.contains(attribute)) << qPrintable(element + u' ' + attribute);
+        EXPECT_TRUE(index.contains(QStringLiteral("HREF=\"%1\"").arg(page))) << qPrintable(element);
+    }
+}
+
 TEST(HelpFiles, EveryLinkOfTheHelpPagesResolves)
 {
     const QRegularExpression href(QStringLiteral("HREF=\"([^\"]*)\""),

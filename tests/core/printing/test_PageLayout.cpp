@@ -57,6 +57,9 @@ TEST(PageHeader, LongPathsAreShortenedInTheMiddle)
         {"abcdefghijklmnopqrs", 12, "abcde...pqrs"},
         {"abcdefghijklmnopqrs", 3, "..."},
         {"abcdefghijklmnopqrs", 0, "..."},
+        // A character beyond the first plane is kept whole or left out, at either end.
+        {"a\U0001F600bcdefg\U0001F600h", 8, "a\U0001F600...h"},
+        {"a\U0001F600bcdefgh", 6, "a...gh"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(elideMiddle(QString::fromUtf8(c.text), c.width, measure),

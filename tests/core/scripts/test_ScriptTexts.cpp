@@ -256,6 +256,38 @@ TEST(ScriptPlacement, menuNumberCountsMenusAndSkipsNamesInUse)
     EXPECT_EQ(dropLinkNames(u"").menuName, u"LinkList1"_s);
 }
 
+TEST(ScriptPlacement, blocksAreFoundInAnyCaseAmongOtherStars)
+{
+    // Whether the command adds its block, by the page's head.
+    struct Case {
+        const char *head;
+        bool blockAdded;
+    };
+    const Case cases[] = {
+        {"<!-- **droplinks script** --><!-- **END OF DROPLINKS LIST** -->", false},
+        {"<!-- * ** *** --><!-- **DropLinks Script** -->", false},
+        {"<!-- * ** **DropLinks * Script** -->", true},
+        {"<!-- **DropLinks Scrip -->", true},
+        {"", true},
+    };
+    DropLinkOptions options;
+    options.menuName = u"LinkList9"_s;
+    options.formName = u"FormList9"_s;
+    for (const Case &c : cases) {
+        const QString page =
+            u"<HTML><HEAD>"_s + QString::fromLatin1(c.head) + u"</HEAD><BODY>*</BODY>"_s;
+        const ScriptPlan plan = planDropLinkMenu(page, int(page.size()) - 7, 0, options);
+        ASSERT_TRUE(plan.edit) << c.head;
+        EXPECT_EQ(plan.edit->replacements.size(), c.blockAdded ? 2 : 1) << c.head;
+    }
+    const QString timeLimited = u"<HEAD><!-- **TIME-LIMITED image SCRIPT** --></HEAD>"_s;
+    const ScriptPlan plan = planTimeLimitedImage(timeLimited, int(timeLimited.size()), 0, {});
+    ASSERT_TRUE(plan.edit);
+    EXPECT_EQ(plan.edit->replacements.size(), 1);
+    const QString two = u"**<!-- **DropDown Menu Start** -->*<!-- **DROPDOWN MENU START** -->**"_s;
+    EXPECT_EQ(dropLinkNames(two).number, 3);
+}
+
 TEST(ScriptPlacement, markerCharactersInThePageStayWhereTheyAre)
 {
     const QString page = u"<HEAD></HEAD><P>\u00ff\u00ff</P>body"_s;

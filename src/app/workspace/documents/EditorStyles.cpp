@@ -480,6 +480,49 @@ ColourClass EditorStyles::classAt(int designPos) const
     return style > 0 && style < 4 ? ColourClass(style) : ColourClass::Text;
 }
 
+QList<ClassRun> EditorStyles::classRuns(int designStart, int designLength) const
+{
+    auto *self = const_cast<EditorStyles *>(this);
+    self->flush();
+    QList<ClassRun> runs;
+    if (!m_coloured || designLength <= 0)
+        return runs;
+    designStart = std::max(0, designStart);
+    const int designEnd = designStart + designLength;
+    const EditorPositions p(*m_editor);
+    const qsizetype from = p.bytePosition(designStart);
+    const qsizetype to = std::max(from, p.bytePosition(designEnd));
+    self->styleUnstyled(from, to);
+    // A start inside a surrogate pair: its character begins one unit before.
+    int design = p.designPosition(from);
+    // The text and style bytes of a piece at a time, in pairs; a character's class is that of
+    // its first byte, and it takes one UTF-16 unit (two for a four-byte sequence).
+    QByteArray pairs(2 * std::min(to - from, chunkBytes) + 2, Qt::Uninitialized);
+    for (qsizetype at = from; at < to && design < designEnd; at += chunkBytes) {
+        const qsizetype end = std::min(to, at + chunkBytes);
+        m_editor->SendScintilla(Sci::SCI_GETSTYLEDTEXT, long(at), long(end), pairs.data());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(pairs.constData());
+        for (qsizetype k = 0; k < 2 * (end - at) && design < designEnd; k += 2) {
+            const unsigned char c = bytes[k];
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const int units = c >= 0xF0 ? 2 : 1;
+            const int style = bytes[k + 1];
+            if (style > 0 && style < 4) {
+                const int runFrom = std::max(design, designStart) - designStart;
+                const int runTo = std::min(design + units, designEnd) - designStart;
+                if (!runs.isEmpty() && runs.last().cls == ColourClass(style) &&
+                    runs.last().start + runs.last().length == runFrom)
+                    runs.last().length += runTo - runFrom;
+                else
+                    runs.append({runFrom, runTo - runFrom, ColourClass(style)});
+            }
+            design += units;
+        }
+    }
+    return runs;
+}
+
 void EditorStyles::onModified(int position, int type, int length)
 {
     if (!m_coloured || m_applying)

@@ -45,6 +45,7 @@ public:
     bool isStyled() const override { return m_coloured; }
     void setInsertionClass(std::optional<colouring::ColourClass> cls, int position) override;
     colouring::ColourClass classAt(int position) const override;
+    QList<colouring::ClassRun> classRuns(int start, int length) const override;
 
 private:
     void onModified(int position, int type, int length);

@@ -66,6 +66,9 @@ public:
     virtual void setInsertionClass(std::optional<colouring::ColourClass> cls, int position) = 0;
     // The class of the character at `position` (Text outside any class run).
     virtual colouring::ColourClass classAt(int position) const = 0;
+    // The classes of `length` characters from `start` in one pass, as runs relative to
+    // `start` in ascending order, Text left out: each character has the class classAt gives it.
+    virtual QList<colouring::ClassRun> classRuns(int start, int length) const = 0;
 };
 
 } // namespace vm::app

@@ -10,6 +10,7 @@
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
 #include "app/css/CssCommands.h"
+#include "app/help/HelpCommandIds.h"
 #include "app/help/HelpCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
@@ -689,6 +690,10 @@ void TQuillsetMainForm::buildToolbars()
     fill(m_toolbars->EditToolbar,
          {ids::EditIndent, ids::EditUnindent, MenuSeparator, ids::EditSetBookmark,
           ids::EditGoToBookmark, MenuSeparator, ids::EditExtendSelection, ids::EditSelectTag});
+    // The help pointer's button, down while the mode lasts.
+    fill(m_toolbars->EditToolbar, {MenuSeparator, ids::HelpPointer});
+    m_toolbars->EditToolbar->widgetForAction(m_commands->action(ids::HelpPointer))
+        ->setObjectName(QStringLiteral("HelpButton"));
     for (QToolBar *toolbar : {m_toolbars->StdToolbar, m_toolbars->EditToolbar}) {
         connect(toolbar, &QToolBar::visibilityChanged, this, [this] {
             m_commands->action(ids::ViewToolbars)->setChecked(!m_toolbars->StdToolbar->isHidden());

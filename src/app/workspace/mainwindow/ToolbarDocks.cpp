@@ -1,5 +1,6 @@
 #include "app/workspace/mainwindow/ToolbarDocks.h"
 
+#include "app/help/HelpCommandIds.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/replace/GlobalReplaceCommandIds.h"
 #include "app/scripts/ScriptCommandIds.h"
@@ -85,6 +86,7 @@ QList<ToolbarDocks::Face> ToolbarDocks::faces()
         {ids::PreviewBrowser1, "vellumark-browser-1"},
         {ids::PreviewBrowser2, "vellumark-browser-2"},
         {ids::ToolsScripts, "vellumark-scripts"},
+        {ids::HelpPointer, "help-contextual"},
     };
 }
 
