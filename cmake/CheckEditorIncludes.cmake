@@ -17,7 +17,8 @@ set(EDITOR_ROOM app/workspace/editor/ app/workspace/documents/DocumentEditor.
 # document's editor; relative to ROOT.
 set(own app/tagcheck/TagCheckMain.cpp app/tags/UserDefForm.cpp app/colouring/HTMLTagColour.cpp
         app/tags/HTMLDate.cpp app/help/HTMLHelpForm.cpp app/common/ReportPanel.cpp
-        app/replace/HTMLFindReplaceForm.cpp app/css/CSSMain.cpp)
+        app/replace/HTMLFindReplaceForm.cpp app/css/CSSMain.cpp
+        app/glossary/HTMLGlossary.cpp)
 file(GLOB_RECURSE sources "${ROOT}/*.h" "${ROOT}/*.cpp")
 set(widget_headers
     QTextCursor QTextDocument QTextDocumentFragment QTextLayout QTextLine QTextBlock

@@ -25,6 +25,8 @@ if [ "${1:-}" = "--bench" ]; then
                libglib2.0-bin rsync) # gio trash (file operations), rsync (batch copy)
     # The peers of bench_replace: sed is there already; sd, ripgrep and linkchecker beside it.
     packages+=(sd ripgrep linkchecker)
+    # html2text, the peer of bench_text_transforms' Text Only.
+    packages+=(html2text)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

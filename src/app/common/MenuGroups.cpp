@@ -9,10 +9,10 @@ using enum MenuGroup;
 constexpr MenuGroup fileLayout[] = {FileFilePanel, FileAnalysis, Separator, FileDocuments,
                                     Separator,     FileClose,    Separator, FilePrinting,
                                     Separator,     FileExit};
-constexpr MenuGroup editLayout[] = {EditEditing,   EditGlobalReplace, Separator,
-                                    EditColouring, Separator,         EditTags};
-constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator, ViewWindow,   Separator,
-                                    ViewEditor,    Separator, ViewFilePanel};
+constexpr MenuGroup editLayout[] = {EditEditing, EditGlobalReplace, Separator, EditColouring,
+                                    Separator,   EditTags,          Separator, EditTransforms};
+constexpr MenuGroup viewLayout[] = {ViewButtonBar, Separator,      ViewWindow, Separator,
+                                    ViewEditor,    ViewTransforms, Separator,  ViewFilePanel};
 constexpr MenuGroup toolsLayout[] = {ToolsTagCheck, ToolsScripts, Separator, ToolsWizards};
 constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            Separator,
@@ -30,9 +30,9 @@ constexpr MenuGroup preferencesLayout[] = {PreferencesDocuments,
                                            PreferencesSplash,
                                            Separator,
                                            PreferencesHelp};
-constexpr MenuGroup popupLayout[] = {PopupEditing,  Separator,        PopupGoTo, PopupAttributes,
-                                     PopupTagCheck, PopupFileReports, Separator, PopupFormatting,
-                                     Separator,     PopupHelp};
+constexpr MenuGroup popupLayout[] = {PopupEditing,    Separator,        PopupGoTo, PopupAttributes,
+                                     PopupTagCheck,   PopupFileReports, Separator, PopupFormatting,
+                                     PopupTransforms, Separator,        PopupHelp};
 
 } // namespace
 

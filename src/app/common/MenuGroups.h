@@ -53,6 +53,9 @@ enum class MenuGroup {
     PopupHelp,         // Help on <TAG>
     FileAnalysis,      // Analyse (selected files)
     EditGlobalReplace, // Global Replace
+    EditTransforms,    // Change Case, Tag Case, the removals
+    ViewTransforms,    // Text Only
+    PopupTransforms,   // Change Case, the removals, Text Only
 };
 
 // The groups of `menu` in their order, with the separators between them.

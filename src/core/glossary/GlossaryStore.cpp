@@ -205,8 +205,11 @@ Status GlossaryStore::save(const QString &rawTitle, const QString &text)
         QTemporaryFile reserved(QDir(m_templateFolder).filePath(QStringLiteral("htmXXXXXX.glos")));
         reserved.setAutoRemove(false);
         if (!reserved.open())
-            return Error{QString::fromLatin1(NewFileMessage).arg(reserved.errorString()),
-                         m_templateFolder};
+            return Error{
+                QString::fromLatin1(NewFileMessage)
+                    .arg(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_templateFolder),
+                                                      reserved.errorString())),
+                m_templateFolder};
         path = QDir::toNativeSeparators(QFileInfo(reserved.fileName()).absoluteFilePath());
         reserved.close();
     }

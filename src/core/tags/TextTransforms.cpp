@@ -189,12 +189,50 @@ std::optional<TextEdit> editBetween(QStringView before, const QString &after, in
     return edit;
 }
 
+namespace {
+
+// The whole text in upper or lower case by the full case rules, one character at a time and
+// appended as it goes ('\u00df' becomes "SS"): the same result as QString's own conversion,
+// which makes room inside the text for every character that grows and so takes time with the
+// square of a big text's length.
+QString fullCase(QStringView text, bool upper)
+{
+    const qsizetype size = text.size();
+    QString result(size, Qt::Uninitialized);
+    QChar *out = result.data();
+    qsizetype w = 0;
+    const QChar *data = text.data();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = data[i].unicode();
+        if (c < 0x80) {
+            out[w++] = QChar(upper ? (c >= u'a' && c <= u'z' ? char16_t(c - 32) : c)
+                                   : (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+            ++i;
+            continue;
+        }
+        const qsizetype n =
+            QChar::isHighSurrogate(c) && i + 1 < size && data[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString one =
+            upper ? text.sliced(i, n).toString().toUpper() : text.sliced(i, n).toString().toLower();
+        i += n;
+        if (w + one.size() + (size - i) > result.size()) {
+            // A character that grows: room for it and the rest, with some to spare.
+            result.resize(std::max(result.size() * 5 / 4, w + one.size() + (size - i)));
+            out = result.data();
+        }
+        for (const QChar m : one)
+            out[w++] = m;
+    }
+    result.resize(w);
+    return result;
+}
+
+} // namespace
+
 QString changeCase(QStringView text, CaseMode mode)
 {
-    if (mode == CaseMode::Upper)
-        return text.toString().toUpper();
-    if (mode == CaseMode::Lower)
-        return text.toString().toLower();
+    if (mode == CaseMode::Upper || mode == CaseMode::Lower)
+        return fullCase(text, mode == CaseMode::Upper);
     QString result = text.toString();
     QChar *data = result.data();
     for (qsizetype i = 0; i < result.size(); ++i) {

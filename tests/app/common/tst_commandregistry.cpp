@@ -249,7 +249,9 @@ void TestCommandRegistry::editorPopup_eachSubsystemFillsItsOwnGroupsInTheUsualOr
                                  u"Popup.SelectAll"_s, u"Popup.SelectTag"_s, u"-"_s,
                                  u"Popup.GoToLine"_s, u"Popup.Attributes"_s, u"Popup.CheckTags"_s,
                                  u"Editor.CheckDownloadSpeed"_s, u"-"_s,
-                                 u"Edit.RemoveTextFormatting"_s, u"-"_s, u"Popup.HelpOnTag"_s}));
+                                 u"Edit.RemoveTextFormatting"_s, u"Edit.ChangeCase"_s,
+                                 u"Edit.RemoveLinespaces"_s, u"Edit.RemoveComments"_s,
+                                 u"View.TextOnly"_s, u"-"_s, u"Popup.HelpOnTag"_s}));
 }
 
 QTEST_MAIN(TestCommandRegistry)

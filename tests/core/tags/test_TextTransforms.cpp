@@ -54,6 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseCase{u"ÀB cD", CaseMode::Toggle, u"Àb Cd"},
                     CaseCase{u"élan vital", CaseMode::Initial, u"élan Vital"}));
 
+// UPPER and lower case give what the full case rules give for every character, those that grow
+// ('\u00df', ligatures) and those beyond the BMP included.
+TEST(ChangeCase, upperAndLowerFollowTheFullCaseRulesForEveryCharacter)
+{
+    QString every;
+    for (char32_t c = 1; c < 0x20000; ++c) {
+        if (c < 0xD800 || c > 0xDFFF)
+            every += QString::fromUcs4(&c, 1) + u' ';
+    }
+    EXPECT_EQ(vm::tags::changeCase(every, CaseMode::Upper), every.toUpper());
+    EXPECT_EQ(vm::tags::changeCase(every, CaseMode::Lower), every.toLower());
+}
+
 TEST(ChangeSelectionCase, changesOnlyTheSelectionAndSelectsTheResult)
 {
     const QString text = u"say hello world"_s;

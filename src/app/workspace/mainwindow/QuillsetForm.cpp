@@ -10,6 +10,7 @@
 #include "app/common/ThemeIcons.h"
 #include "app/common/UserInteraction.h"
 #include "app/css/CssCommands.h"
+#include "app/glossary/HTMLGlossary.h"
 #include "app/help/HelpCommandIds.h"
 #include "app/help/HelpCommands.h"
 #include "app/preview/PreviewCommandIds.h"
@@ -25,6 +26,7 @@
 #include "app/tagcheck/TagCheckCommandIds.h"
 #include "app/tagcheck/TagCheckMain.h"
 #include "app/tags/TagCommands.h"
+#include "app/tags/TextTransformCommands.h"
 #include "app/workspace/documents/DocumentCommandIds.h"
 #include "app/workspace/documents/DocumentCommands.h"
 #include "app/workspace/editor/EditorCommandIds.h"
@@ -172,6 +174,9 @@ void TQuillsetMainForm::FormCreate()
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
     m_scripts = new ScriptCommands(this, *m_commands, *m_documents, *m_filePanel);
+    m_glossary = new GlossaryCommands(*this, *m_commands, m_documents->documentSlots());
+    m_transforms = new TextTransformCommands(*this, *m_commands, m_documents->documentSlots(),
+                                             *m_colouring, *ReportPanel);
     // The commands registered since the documents were set up start as the documents say.
     m_documents->updateCommandStates();
     buildMenus();
@@ -182,6 +187,8 @@ void TQuillsetMainForm::FormCreate()
     m_publishing->placeButtons();
     m_preview->placeButtons();
     m_scripts->placeButton(m_toolbars->EditToolbar);
+    m_glossary->placeButtons();
+    m_transforms->placeButtons();
     ButtonsPage->setCurrentIndex(0);
     restoreWindowState();
     m_buttonStyle = new ButtonStyleWatcher(this);

@@ -38,6 +38,8 @@ class PrintCommands;
 class HelpCommands;
 class PreviewCommands;
 class ScriptCommands;
+class GlossaryCommands;
+class TextTransformCommands;
 class FilePanelCommands;
 class CommandRegistry;
 class DocumentCommands;
@@ -87,6 +89,8 @@ public:
     // The browser preview, the external browsers and the application buttons.
     PreviewCommands &preview() const { return *m_preview; }
     ScriptCommands &scripts() const { return *m_scripts; }
+    GlossaryCommands &glossary() const { return *m_glossary; }
+    TextTransformCommands &transforms() const { return *m_transforms; }
     // The file panel: drive box, folder list, mask box and file list.
     FilePanelCommands &filePanel() const { return *m_filePanel; }
     // The two dockable toolbars.
@@ -202,6 +206,8 @@ private:
     FilePanelCommands *m_filePanel = nullptr;
     PreviewCommands *m_preview = nullptr;
     ScriptCommands *m_scripts = nullptr;
+    GlossaryCommands *m_glossary = nullptr;
+    TextTransformCommands *m_transforms = nullptr;
     ToolbarDocks *m_toolbars = nullptr;
     QMainWindow *m_toolbarHome = nullptr;
     ButtonStyleWatcher *m_buttonStyle = nullptr;

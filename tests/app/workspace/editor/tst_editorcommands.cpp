@@ -945,11 +945,13 @@ void TestEditorCommands::editorPopup_selectTagIsEnabledOnlyInsideATag()
     const QPoint at = pointAt(5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
-    QCOMPARE(items,
-             (QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, QString(), u"Select A&ll"_s,
-                          u"Select &Tag"_s, QString(), u"&Go To Line..."_s, u"Attributes..."_s,
-                          u"Chec&k Tags..."_s, u"Check &Download Time..."_s, QString(),
-                          u"&Remove Text Formatting"_s, QString(), u"Help on &<TAG>..."_s}));
+    QCOMPARE(
+        items,
+        (QStringList{u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, QString(), u"Select A&ll"_s,
+                     u"Select &Tag"_s, QString(), u"&Go To Line..."_s, u"Attributes..."_s,
+                     u"Chec&k Tags..."_s, u"Check &Download Time..."_s, QString(),
+                     u"&Remove Text Formatting"_s, u"C&hange Case..."_s, u"R&emove Linespaces"_s,
+                     u"Remove C&omments"_s, u"Te&xt Only"_s, QString(), u"Help on &<TAG>..."_s}));
     QVERIFY(selectTagEnabled);
     QCOMPARE(w.selection(), std::make_pair(3, 11));
 }
