@@ -61,6 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QString code = mapCode({}, QStringLiteral("m"), areas, QStringLiteral("*"));
     const auto read = readSelectedMap(code);
-    check(read.has_value() && mapAreas(read->items) == areas, "written areas read back otherwise");
+    check(read.has_value(), "written areas are no map");
+    // A value is HTML source in which a double quote stands for "&quot;": a typed "&quot;" reads
+    // back as the quote it means, and the code written again is the same.
+    QList<MapArea> meant = areas;
+    for (MapArea &area : meant)
+        area.url.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    check(mapAreas(read->items) == meant, "written areas read back otherwise");
+    check(mapCode({}, QStringLiteral("m"), mapAreas(read->items), QStringLiteral("*")) == code,
+          "written areas read back write otherwise");
     return 0;
 }

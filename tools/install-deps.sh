@@ -27,6 +27,8 @@ if [ "${1:-}" = "--bench" ]; then
     packages+=(sd ripgrep linkchecker)
     # html2text, the peer of bench_text_transforms' Text Only.
     packages+=(html2text)
+    # The peers of bench_css: postcss and css-tree, as Debian packages.
+    packages+=(node-postcss node-css-tree)
     # node and npm from Debian, unless a node with its own npm is installed already.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

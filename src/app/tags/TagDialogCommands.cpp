@@ -5,6 +5,7 @@
 #include "app/common/CommandRegistry.h"
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
+#include "app/imagemap/ImageMapCommandIds.h"
 #include "app/tags/HTMLBodyForm.h"
 #include "app/tags/HTMLDivForm.h"
 #include "app/tags/HTMLFontTag.h"
@@ -90,6 +91,7 @@ void TagDialogCommands::placeButtons()
     } buttons[] = {
         {Common, ids::TagsLinkButtonClick, "A", "Hypertext link", false},
         {Common, ids::TagsImageButtonClick, "IMG", "Insert image", false},
+        {Common, ids::ToolsImageMapButtonClick, "MAP", "ImageMap", false},
         {Common, ids::TagsMailToButtonClick, "@", "Mailto address", false},
         {Common, ids::TagsRuleButtonClick, "HR", "Horizontal rule", false},
         {Style, ids::TagsDivButtonClick, "DIV", "Division <DIV>", true},

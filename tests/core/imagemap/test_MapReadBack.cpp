@@ -120,3 +120,39 @@ TEST(MapReadBack, thePictureIsTheImageThatUsesTheMap)
     EXPECT_EQ(mapImageSource(page, u"nav"_s), u"pics/nav.png");
     EXPECT_FALSE(mapImageSource(page, u"none"_s));
 }
+
+TEST(MapReadBack, anAlternativeTextHoldingDoubleQuotesReadsBackTheSame)
+{
+    // Written again, the text becomes ALT and TITLE with "&quot;": both read as the same text.
+    for (const char *selection : {"<MAP NAME=m><AREA COORDS=\"1,2,3,4\" ALT=say\"hi\"></MAP>",
+                                  "<MAP NAME=m><AREA COORDS=\"1,2,3,4\" ALT='say\"hi\"'></MAP>",
+                                  "<MAP NAME=m><AREA COORDS=\"1,2,3,4\" ALT=\"say&quot;hi&quot;\" "
+                                  "TITLE=\"say&quot;hi&quot;\"></MAP>"}) {
+        const auto map = readSelectedMap(QString::fromUtf8(selection));
+        ASSERT_TRUE(map) << selection;
+        const QList<MapArea> areas = {rect(1, 2, 3, 4, {}, u"say\"hi\""_s)};
+        EXPECT_EQ(mapAreas(map->items), areas) << selection;
+        const auto again = readSelectedMap(writeReadMap(*map));
+        ASSERT_TRUE(again) << selection;
+        EXPECT_EQ(mapAreas(again->items), areas) << selection;
+    }
+}
+
+TEST(MapReadBack, anEndTagInsideAQuotedValueOrACommentEndsNothing)
+{
+    const MapArea area = rect(1, 2, 3, 4, u"</MAP>\n>.htm"_s, u"a </map > b"_s);
+    const QString code = mapCode(QString(), u"m"_s, {area}, u"*"_s);
+    const auto map = readSelectedMap(code);
+    ASSERT_TRUE(map) << code.toStdString();
+    EXPECT_EQ(mapAreas(map->items), QList<MapArea>{area});
+    EXPECT_EQ(map->after, u"\r\n");
+
+    const QString selection = u"<MAP NAME=m><b title='</MAP>'>x</b><!-- </map> -->"
+                              "<AREA COORDS=\"5,6,7,8\"></MAP>after"_s;
+    const auto other = readSelectedMap(selection);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(mapAreas(other->items), QList<MapArea>{rect(5, 6, 7, 8)});
+    ASSERT_EQ(other->items.size(), 2);
+    EXPECT_EQ(other->items[0].text, u"<b title='</MAP>'>x</b><!-- </map> -->");
+    EXPECT_EQ(other->after, u"after");
+}

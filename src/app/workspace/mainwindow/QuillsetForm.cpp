@@ -13,6 +13,7 @@
 #include "app/glossary/HTMLGlossary.h"
 #include "app/help/HelpCommandIds.h"
 #include "app/help/HelpCommands.h"
+#include "app/imagemap/commands/ImageMapCommands.h"
 #include "app/preview/PreviewCommandIds.h"
 #include "app/preview/PreviewCommands.h"
 #include "app/printing/PrintCommands.h"
@@ -151,6 +152,7 @@ void TQuillsetMainForm::FormCreate()
     m_tags = new TagCommands(*this, *m_commands, *m_documents, *m_colouring);
     m_tagCheck = new TagCheckCommands(this, *m_commands, *m_documents);
     m_css = new CssCommands(*this, *m_commands, *m_documents, *m_tags);
+    m_imageMaps = new ImageMapCommands(*this, *m_commands, *m_documents, *m_tags);
     m_publishing = new PublishCommands(*this, *m_commands, *m_documents);
     m_printing = new PrintCommands(this, *m_commands, *m_documents, *m_colouring);
     // While the report view shows, the print entries print the report.

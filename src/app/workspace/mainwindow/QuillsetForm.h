@@ -29,6 +29,7 @@ class ColouringCommands;
 class TagCommands;
 class TagCheckCommands;
 class CssCommands;
+class ImageMapCommands;
 class AnalysisCommands;
 class GlobalReplaceCommands;
 class PanelFileSelection;
@@ -77,6 +78,7 @@ public:
     // The tag checker's entry.
     TagCheckCommands &tagCheck() const { return *m_tagCheck; }
     CssCommands &css() const { return *m_css; }
+    ImageMapCommands &imageMaps() const { return *m_imageMaps; }
     // The analysis of the file list's selection, and global replace.
     AnalysisCommands &analysis() const { return *m_analysis; }
     GlobalReplaceCommands &globalReplace() const { return *m_globalReplace; }
@@ -197,6 +199,7 @@ private:
     TagCommands *m_tags = nullptr;
     TagCheckCommands *m_tagCheck = nullptr;
     CssCommands *m_css = nullptr;
+    ImageMapCommands *m_imageMaps = nullptr;
     AnalysisCommands *m_analysis = nullptr;
     GlobalReplaceCommands *m_globalReplace = nullptr;
     std::unique_ptr<PanelFileSelection> m_fileSelection;

@@ -21,17 +21,16 @@ bool startsElement(QStringView text, qsizetype at, QStringView name)
     return tags::isTagSpace(c) || c == u'>' || c == u'/';
 }
 
-// The "<" of the first "</map" + blanks + ">" from `from` on and the offset after its ">".
-std::optional<std::pair<qsizetype, qsizetype>> mapEnd(QStringView text, qsizetype from)
+// The offset after "</map" + blanks + ">" when one starts at `at`, any case.
+std::optional<qsizetype> mapEndTag(QStringView text, qsizetype at)
 {
-    for (qsizetype p = text.indexOf(u"</map", from, Qt::CaseInsensitive); p >= 0;
-         p = text.indexOf(u"</map", p + 1, Qt::CaseInsensitive)) {
-        qsizetype q = p + 5;
-        while (q < text.size() && tags::isTagSpace(text[q]))
-            ++q;
-        if (q < text.size() && text[q] == u'>')
-            return std::pair{p, q + 1};
-    }
+    if (text.mid(at, 5).compare(u"</map", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    qsizetype q = at + 5;
+    while (q < text.size() && tags::isTagSpace(text[q]))
+        ++q;
+    if (q < text.size() && text[q] == u'>')
+        return q + 1;
     return std::nullopt;
 }
 
@@ -85,9 +84,9 @@ std::optional<MapArea> readArea(const tags::StartTag &tag, std::optional<QString
         return std::nullopt;
     if (const tags::TagAttribute *border = tag.find(u"BORDER"); border && border->value != u"1")
         return std::nullopt;
-    // The editor writes TITLE as the alternative text.
-    if (const tags::TagAttribute *title = tag.find(u"TITLE");
-        title && (!tag.find(u"ALT") || title->value != value(u"ALT")))
+    // The editor writes TITLE as the alternative text; both are compared as the editor reads
+    // them, so that an alternative text holding a double quote still matches its TITLE.
+    if (tag.find(u"TITLE") && (!tag.find(u"ALT") || value(u"TITLE") != value(u"ALT")))
         return std::nullopt;
     MapArea area;
     if (shape == u"RECT"_s || shape == u"RECTANGLE"_s)
@@ -132,26 +131,30 @@ std::optional<ReadMap> readSelectedMap(QStringView selection)
     const auto tag = tags::readStartTag(selection, p);
     if (!tag || !tag->closed || !tag->find(u"NAME"))
         return std::nullopt;
-    const auto end = mapEnd(selection, tag->end);
-    if (!end)
-        return std::nullopt;
     ReadMap map;
     map.before = selection.first(p).toString();
     map.startTag = selection.mid(p, tag->end - p).toString();
     map.name = tag->find(u"NAME")->value;
-    map.after = selection.sliced(end->second).toString();
-    const qsizetype contentEnd = end->first;
+    // The content is read tag by tag, so that a "</MAP>" inside a quoted value or a comment
+    // ends nothing, as in a browser.
     qsizetype at = tag->end;      // where the next item starts
     qsizetype pending = tag->end; // the start of text not yet taken into an item
-    while (at < contentEnd) {
+    qsizetype contentEnd = 0;
+    qsizetype mapEnd = 0;
+    for (;;) {
         const qsizetype lt = selection.indexOf(u'<', at);
-        if (lt < 0 || lt >= contentEnd)
+        if (lt < 0)
+            return std::nullopt;
+        if (const auto after = mapEndTag(selection, lt)) {
+            contentEnd = lt;
+            mapEnd = *after;
             break;
+        }
         if (selection.mid(lt, 4) == u"<!--") {
             // A comment stays in the verbatim text around it; one left open would take in the
             // areas written after it.
             const qsizetype close = selection.indexOf(u"-->", lt + 4);
-            if (close < 0 || close + 3 > contentEnd)
+            if (close < 0)
                 return std::nullopt;
             at = close + 3;
             continue;
@@ -159,14 +162,18 @@ std::optional<ReadMap> readSelectedMap(QStringView selection)
         if (!startsElement(selection, lt, u"area")) {
             // "<AREA" cut short by the next tag would become a tag once a line break follows it.
             if (selection.mid(lt + 1, 4).compare(u"area", Qt::CaseInsensitive) == 0 &&
-                (lt + 5 >= contentEnd || selection[lt + 5] == u'<'))
+                (lt + 5 >= selection.size() || selection[lt + 5] == u'<'))
                 return std::nullopt;
-            at = lt + 1;
+            // Other markup is passed over whole: its quoted values hold no end of the map.
+            const auto other = tags::readStartTag(selection, lt);
+            if (other && !other->closed)
+                return std::nullopt;
+            at = other ? other->end : lt + 1;
             continue;
         }
         const auto areaTag = tags::readStartTag(selection, lt);
         // An AREA left open would take in what is written after it.
-        if (!areaTag || !areaTag->closed || areaTag->end > contentEnd)
+        if (!areaTag || !areaTag->closed)
             return std::nullopt;
         const qsizetype tagEnd = areaTag->end;
         std::optional<QString> defaultUrl;
@@ -181,6 +188,7 @@ std::optional<ReadMap> readSelectedMap(QStringView selection)
         }
         at = tagEnd;
     }
+    map.after = selection.sliced(mapEnd).toString();
     addVerbatim(map.items, selection.mid(pending, contentEnd - pending));
     return map;
 }
