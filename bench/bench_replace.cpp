@@ -7,10 +7,13 @@
 //   (vellumark-cli makes each page it writes durable);
 // - Find All: `vellumark-cli replace --find-only` beside `rg --count-matches -F` and `rg -j1`;
 // - analyse: `vellumark-cli analyse` of every page beside `linkchecker` over the site's pages
-//   from its index (local files, no external checks);
-// - linear: the MB/s of analyse and of replace on single pages of 5 and 50 MB with 200,000 and
-//   2,000,000 links and anchors.
-// Each is timed as the fastest of three runs. A peer that is not installed shows a dash.
+//   from its index (local files, no external checks), which must find every page and link;
+//   linkchecker takes minutes over the site, so it runs once;
+// - linear: the MB/s of analyse and of replace on single pages of 5 and 50 MB with 200,000
+//   links and anchors, and on one of 50 MB with 2,000,000.
+// Each is timed as the fastest of three runs. A peer that is not installed, or that fails,
+// shows a dash. The site's folder can be read by every user: linkchecker run by root reads the
+// pages as another user.
 //
 //   bench_replace [--quick]   (--quick: one run each, a site of 400 pages)
 #include "PeerRun.h"
@@ -132,14 +135,21 @@ void row(const char *label, std::optional<double> ours, std::optional<double> pe
     std::printf("\n");
 }
 
-// A single page of `links` links and as many anchors.
-QByteArray bigPage(int links)
+// A single page of about `bytes` bytes with `pairs` anchors and a link to each, one pair to a
+// line, the lines made up to the size with plain words.
+QByteArray bigPage(int pairs, qsizetype bytes)
 {
+    static const QByteArray words = "plain words of a paragraph, ";
     QByteArray page = "<html><body>\r\n";
-    page.reserve(qsizetype(links) * 26);
-    for (int i = 0; i < links; ++i)
+    page.reserve(bytes + 4096);
+    for (int i = 0; i < pairs; ++i) {
         page += "<a name=\"a" + QByteArray::number(i) + "\"></a><a href=\"#a" +
-                QByteArray::number(i) + "\">" + (i % 50 ? "x" : Find) + "</a>\r\n";
+                QByteArray::number(i) + "\">" + (i % 50 ? "x" : Find) + "</a>";
+        const qsizetype lineEnd = qsizetype(double(bytes - 32) * (i + 1) / pairs);
+        while (page.size() + words.size() <= lineEnd)
+            page += words;
+        page += "\r\n";
+    }
     return page + "</body></html>\r\n";
 }
 
@@ -152,6 +162,10 @@ int main(int argc, char *argv[])
     const int pages = quick ? 400 : 2000;
     const int runs = quick ? 1 : 3;
     QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
     const QString site = dir.filePath(QStringLiteral("site"));
     const QString all = dir.filePath(QStringLiteral("all"));
     const QString work = dir.filePath(QStringLiteral("work"));
@@ -220,23 +234,26 @@ int main(int argc, char *argv[])
             1));
 
     // Analyse.
-    const auto oursAnalyse = fastest(
-        runs, cli(), [&] { return QStringList{QStringLiteral("analyse")} + files; }, 1);
-    row("analyse: linkchecker", oursAnalyse,
-        fastest(
-            runs, peer("linkchecker"),
-            [&] {
-                return QStringList{QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
-                                   QStringLiteral("-o"), QStringLiteral("none"),
-                                   site + QStringLiteral("/index.htm")};
-            },
-            1));
+    const auto oursAnalyse =
+        fastest(runs, cli(), [&] { return QStringList{QStringLiteral("analyse")} + files; });
+    // linkchecker exits with 1 when it finds a fault, and every page and link of the site is
+    // there: a fault means it could not do the job.
+    row("analyse: linkchecker (one run)", oursAnalyse, fastest(1, peer("linkchecker"), [&] {
+            return QStringList{QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
+                               QStringLiteral("-o"), QStringLiteral("none"),
+                               site + QStringLiteral("/index.htm")};
+        }));
 
     // Linear: MB/s on single big pages.
     std::printf("\n  %-44s %12s %12s\n", "one page", "analyse MB/s", "replace MB/s");
-    for (const int links : {200000, 2000000}) {
+    constexpr qsizetype Megabyte = 1024 * 1024;
+    const struct {
+        int pairs;
+        qsizetype bytes;
+    } bigPages[] = {{100000, 5 * Megabyte}, {100000, 50 * Megabyte}, {1000000, 50 * Megabyte}};
+    for (const auto &[pairs, size] : bigPages) {
         const QString big = dir.filePath(QStringLiteral("big.htm"));
-        const QByteArray bytes = bigPage(links);
+        const QByteArray bytes = bigPage(pairs, size);
         writeFile(big, bytes);
         const double megabytes = double(bytes.size()) / (1024 * 1024);
         const auto analysed = fastest(
@@ -250,7 +267,7 @@ int main(int argc, char *argv[])
             return replaceArgs + QStringList{big};
         });
         char label[64];
-        std::snprintf(label, sizeof label, "%.0f MB, %d links and anchors", megabytes, links);
+        std::snprintf(label, sizeof label, "%.0f MB, %d links and anchors", megabytes, 2 * pairs);
         std::printf("  %-44s", label);
         bench::printCell(analysed ? std::optional(megabytes / *analysed) : std::nullopt, 1);
         bench::printCell(replaced ? std::optional(megabytes / *replaced) : std::nullopt, 1);

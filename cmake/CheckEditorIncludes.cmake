@@ -18,7 +18,7 @@ set(EDITOR_ROOM app/workspace/editor/ app/workspace/documents/DocumentEditor.
 set(own app/tagcheck/TagCheckMain.cpp app/tags/UserDefForm.cpp app/colouring/HTMLTagColour.cpp
         app/tags/HTMLDate.cpp app/help/HTMLHelpForm.cpp app/common/ReportPanel.cpp
         app/replace/HTMLFindReplaceForm.cpp app/css/CSSMain.cpp
-        app/imagemap/IMSelectImageMain.cpp app/glossary/HTMLGlossary.cpp)
+        app/imagemap/IMSelectImageMain.cpp app/tags/HTMLSelectForm.cpp app/glossary/HTMLGlossary.cpp)
 file(GLOB_RECURSE sources "${ROOT}/*.h" "${ROOT}/*.cpp")
 set(widget_headers
     QTextCursor QTextDocument QTextDocumentFragment QTextLayout QTextLine QTextBlock

@@ -3,11 +3,15 @@
 // what replacing replaces; replacing a text by itself with match case leaves the bytes as they
 // are (for a find text without line breaks: a break of the replacement is written as the
 // file's first one, whatever break it matched); a result that has bytes differs from the old
-// ones; finding only never gives bytes; with show lines there is a context line per match.
+// ones; finding only never gives bytes; with show lines there is a context line per match; and
+// the count is what a plain search of the decoded text, one character after another, counts.
+#include "core/common/TextCodec.h"
 #include "core/replace/GlobalReplace.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +31,75 @@ void check(bool condition, const char *what)
 {
     if (!condition)
         fail(what);
+}
+
+// The code point at `i` and the units it takes.
+char32_t codePointAt(const QString &text, qsizetype i, qsizetype &units)
+{
+    units = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    return text[i].unicode();
+}
+
+bool isBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// The end of a line break at `i`, or -1.
+qsizetype breakEnd(const QString &text, qsizetype i)
+{
+    if (i >= text.size() || !isBreak(text[i]))
+        return -1;
+    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
+}
+
+// The matches of `request` in the decoded bytes, tried at every position in turn.
+int plainCount(const QByteArray &bytes, const ReplaceRequest &request)
+{
+    const QString text = vm::common::decodeText(bytes).text;
+    const auto fold = [&](char32_t c) { return request.matchCase ? c : QChar::toCaseFolded(c); };
+    const QString &find = request.find;
+    int count = 0;
+    for (qsizetype p = 0; p < text.size();) {
+        qsizetype t = p;
+        bool matched = true;
+        for (qsizetype f = 0; f < find.size() && matched;) {
+            if (isBreak(find[f])) {
+                t = breakEnd(text, t);
+                f = breakEnd(find, f);
+                matched = t >= 0;
+                continue;
+            }
+            qsizetype fu = 0;
+            qsizetype tu = 0;
+            matched =
+                t < text.size() && fold(codePointAt(find, f, fu)) == fold(codePointAt(text, t, tu));
+            f += fu;
+            t += tu;
+        }
+        if (matched && request.wholeWord) {
+            qsizetype units = 0;
+            const bool before =
+                p > 0 && QChar::isLetterOrNumber(
+                             text[p - 1].isLowSurrogate() && p >= 2 && text[p - 2].isHighSurrogate()
+                                 ? QChar::surrogateToUcs4(text[p - 2], text[p - 1])
+                                 : char32_t(text[p - 1].unicode()));
+            const bool after =
+                t < text.size() && QChar::isLetterOrNumber(codePointAt(text, t, units));
+            matched = !before && !after;
+        }
+        if (matched) {
+            ++count;
+            p = t;
+        } else {
+            ++p;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -55,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     finding.findOnly = true;
     const ReplacedBytes found = replaceInBytes(file, finding);
     check(found.count == replaced.count, "Find All and Replace All count differently");
+    check(found.count == plainCount(file, request), "the count differs from a plain search");
     check(!found.bytes && !found.failure, "finding only gave bytes or failed");
     if (request.showLines)
         check(replaced.contexts.size() == replaced.count, "not one context line per match");

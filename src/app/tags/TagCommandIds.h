@@ -40,6 +40,24 @@ inline constexpr char TagsBodyButtonClick[] = "Tags.BodyButtonClick";
 inline constexpr char TagsMetaButtonClick[] = "Tags.MetaButtonClick";
 inline constexpr char TagsFrameSetButtonClick[] = "Tags.FrameSetButtonClick";
 inline constexpr char TagsFrameButtonClick[] = "Tags.FrameButtonClick";
+inline constexpr char TagsListButtonClick[] = "Tags.ListButtonClick";
+inline constexpr char TagsFormButtonClick[] = "Tags.FormButtonClick";
+// The text-like fields share TextButtonClick, the submit, reset and plain buttons
+// SubmitButtonClick; each button has a command of its own.
+inline constexpr char TagsTextButtonClick[] = "Tags.TextButtonClick";
+inline constexpr char TagsPasswordButtonClick[] = "Tags.PasswordButtonClick";
+inline constexpr char TagsHiddenButtonClick[] = "Tags.HiddenButtonClick";
+inline constexpr char TagsFileButtonClick[] = "Tags.FileButtonClick";
+inline constexpr char TagsImageFieldButtonClick[] = "Tags.ImageFieldButtonClick";
+inline constexpr char TagsTextAreaButtonClick[] = "Tags.TextAreaButtonClick";
+inline constexpr char TagsRadioButtonClick[] = "Tags.RadioButtonClick";
+inline constexpr char TagsCheckBoxButtonClick[] = "Tags.CheckBoxButtonClick";
+inline constexpr char TagsSubmitButtonClick[] = "Tags.SubmitButtonClick";
+inline constexpr char TagsResetButtonClick[] = "Tags.ResetButtonClick";
+inline constexpr char TagsButtonButtonClick[] = "Tags.ButtonButtonClick";
+inline constexpr char TagsSelectButtonClick[] = "Tags.SelectButtonClick";
+inline constexpr char TagsSoundButtonClick[] = "Tags.SoundButtonClick";
+inline constexpr char TagsAppletButtonClick[] = "Tags.AppletButtonClick";
 inline constexpr char EditRepeatLastTag[] = "Edit.RepeatLastTag";
 inline constexpr char PopupAttributes[] = "Popup.Attributes";
 inline constexpr char PreferencesDoubleParaTags[] = "Preferences.DoubleParaTags";

@@ -6,16 +6,23 @@
 #include "app/common/UserInteraction.h"
 #include "app/common/WaitCursor.h"
 #include "app/imagemap/ImageMapCommandIds.h"
+#include "app/tags/HTMLAppletForm.h"
 #include "app/tags/HTMLBodyForm.h"
 #include "app/tags/HTMLDivForm.h"
 #include "app/tags/HTMLFontTag.h"
+#include "app/tags/HTMLFormForm.h"
 #include "app/tags/HTMLFrameWizForm1.h"
 #include "app/tags/HTMLIFrame.h"
 #include "app/tags/HTMLImage.h"
 #include "app/tags/HTMLLink.h"
+#include "app/tags/HTMLListForm.h"
 #include "app/tags/HTMLMailToForm.h"
 #include "app/tags/HTMLMeta.h"
 #include "app/tags/HTMLRuleForm.h"
+#include "app/tags/HTMLSelectForm.h"
+#include "app/tags/HTMLSizeForm.h"
+#include "app/tags/HTMLSoundForm.h"
+#include "app/tags/TableCommands.h"
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/TagCommands.h"
 #include "app/workspace/documents/DocumentEditor.h"
@@ -40,7 +47,9 @@ namespace vm::app {
 
 namespace {
 
-enum Page { Common = 0, Layout = 1, Fonts = 2, Frames = 6, Style = 8 };
+enum Page { Common = 0, Layout = 1, Fonts = 2, Lists = 3, Forms = 5, Frames = 6, Style = 8 };
+
+using tags::FieldKind;
 
 inline constexpr char NotEnoughMemoryMessage[] =
     "Not enough memory to show this form.\r\nClose some windows and try again";
@@ -71,12 +80,50 @@ TagDialogCommands::TagDialogCommands(TagCommands &tags, DocumentSlots &documentS
         {ids::TagsMetaButtonClick, "Meta tags", &TagDialogCommands::MetaButtonClick},
         {ids::TagsFrameSetButtonClick, "Frameset", &TagDialogCommands::FrameSetButtonClick},
         {ids::TagsFrameButtonClick, "Frame", &TagDialogCommands::FrameButtonClick},
+        {ids::TagsListButtonClick, "List", &TagDialogCommands::ListButtonClick},
+        {ids::TagsFormButtonClick, "Form", &TagDialogCommands::FormButtonClick},
+        {ids::TagsTextAreaButtonClick, "Text area", &TagDialogCommands::TextAreaButtonClick},
+        {ids::TagsRadioButtonClick, "Radio button", &TagDialogCommands::RadioButtonClick},
+        {ids::TagsCheckBoxButtonClick, "Check box", &TagDialogCommands::CheckBoxButtonClick},
+        {ids::TagsSelectButtonClick, "Select list", &TagDialogCommands::SelectButtonClick},
+        {ids::TagsSoundButtonClick, "Multimedia file", &TagDialogCommands::SoundButtonClick},
+        {ids::TagsAppletButtonClick, "Applet or object", &TagDialogCommands::AppletButtonClick},
     };
     for (const auto &e : entries) {
         const auto handler = e.handler;
         m_commands.add({.id = QString::fromLatin1(e.id),
                         .text = QString::fromLatin1(e.text),
                         .handler = [this, handler] { (this->*handler)(); }});
+    }
+    const struct {
+        const char *id;
+        const char *text;
+        FieldKind kind;
+        void (TagDialogCommands::*handler)(FieldKind);
+    } fields[] = {
+        {ids::TagsTextButtonClick, "Text field", FieldKind::Text,
+         &TagDialogCommands::TextButtonClick},
+        {ids::TagsPasswordButtonClick, "Password field", FieldKind::Password,
+         &TagDialogCommands::TextButtonClick},
+        {ids::TagsHiddenButtonClick, "Hidden field", FieldKind::Hidden,
+         &TagDialogCommands::TextButtonClick},
+        {ids::TagsFileButtonClick, "File field", FieldKind::File,
+         &TagDialogCommands::TextButtonClick},
+        {ids::TagsImageFieldButtonClick, "Image field", FieldKind::Image,
+         &TagDialogCommands::TextButtonClick},
+        {ids::TagsSubmitButtonClick, "Submit button", FieldKind::Submit,
+         &TagDialogCommands::SubmitButtonClick},
+        {ids::TagsResetButtonClick, "Reset button", FieldKind::Reset,
+         &TagDialogCommands::SubmitButtonClick},
+        {ids::TagsButtonButtonClick, "Button", FieldKind::Button,
+         &TagDialogCommands::SubmitButtonClick},
+    };
+    for (const auto &f : fields) {
+        const auto handler = f.handler;
+        const FieldKind kind = f.kind;
+        m_commands.add({.id = QString::fromLatin1(f.id),
+                        .text = QString::fromLatin1(f.text),
+                        .handler = [this, handler, kind] { (this->*handler)(kind); }});
     }
 }
 
@@ -102,6 +149,22 @@ void TagDialogCommands::placeButtons()
         {Frames, ids::TagsFrameSetButtonClick, "FRSET", "Frameset", true},
         {Frames, ids::TagsFrameButtonClick, "FRAME", "Frame", true},
         {Frames, ids::TagsIFrameButtonClick, "IFRAME", "Inline Frame <IFRAME>", true},
+        {Lists, ids::TagsListButtonClick, "LIST", "List", true},
+        {Forms, ids::TagsFormButtonClick, "FORM", "Form", true},
+        {Forms, ids::TagsTextButtonClick, "TEXT", "Text field", true},
+        {Forms, ids::TagsPasswordButtonClick, "PASS", "Password field", true},
+        {Forms, ids::TagsHiddenButtonClick, "HIDDEN", "Hidden field", true},
+        {Forms, ids::TagsFileButtonClick, "FILE", "File field", true},
+        {Forms, ids::TagsImageFieldButtonClick, "IMAGE", "Image field", true},
+        {Forms, ids::TagsTextAreaButtonClick, "AREA", "Text area", true},
+        {Forms, ids::TagsRadioButtonClick, "RADIO", "Radio button", true},
+        {Forms, ids::TagsCheckBoxButtonClick, "CHECK", "Check box", true},
+        {Forms, ids::TagsSubmitButtonClick, "SUBMIT", "Submit button", true},
+        {Forms, ids::TagsResetButtonClick, "RESET", "Reset button", true},
+        {Forms, ids::TagsButtonButtonClick, "BUTTON", "Button", true},
+        {Forms, ids::TagsSelectButtonClick, "SELECT", "Select list", true},
+        {Layout, ids::TagsSoundButtonClick, "EMBED", "Multimedia file", true},
+        {Layout, ids::TagsAppletButtonClick, "APPLET", "Applet or object", true},
     };
     for (const auto &b : buttons) {
         if (QToolButton *button = m_tags.addButton(b.page, QString::fromLatin1(b.id),
@@ -216,6 +279,89 @@ void TagDialogCommands::fontDialog(bool baseFont)
     // With nothing chosen nothing goes in.
     if (const std::optional<tags::TagPair> pair = tags::fontTags(form->options()))
         insertWhole(pair->start, pair->end);
+}
+
+// ---- Lists, forms and their fields ----------------------------------------------------------
+
+void TagDialogCommands::insertPair(const tags::TagPair &pair)
+{
+    insertWhole(pair.start, pair.end);
+}
+
+void TagDialogCommands::ListButtonClick()
+{
+    const auto form = make<TListForm>(TableCommands::indentText());
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    insertPair(tags::listTags(form->options()));
+}
+
+void TagDialogCommands::FormButtonClick()
+{
+    const auto form = make<TFormForm>();
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    insertPair(tags::formTags(form->options()));
+}
+
+void TagDialogCommands::fieldDialog(FieldKind kind)
+{
+    const auto form = make<TSizeForm>(kind, documentFolder(), QDir::currentPath());
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    insertPair(tags::fieldTags(kind, form->options()));
+}
+
+void TagDialogCommands::TextButtonClick(FieldKind kind)
+{
+    fieldDialog(kind);
+}
+
+void TagDialogCommands::TextAreaButtonClick()
+{
+    fieldDialog(FieldKind::TextArea);
+}
+
+void TagDialogCommands::RadioButtonClick()
+{
+    fieldDialog(FieldKind::Radio);
+}
+
+void TagDialogCommands::CheckBoxButtonClick()
+{
+    fieldDialog(FieldKind::CheckBox);
+}
+
+void TagDialogCommands::SubmitButtonClick(FieldKind kind)
+{
+    fieldDialog(kind);
+}
+
+void TagDialogCommands::SelectButtonClick()
+{
+    const auto form = make<TSelectForm>();
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    insertPair(tags::selectTags(form->options()));
+}
+
+// ---- Multimedia and applets -----------------------------------------------------------------
+
+void TagDialogCommands::SoundButtonClick()
+{
+    // The chooser starts in the file panel's folder; the file is written as the page sees it.
+    const auto form = make<TSoundForm>(documentFolder(), QDir::currentPath());
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    insertPair(tags::soundTags(form->options()));
+}
+
+void TagDialogCommands::AppletButtonClick()
+{
+    const auto form = make<TAppletForm>();
+    if (!form || form->exec() != QDialog::Accepted)
+        return;
+    insertPair(tags::appletTags(form->options()));
 }
 
 // ---- Inline frame ---------------------------------------------------------------------------

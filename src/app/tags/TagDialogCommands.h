@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/tags/TagDialogTexts.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,9 +16,9 @@ class CommandRegistry;
 class DocumentSlots;
 class TagCommands;
 
-// The commands of the tag dialogs that build one element (link, inline frame, body tag), the
-// meta dialog and the frames wizard. A cancelled dialog changes nothing; what OK writes is one
-// undo step, whatever modifier keys were recorded.
+// The commands of the tag dialogs that build one element (link, list, form and its fields,
+// inline frame, multimedia, applet, body tag), the meta dialog and the frames wizard. A cancelled
+// dialog changes nothing; what OK writes is one undo step, whatever modifier keys were recorded.
 class TagDialogCommands : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,18 @@ public:
     void MetaButtonClick();
     void FrameSetButtonClick();
     void FrameButtonClick();
+    void ListButtonClick();
+    void FormButtonClick();
+    // The text, password, hidden, file and image fields.
+    void TextButtonClick(tags::FieldKind kind);
+    void TextAreaButtonClick();
+    void RadioButtonClick();
+    void CheckBoxButtonClick();
+    // The submit, reset and plain buttons.
+    void SubmitButtonClick(tags::FieldKind kind);
+    void SelectButtonClick();
+    void SoundButtonClick();
+    void AppletButtonClick();
 
     // The folder references are written from: the active document's, or the file panel's for a
     // document never saved.
@@ -49,6 +63,9 @@ private:
     template <typename Form, typename... Args> std::unique_ptr<Form> make(Args &&...args);
     void openFrameWizard(int mode);
     void fontDialog(bool baseFont);
+    void fieldDialog(tags::FieldKind kind);
+    // Writes what an accepted dialog built, whole.
+    void insertPair(const tags::TagPair &pair);
     // InsertTag with the recorded modifiers left out for this one call.
     void insertWhole(const QString &startText, const QString &endText);
     // The link text holds the selection: the link takes its place, whatever was recorded.

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <deque>
 #include <optional>
+#include <unordered_map>
 
 namespace vm::tagcheck {
 
@@ -32,43 +36,117 @@ QString folderOf(const QString &path)
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-QString resolved(const QString &folder, const QString &reference)
-{
-    if (QDir::isAbsolutePath(reference))
-        return reference;
-    return folder + reference;
-}
+// Hashing and comparing for the maps whose entries stay where they are, looked up by a
+// QStringView.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView text) const noexcept { return textHash(text); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
+// Case-folded anchor names of another page, kept as texts of their own.
+using AnchorNames = TextTable<QString, bool>;
+// Case-folded anchor names of the page being analysed: views of its text, and of texts of
+// their own for the names that folding changes.
+struct PageAnchors {
+    TextTable<QStringView, bool> names;
+    std::deque<QString> folded;
+};
 
 bool isFile(const QString &path)
 {
     return QFileInfo(path).isFile();
 }
 
-// What stands at a path, asked once per run for each path.
+// Whether a reference names its path from the root (or a resource of the program), as
+// QDir::isAbsolutePath tells, without its cost for the usual relative reference.
+bool isAbsolute(QStringView reference)
+{
+    if (reference.startsWith(u'/'))
+        return true;
+    return reference.startsWith(u':') && QDir::isAbsolutePath(reference.toString());
+}
+
+// What stands at the references of a run, asked of the file system once for each folder and
+// reference: a page's references are looked up by their text in its folder's table, with no
+// path made for those already seen.
 class PathKinds {
 public:
-    bool isFile(const QString &path) { return kindOf(path) == File; }
-    bool exists(const QString &path) { return kindOf(path) != None; }
-
-private:
     enum Kind : char { None, File, Folder };
-    Kind kindOf(const QString &path)
+    using Table = TextTable<QString, Kind>;
+
+    // The table of references made in pages of `folder`.
+    Table &folder(const QString &folder) { return m_folders[folder]; }
+
+    static Kind kindOf(Table &table, const QString &folder, QStringView reference)
     {
-        auto found = m_kinds.constFind(path);
-        if (found != m_kinds.constEnd())
-            return *found;
-        const QFileInfo info(path);
+        if (const Kind *known = table.find(reference))
+            return *known;
+        const QString name = reference.toString();
+        const QFileInfo info(isAbsolute(reference) ? name : folder + name);
         const Kind kind = info.isFile() ? File : info.exists() ? Folder : None;
-        m_kinds.insert(path, kind);
+        table.add(name, kind);
         return kind;
     }
 
-    QHash<QString, Kind> m_kinds;
+private:
+    std::unordered_map<QString, Table, TextHash, TextEqual> m_folders;
 };
+
+// The first position in [from, to) whose unit is `a` or `b` and whose next unit is `c` or
+// `d`, or `to`; the unit at to is read.
+qsizetype findTwo(const char16_t *s, qsizetype from, qsizetype to, char16_t a, char16_t b,
+                  char16_t c, char16_t d)
+{
+    qsizetype i = from;
+#if VM_CHAR_SEARCH_SSE2
+    const __m128i a8 = _mm_set1_epi16(short(a));
+    const __m128i b8 = _mm_set1_epi16(short(b));
+    const __m128i c8 = _mm_set1_epi16(short(c));
+    const __m128i d8 = _mm_set1_epi16(short(d));
+    for (; i + 8 <= to; i += 8) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+        const __m128i found =
+            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi16(head, a8), _mm_cmpeq_epi16(head, b8)),
+                          _mm_or_si128(_mm_cmpeq_epi16(next, c8), _mm_cmpeq_epi16(next, d8)));
+        // Two mask bits per unit.
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)); mask != 0)
+            return i + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; i < to; ++i) {
+        if ((s[i] == a || s[i] == b) && (s[i + 1] == c || s[i + 1] == d))
+            return i;
+    }
+    return to;
+}
+
+char16_t lowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Whether `text` holds `needle` (ASCII, upper case) at `at`, in any letter case of its ASCII
+// letters.
+bool holdsNoCase(const char16_t *s, qsizetype at, QStringView needle)
+{
+    for (qsizetype k = 0; k < needle.size(); ++k) {
+        char16_t c = s[at + k];
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        if (c != needle[k].unicode())
+            return false;
+    }
+    return true;
+}
 
 // The first place at or after `from` where `text` holds `needle` (ASCII, upper case) in any
 // letter case of its ASCII letters, or -1. Markup names are ASCII: no other character is taken
-// for one of their letters.
+// for one of their letters. The search skips to where the first two characters stand.
 qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
 {
     const qsizetype n = text.size();
@@ -77,44 +155,111 @@ qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
         from = 0;
     if (m == 0)
         return from <= n ? from : -1;
-    const char16_t first = needle[0].unicode();
-    const bool letter = first >= u'A' && first <= u'Z';
-    const std::array<char16_t, 2> wanted{first, char16_t(letter ? first + 32 : first)};
     const char16_t *s = text.utf16();
-    for (qsizetype at = from; at + m <= n; ++at) {
-        at = common::findFirstOf(s, at, n - m + 1, wanted);
-        if (at > n - m)
+    const char16_t first = needle[0].unicode();
+    if (m == 1) {
+        const qsizetype at = common::findFirstOf(s, from, n, std::array{first, lowerAscii(first)});
+        return at < n ? at : -1;
+    }
+    const char16_t second = needle[1].unicode();
+    const qsizetype last = n - m + 1; // the first place too far for a match
+    for (qsizetype at = from; at < last; ++at) {
+        at = findTwo(s, at, last, first, lowerAscii(first), second, lowerAscii(second));
+        if (at >= last)
             return -1;
-        qsizetype k = 1;
-        while (k < m) {
-            char16_t c = s[at + k];
-            if (c >= u'a' && c <= u'z')
-                c -= 32;
-            if (c != needle[k].unicode())
-                break;
-            ++k;
-        }
-        if (k == m)
+        if (holdsNoCase(s, at + 2, needle.sliced(2)))
             return at;
     }
     return -1;
 }
 
-// The anchor names of a page: what follows each "<A NAME=" and a double quote, up to the next
-// double quote, case-folded.
-QSet<QString> anchorNames(QStringView text)
+// Whether `text` holds `needle` (ASCII, upper case) anywhere, in any letter case of its ASCII
+// letters; looked for from the end, where a closing tag stands.
+bool containsNoCaseFromEnd(QStringView text, QStringView needle)
+{
+    const char16_t *s = text.utf16();
+    for (qsizetype at = text.size() - needle.size(); at >= 0; --at) {
+        if (lowerAscii(s[at]) == lowerAscii(needle[0].unicode()) && holdsNoCase(s, at, needle))
+            return true;
+    }
+    return false;
+}
+
+bool hasDoubleSlash(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'/' && text[i + 1] == u'/')
+            return true;
+    }
+    return false;
+}
+
+// The value of an attribute whose name ends just before `from`, as attributeValue reads it,
+// inside `text`.
+QStringView valueAt(QStringView text, qsizetype from)
+{
+    const qsizetype n = text.size();
+    qsizetype i = from;
+    while (i < n && (text[i] == u'"' || text[i] == u'=' || text[i] == u' ' || text[i] == u'\r' ||
+                     text[i] == u'\n' || text[i] == u'\t')) {
+        // Two double quotes in a row are an empty value, not the way to the next word.
+        if (text[i] == u'"' && i + 1 < n && text[i + 1] == u'"')
+            return {};
+        ++i;
+    }
+    if (i < n && text[i] == u'\'') {
+        qsizetype close = text.indexOf(u'\'', i + 1);
+        if (close < 0)
+            close = n;
+        return text.sliced(i + 1, close - i - 1);
+    }
+    qsizetype end = i;
+    while (end < n && !endsValue(text[end]))
+        ++end;
+    if (end == n)
+        end = std::max(i, n - 1);
+    return text.sliced(i, end - i);
+}
+
+// Calls `name` with each anchor name of a page as written: what follows each "<A NAME=" and a
+// double quote, up to the next double quote.
+template <typename Name> void forEachAnchor(QStringView text, Name name)
 {
     static constexpr QStringView opening = u"<A NAME=\"";
-    QSet<QString> names;
     for (qsizetype at = findNoCase(text, opening, 0); at >= 0;
          at = findNoCase(text, opening, at + 1)) {
         const qsizetype from = at + opening.size();
         const qsizetype quote = text.indexOf(u'"', from);
         if (quote < 0)
             break;
-        names.insert(text.sliced(from, quote - from).toString().toCaseFolded());
+        name(text.sliced(from, quote - from));
     }
+}
+
+// The anchor names of a page, case-folded.
+AnchorNames anchorNames(QStringView text)
+{
+    AnchorNames names;
+    QString buffer;
+    forEachAnchor(text, [&](QStringView name) { names.add(caseFolded(name, buffer), true); });
     return names;
+}
+
+// The same of the page `text` for as long as the text lasts.
+PageAnchors pageAnchors(QStringView text)
+{
+    PageAnchors anchors;
+    QString buffer;
+    forEachAnchor(text, [&](QStringView name) {
+        const QStringView folded = caseFolded(name, buffer);
+        if (folded.data() == name.data()) {
+            anchors.names.add(name, true);
+        } else if (!anchors.names.contains(folded)) {
+            anchors.folded.push_back(folded.toString());
+            anchors.names.add(anchors.folded.back(), true);
+        }
+    });
+    return anchors;
 }
 
 class Analysis {
@@ -145,6 +290,10 @@ private:
         QString folder;
         QString text;
         QList<CommentSpan> comments;
+        PathKinds::Table *kinds = nullptr; // of the page's folder
+        // Whether it has an "<HTML>" start tag, and "</HTML>".
+        bool htmlStart = false;
+        bool htmlEnd = false;
     };
 
     AnalysisResult finish(bool aborted)
@@ -152,7 +301,7 @@ private:
         m_result.aborted = aborted;
         if (!m_separate)
             m_result.missing = !m_lists.imagesMissing.isEmpty() || !m_lists.linksMissing.isEmpty();
-        m_result.lists = m_lists;
+        m_result.lists = std::move(m_lists);
         return std::move(m_result);
     }
 
@@ -190,7 +339,7 @@ private:
     }
     bool asked(const Page &page, bool imagePass) const
     {
-        return looksLikeHtml(page.text, imagePass) || !m_events.analyseAnyway ||
+        return (page.htmlStart && (page.htmlEnd || !imagePass)) || !m_events.analyseAnyway ||
                m_events.analyseAnyway(page.path);
     }
 
@@ -211,6 +360,9 @@ private:
         }
         Page page{path, folderOf(path), std::move(text.value()), {}};
         page.comments = commentTable(page.text);
+        page.kinds = &m_paths.folder(page.folder);
+        page.htmlStart = looksLikeHtml(page.text, false);
+        page.htmlEnd = page.htmlStart && containsNoCaseFromEnd(page.text, u"</HTML>");
         if (!m_separate)
             add(LineKind::FileHeading, path);
 
@@ -267,6 +419,9 @@ private:
     {
         const QStringView text = page.text;
         qsizetype from = 0;
+        // A value met before in this pass goes where it went then, so only its count is told
+        // again.
+        std::fill(m_seen.begin(), m_seen.end(), Seen{});
         while (true) {
             const qsizetype tagAt = findNoCase(text, tag, from);
             if (tagAt < 0)
@@ -275,13 +430,9 @@ private:
             if (attributeAt < 0)
                 break;
             from = attributeAt;
-            const QString value = attributeValue(text, attributeAt + attribute.size());
-            if (!value.isEmpty()) {
-                if (images)
-                    classifyImage(page, value, attributeAt);
-                else
-                    classifyLink(page, value, attributeAt);
-            }
+            const QStringView value = valueAt(text, attributeAt + attribute.size());
+            if (!value.isEmpty())
+                classify(page, value, attributeAt, images);
             if (aborted())
                 return false;
         }
@@ -299,82 +450,119 @@ private:
         return last && last->end > at;
     }
 
-    void classifyImage(const Page &page, const QString &value, qsizetype at)
+    PathKinds::Kind kindOf(const Page &page, QStringView reference)
+    {
+        return PathKinds::kindOf(*page.kinds, page.folder, reference);
+    }
+
+    void classify(const Page &page, QStringView value, qsizetype at, bool images)
     {
         if (inComment(page, at)) {
-            m_lists.imagesCommented.add(value);
-        } else if (value.contains(u"//"_s)) {
-            m_lists.imagesExternal.add(value);
-        } else if (m_paths.isFile(resolved(page.folder, value))) {
-            m_lists.imagesUsed.add(value);
-            counted();
-        } else if (value.contains(u"%20"_s)) {
-            const QString decoded = QString(value).replace(u"%20"_s, u" "_s);
-            if (m_paths.isFile(resolved(page.folder, decoded))) {
-                m_lists.imagesUsed.add(decoded);
+            (images ? m_lists.imagesCommented : m_lists.linksCommented).add(value);
+            return;
+        }
+        Seen &seen = m_seen[textHash(value) & (SeenValues - 1)];
+        if (seen.value.size() == value.size() && seen.value == value) {
+            if (seen.counted)
                 counted();
-            } else {
+            return;
+        }
+        seen = {value, images ? classifyImage(page, value) : classifyLink(page, value)};
+    }
+
+    // Sorts an image source that is not inside a comment into its list; true when it is used.
+    bool classifyImage(const Page &page, QStringView value)
+    {
+        if (hasDoubleSlash(value)) {
+            m_lists.imagesExternal.add(value);
+        } else if (kindOf(page, value) == PathKinds::File) {
+            m_lists.imagesUsed.add(value);
+        } else if (value.contains(u"%20")) {
+            const QString decoded = value.toString().replace(u"%20"_s, u" "_s);
+            if (kindOf(page, decoded) != PathKinds::File) {
                 m_lists.imagesMissing.add(decoded);
+                return false;
             }
+            m_lists.imagesUsed.add(decoded);
         } else {
             m_lists.imagesMissing.add(value);
+            return false;
         }
+        counted();
+        return true;
     }
 
     // The anchor names of another page, read once per run; none when it cannot be read.
-    const std::optional<QSet<QString>> &anchorsOf(const QString &path)
+    const std::optional<AnchorNames> &anchorsOf(const QString &path)
     {
         const QString key = QFileInfo(path).absoluteFilePath();
         auto found = m_anchors.find(key);
         if (found == m_anchors.end()) {
             const Result<QString> text = workspace::readEngineText(path);
-            found = m_anchors.insert(key, text ? std::optional(anchorNames(*text)) : std::nullopt);
+            found = m_anchors.emplace(key, text ? std::optional(anchorNames(*text)) : std::nullopt)
+                        .first;
         }
-        return *found;
+        return found->second;
     }
 
-    bool linkExists(const Page &page, const QString &value)
+    // The anchor names of the page that `target` (a reference of `page` before its "#") names.
+    const std::optional<AnchorNames> &targetAnchors(const Page &page, QStringView target)
+    {
+        auto &targets = m_targets[page.folder];
+        auto found = targets.find(target);
+        if (found == targets.end()) {
+            const QString name = target.toString();
+            found =
+                targets.emplace(name, &anchorsOf(isAbsolute(target) ? name : page.folder + name))
+                    .first;
+        }
+        return *found->second;
+    }
+
+    bool linkExists(const Page &page, QStringView value)
     {
         const qsizetype hash = value.indexOf(u'#');
         if (hash < 0)
-            return m_paths.exists(resolved(page.folder, value));
-        const QString anchor = value.mid(hash + 1).toCaseFolded();
+            return kindOf(page, value) != PathKinds::None;
+        const QStringView anchor = caseFolded(value.sliced(hash + 1), m_buffer);
         if (hash == 0) {
             if (anchor.isEmpty())
                 return true;
             if (!m_pageAnchors)
-                m_pageAnchors = anchorNames(page.text);
-            return m_pageAnchors->contains(anchor);
+                m_pageAnchors = pageAnchors(page.text);
+            return m_pageAnchors->names.contains(anchor);
         }
-        const QString target = resolved(page.folder, value.left(hash));
-        if (!m_paths.isFile(target))
+        const QStringView target = value.first(hash);
+        if (kindOf(page, target) != PathKinds::File)
             return false;
         if (anchor.isEmpty())
             return true;
-        const std::optional<QSet<QString>> &anchors = anchorsOf(target);
+        const std::optional<AnchorNames> &anchors = targetAnchors(page, target);
         return anchors && anchors->contains(anchor);
     }
 
-    void classifyLink(const Page &page, const QString &value, qsizetype at)
+    // Sorts a link target that is not inside a comment into its list; true when it is active.
+    bool classifyLink(const Page &page, QStringView value)
     {
-        if (inComment(page, at)) {
-            m_lists.linksCommented.add(value);
-        } else if (value.contains(u"//"_s) || value.contains(u':')) {
+        if (hasDoubleSlash(value) || value.contains(u':')) {
             m_lists.linksExternal.add(value);
-        } else if (linkExists(page, value)) {
+            return false;
+        }
+        if (linkExists(page, value)) {
             m_lists.linksActive.add(value);
-            counted();
-        } else if (value.contains(u"%20"_s)) {
-            const QString decoded = QString(value).replace(u"%20"_s, u" "_s);
-            if (m_paths.exists(resolved(page.folder, decoded))) {
-                m_lists.linksActive.add(decoded);
-                counted();
-            } else {
+        } else if (value.contains(u"%20")) {
+            const QString decoded = value.toString().replace(u"%20"_s, u" "_s);
+            if (kindOf(page, decoded) == PathKinds::None) {
                 m_lists.linksMissing.add(decoded);
+                return false;
             }
+            m_lists.linksActive.add(decoded);
         } else {
             m_lists.linksMissing.add(value);
+            return false;
         }
+        counted();
+        return true;
     }
 
     void readBackground(const Page &page)
@@ -387,13 +575,13 @@ private:
         const qsizetype at = findNoCase(text, word, body);
         if (at < 0)
             return;
-        const QString value = attributeValue(text, at + word.size());
+        const QStringView value = valueAt(text, at + word.size());
         if (value.isEmpty())
             return;
-        const QString entry = value + u" [BACKGROUND]"_s;
-        if (value.contains(u"//"_s)) {
+        const QString entry = value.toString() + u" [BACKGROUND]"_s;
+        if (hasDoubleSlash(value)) {
             m_lists.imagesExternal.add(entry);
-        } else if (m_paths.isFile(resolved(page.folder, value))) {
+        } else if (kindOf(page, value) == PathKinds::File) {
             m_lists.imagesUsed.add(entry);
             counted();
         } else {
@@ -499,9 +687,25 @@ private:
     AnalysisLists m_lists;
     AnalysisResult m_result;
     QStringList m_notAnalysed;
-    QHash<QString, std::optional<QSet<QString>>> m_anchors;
+    // The anchors of other pages by their absolute paths, and by the references that name them
+    // in each folder.
+    std::unordered_map<QString, std::optional<AnchorNames>, TextHash, TextEqual> m_anchors;
+    std::unordered_map<
+        QString,
+        std::unordered_map<QString, const std::optional<AnchorNames> *, TextHash, TextEqual>,
+        TextHash, TextEqual>
+        m_targets;
     PathKinds m_paths;
-    std::optional<QSet<QString>> m_pageAnchors;
+    std::optional<PageAnchors> m_pageAnchors;
+    QString m_buffer; // for case-folded anchor names
+    // Values met lately in the pass (in the page's text), by their hash, and whether each was
+    // counted: a value met again, as a page's links to its own top are, is sorted once.
+    struct Seen {
+        QStringView value;
+        bool counted = false;
+    };
+    static constexpr std::size_t SeenValues = 1024;
+    std::vector<Seen> m_seen = std::vector<Seen>(SeenValues);
 };
 
 // The value between the first double quote after `from` and the next one, on one line.
@@ -563,37 +767,109 @@ bool isBold(LineKind kind)
     }
 }
 
+QStringView caseFolded(QStringView text, QString &buffer)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i].unicode() < 0x80 && !(text[i] >= u'A' && text[i] <= u'Z'))
+        ++i;
+    if (i == n)
+        return text;
+    bool ascii = true;
+    for (qsizetype k = i; k < n && ascii; ++k)
+        ascii = text[k].unicode() < 0x80;
+    if (!ascii) {
+        buffer = text.toString().toCaseFolded();
+        return buffer;
+    }
+    buffer.resize(n);
+    char16_t *d = reinterpret_cast<char16_t *>(buffer.data());
+    for (qsizetype k = 0; k < n; ++k)
+        d[k] = lowerAscii(text[k].unicode());
+    return buffer;
+}
+
+namespace {
+
+// A name as a list keeps it: a QString shares its text.
+QString ownCopy(const QString &name)
+{
+    return name;
+}
+
+QString ownCopy(QStringView name)
+{
+    return name.toString();
+}
+
+} // namespace
+
+template <typename Name> void SortedNames::insert(const Name &name)
+{
+    const QStringView folded = caseFolded(name, m_buffer);
+    const bool same = folded.data() == QStringView(name).data();
+    const auto [kept, added] = m_names.add(
+        folded, [&](QStringView key) { return same ? ownCopy(name) : key.toString(); }, QString());
+    if (!added)
+        return;
+    // A name that folds to itself is kept once for both.
+    *kept = same ? m_names.entries().back().first : ownCopy(name);
+    m_sorted = false;
+}
+
 void SortedNames::add(const QString &name)
 {
-    QString folded = name.toCaseFolded();
-    const qsizetype before = m_folded.size();
-    m_folded.insert(folded);
-    if (m_folded.size() == before)
-        return;
-    m_entries.append({std::move(folded), name});
-    m_sorted = false;
+    insert(name);
+}
+
+void SortedNames::add(QStringView name)
+{
+    insert(name);
 }
 
 void SortedNames::clear()
 {
-    m_folded.clear();
-    m_entries.clear();
     m_names.clear();
+    m_sortedNames.clear();
     m_sorted = true;
 }
 
 const QStringList &SortedNames::items() const
 {
     if (!m_sorted) {
-        std::sort(m_entries.begin(), m_entries.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        m_names.clear();
-        m_names.reserve(m_entries.size());
-        for (const auto &entry : std::as_const(m_entries))
-            m_names.append(entry.second);
+        // Each entry with its first eight characters packed as numbers that order as the
+        // characters do (an end as 0), so that most comparisons read no text.
+        struct Keyed {
+            quint64 high = 0;
+            quint64 low = 0;
+            const std::pair<QString, QString> *entry = nullptr;
+        };
+        const auto &entries = m_names.entries();
+        std::vector<Keyed> order;
+        order.reserve(entries.size());
+        for (const auto &entry : entries) {
+            Keyed keyed{0, 0, &entry};
+            const QString &key = entry.first;
+            for (qsizetype k = 0; k < 8; ++k) {
+                quint64 &half = k < 4 ? keyed.high : keyed.low;
+                half = half << 16 | (k < key.size() ? key[k].unicode() : 0);
+            }
+            order.push_back(keyed);
+        }
+        std::sort(order.begin(), order.end(), [](const Keyed &a, const Keyed &b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            return a.entry->first < b.entry->first;
+        });
+        m_sortedNames.clear();
+        m_sortedNames.reserve(qsizetype(order.size()));
+        for (const Keyed &keyed : order)
+            m_sortedNames.append(keyed.entry->second);
         m_sorted = true;
     }
-    return m_names;
+    return m_sortedNames;
 }
 
 QList<CommentSpan> commentTable(QStringView text)
@@ -601,7 +877,7 @@ QList<CommentSpan> commentTable(QStringView text)
     QList<CommentSpan> table;
     qsizetype from = 0;
     while (table.size() < MaxComments) {
-        const qsizetype start = text.indexOf(u"<!--", from);
+        const qsizetype start = findNoCase(text, u"<!--", from);
         if (start < 0)
             break;
         const qsizetype end = text.indexOf(u"-->", start + 4);
@@ -615,27 +891,7 @@ QList<CommentSpan> commentTable(QStringView text)
 
 QString attributeValue(QStringView text, qsizetype from)
 {
-    const qsizetype n = text.size();
-    qsizetype i = from;
-    while (i < n && (text[i] == u'"' || text[i] == u'=' || text[i] == u' ' || text[i] == u'\r' ||
-                     text[i] == u'\n' || text[i] == u'\t')) {
-        // Two double quotes in a row are an empty value, not the way to the next word.
-        if (text[i] == u'"' && i + 1 < n && text[i + 1] == u'"')
-            return {};
-        ++i;
-    }
-    if (i < n && text[i] == u'\'') {
-        qsizetype close = text.indexOf(u'\'', i + 1);
-        if (close < 0)
-            close = n;
-        return text.sliced(i + 1, close - i - 1).toString();
-    }
-    qsizetype end = i;
-    while (end < n && !endsValue(text[end]))
-        ++end;
-    if (end == n)
-        end = std::max(i, n - 1);
-    return text.sliced(i, end - i).toString();
+    return valueAt(text, from).toString();
 }
 
 bool looksLikeHtml(QStringView text, bool imagePass)

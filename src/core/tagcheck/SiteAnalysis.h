@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/tagcheck/TextTable.h"
+
 #include <functional>
 #include <utility>
 
@@ -41,24 +43,32 @@ struct ReportLine {
     bool operator==(const ReportLine &) const = default;
 };
 
+// `text` case-folded as QString::toCaseFolded folds it: `text` itself when folding leaves it
+// as it is, else the folded text put in `buffer` (whose room is used again).
+QStringView caseFolded(QStringView text, QString &buffer);
+
 // A list kept sorted without regard to case that ignores duplicates (the same text in
 // another case is a duplicate).
-// Adding takes constant time; the order is made when the names are next read.
+// Adding takes constant time, and a name already there costs no copy; the order is made when
+// the names are next read.
 class SortedNames {
 public:
     void add(const QString &name);
+    void add(QStringView name);
     void clear();
     // The names in order.
     const QStringList &items() const;
-    bool isEmpty() const { return m_folded.isEmpty(); }
-    qsizetype size() const { return m_folded.size(); }
+    bool isEmpty() const { return m_names.empty(); }
+    qsizetype size() const { return qsizetype(m_names.size()); }
 
 private:
-    QSet<QString> m_folded; // the names case-folded
+    template <typename Name> void insert(const Name &name);
+
     // Each name after its case-folded form, which orders it as a comparison without regard to
     // case would, at the cost of a plain comparison.
-    mutable QList<std::pair<QString, QString>> m_entries;
-    mutable QStringList m_names;
+    TextTable<QString, QString> m_names;
+    QString m_buffer;
+    mutable QStringList m_sortedNames;
     mutable bool m_sorted = true;
 };
 

@@ -11,8 +11,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -318,34 +321,153 @@ QString invalidDateMessage(QStringView text)
 }
 
 // ---- Keyword list ---------------------------------------------------------------------------
+namespace {
+
+// The distinct words of the keyword list by their lower case, in an open-addressing table: each
+// word read costs one hash, computed as it is lowered, and one probe.
+class WordTable {
+public:
+    static constexpr qsizetype Excluded = -1;
+
+    // The value stored for the word `lower`, or nullptr when it is new.
+    qsizetype *find(QStringView lower, quint32 hash)
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.entry < 0)
+                return nullptr;
+            if (slot.hash == hash && m_words[slot.entry] == lower)
+                return &m_values[slot.entry];
+        }
+    }
+    void insert(QString lower, quint32 hash, qsizetype value)
+    {
+        if (qsizetype(m_words.size() + 1) * 2 > qsizetype(m_slots.size()))
+            grow();
+        m_words.push_back(std::move(lower));
+        m_values.push_back(value);
+        place(hash, qint32(m_words.size() - 1));
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        qint32 entry = -1;
+    };
+    void place(quint32 hash, qint32 entry)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = hash & mask;
+        while (m_slots[i].entry >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = {hash, entry};
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        for (const Slot &slot : old)
+            if (slot.entry >= 0)
+                place(slot.hash, slot.entry);
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<QString> m_words;
+    std::vector<qsizetype> m_values;
+};
+
+quint32 wordHash(QStringView lower)
+{
+    quint32 h = 2166136261u; // FNV-1a over the UTF-16 units
+    for (QChar c : lower)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+} // namespace
+
 QList<KeywordCount> keywordCounts(QStringView text, const QStringList &exclusions)
 {
-    QSet<QString> excluded;
-    for (const QString &word : exclusions)
-        excluded.insert(word.trimmed().toLower());
     QList<KeywordCount> counts;
-    QHash<QString, qsizetype> index;
-    QString word;
+    WordTable table;
+    for (const QString &word : exclusions) {
+        const QString lower = word.trimmed().toLower();
+        const quint32 hash = wordHash(lower);
+        if (!table.find(lower, hash))
+            table.insert(lower, hash, WordTable::Excluded);
+    }
+    // What each ASCII character does: 0 belongs to the word, 1 ends it, 2 is left out of it.
+    static const std::array<quint8, 128> asciiKinds = [] {
+        std::array<quint8, 128> kinds{};
+        for (int c = 0; c < 128; ++c) {
+            const QChar q(c);
+            kinds[c] = c <= 32 || q.isSpace() ? 1 : (c <= 126 && !q.isLetterOrNumber() ? 2 : 0);
+        }
+        return kinds;
+    }();
+    // The word being read: its units lie from `wordStart` to `wordEnd` in the text, with
+    // punctuation between them when `gap` is set. `simple`: every unit lowers by itself (no
+    // surrogate, no capital I with a dot above, the one letter whose lower case is two units).
+    qsizetype wordStart = 0;
+    qsizetype wordEnd = 0;
+    qsizetype wordLength = 0;
+    bool gap = false;
+    bool simple = true;
+    QVarLengthArray<char16_t, 128> joined;
+    QVarLengthArray<char16_t, 128> lowered;
     auto flush = [&] {
-        if (word.size() > 2) {
-            const QString lower = word.toLower();
-            if (!excluded.contains(lower)) {
-                const auto it = index.constFind(lower);
-                if (it == index.constEnd()) {
-                    index.insert(lower, counts.size());
-                    counts.append({word, 1});
-                } else {
-                    ++counts[*it].count;
+        if (wordLength > 2) {
+            QStringView word = text.sliced(wordStart, wordEnd - wordStart);
+            if (gap) {
+                joined.clear();
+                for (QChar c : word)
+                    if (c.unicode() >= 128 || asciiKinds[c.unicode()] == 0)
+                        joined.append(c.unicode());
+                word = QStringView(joined.data(), joined.size());
+            }
+            QString wide;
+            QStringView lower;
+            if (simple) {
+                lowered.resize(word.size());
+                for (qsizetype k = 0; k < word.size(); ++k) {
+                    const char16_t u = word[k].unicode();
+                    lowered[k] = u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u)
+                                         : QChar::toLower(u);
                 }
+                lower = QStringView(lowered.data(), lowered.size());
+            } else {
+                wide = word.toString().toLower();
+                lower = wide;
+            }
+            const quint32 hash = wordHash(lower);
+            if (qsizetype *value = table.find(lower, hash)) {
+                if (*value != WordTable::Excluded)
+                    ++counts[*value].count;
+            } else {
+                table.insert(lower.toString(), hash, counts.size());
+                counts.append({word.toString(), 1});
             }
         }
-        word.clear();
+        wordLength = 0;
+        gap = false;
+        simple = true;
+    };
+    auto append = [&](qsizetype i) {
+        if (wordLength == 0)
+            wordStart = i;
+        else if (i != wordEnd)
+            gap = true;
+        wordEnd = i + 1;
+        ++wordLength;
     };
     const qsizetype size = text.size();
     bool tagsEnded = false; // a "<" without a ">" after it: the rest is text
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c == u'<' && !tagsEnded) {
+        const char16_t u = text[i].unicode();
+        if (u == u'<' && !tagsEnded) {
             const qsizetype close = text.indexOf(u'>', i);
             if (close >= 0) {
                 flush();
@@ -354,14 +476,21 @@ QList<KeywordCount> keywordCounts(QStringView text, const QStringList &exclusion
             }
             tagsEnded = true;
         }
-        const char16_t u = c.unicode();
-        if (u <= 32 || c.isSpace()) {
+        if (u < 128) {
+            const quint8 kind = asciiKinds[u];
+            if (kind == 1)
+                flush();
+            else if (kind == 0)
+                append(i);
+            continue;
+        }
+        if (text[i].isSpace()) {
             flush();
             continue;
         }
-        if (u >= 33 && u <= 126 && !c.isLetterOrNumber())
-            continue;
-        word += c;
+        if (QChar::isSurrogate(u) || u == 0x130)
+            simple = false;
+        append(i);
     }
     flush();
     std::stable_sort(counts.begin(), counts.end(),

@@ -1,5 +1,6 @@
 #include "core/tags/TagDialogTexts.h"
 
+#include "core/common/CharSearch.h"
 #include "core/tags/StartTag.h"
 #include "core/tags/TableModel.h"
 
@@ -24,6 +25,12 @@ bool nameEndsAt(QStringView text, qsizetype at)
 // script or style element's contents; `at` itself otherwise.
 qsizetype skipHidden(QStringView text, qsizetype at)
 {
+    // Most tags are neither: one look at the character after the "<" tells.
+    if (at + 1 >= text.size())
+        return at;
+    const char16_t next = text[at + 1].unicode();
+    if (next != u'!' && next != u's' && next != u'S')
+        return at;
     if (startsWithCI(text, at, u"<!--")) {
         const qsizetype close = text.indexOf(u"-->"_s, at + 4);
         return close < 0 ? text.size() : close + 3;
@@ -42,6 +49,55 @@ qsizetype skipHidden(QStringView text, qsizetype at)
         }
     }
     return at;
+}
+
+// Past the start tag whose "<" is at `at`, read as readStartTag reads it (a ">" in a quoted
+// value does not end it; an unclosed tag runs to the end of the text); `at` itself when no
+// start tag begins there. A "<" inside a tag is part of the tag, never a tag of its own.
+qsizetype skipStartTag(QStringView text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    if (at + 1 >= size || text[at] != u'<' || !text[at + 1].isLetter())
+        return at;
+    // Only a quoted value can hold a ">": without a quote before the first ">", that ends it.
+    const qsizetype first =
+        common::findFirstOf(text.utf16(), at + 1, size, std::array<char16_t, 3>{u'>', u'"', u'\''});
+    if (first >= size)
+        return size;
+    if (text[first] == u'>')
+        return first + 1;
+    qsizetype i = at + 1;
+    while (i < size && !isTagSpace(text[i]) && text[i] != u'>' && text[i] != u'/')
+        ++i;
+    while (i < size) {
+        const QChar c = text[i];
+        if (c == u'>')
+            return i + 1;
+        if (isTagSpace(c) || c == u'/') {
+            ++i;
+            continue;
+        }
+        ++i;
+        while (i < size && !isTagSpace(text[i]) && text[i] != u'=' && text[i] != u'>')
+            ++i;
+        qsizetype j = i;
+        while (j < size && isTagSpace(text[j]))
+            ++j;
+        if (j >= size || text[j] != u'=')
+            continue;
+        ++j;
+        while (j < size && isTagSpace(text[j]))
+            ++j;
+        if (j < size && (text[j] == u'"' || text[j] == u'\'')) {
+            const qsizetype close = text.indexOf(text[j], j + 1);
+            i = close < 0 ? size : close + 1;
+        } else {
+            while (j < size && !isTagSpace(text[j]) && text[j] != u'>')
+                ++j;
+            i = j;
+        }
+    }
+    return size;
 }
 
 QString quoted(const QString &name, const QString &value)
@@ -78,7 +134,7 @@ qsizetype findStartTag(QStringView text, QStringView name, qsizetype from)
         }
         if (startsWithCI(text, i + 1, name) && nameEndsAt(text, i + 1 + name.size()))
             return i;
-        ++i;
+        i = qMax(i + 1, skipStartTag(text, i));
     }
 }
 
@@ -104,7 +160,7 @@ qsizetype findEndTag(QStringView text, QStringView name, qsizetype from, qsizety
                 return i;
             }
         }
-        ++i;
+        i = qMax(i + 1, skipStartTag(text, i));
     }
 }
 
@@ -515,10 +571,8 @@ QStringList styleClassNames(QStringView text)
     while ((at = findStartTag(text, u"style", at)) >= 0) {
         const auto tag = readStartTag(text, at);
         qsizetype i = tag ? tag->end : at + 6;
-        qsizetype endLength = 0;
-        qsizetype end = findEndTag(text, u"style", i, &endLength);
-        if (end < 0)
-            end = text.size();
+        // The contents run to the first "</style", as a browser reads them.
+        const qsizetype end = qMax(i, skipHidden(text, at));
         // Selectors stand outside braces, or inside the braces of an at-rule; a brace after any
         // other prelude opens a declaration block, which is skipped whole.
         int atRuleDepth = 0;
@@ -595,9 +649,9 @@ QStringList styleClassNames(QStringView text)
             }
             ++i;
         }
-        at = end + endLength;
-        if (endLength == 0)
+        if (end >= text.size())
             break;
+        at = end + 2;
     }
     return names;
 }

@@ -24,12 +24,13 @@ namespace vm::tags {
 
 // ---- Finding tags as a browser sees them ------------------------------------------------------
 // The offset of the first start tag called `name` (case ignored; the name must be followed by a
-// blank, "/", ">" or the end of the text) at or after `from`, skipping comments and the
-// contents of SCRIPT and STYLE elements; -1 when there is none.
+// blank, "/", ">" or the end of the text) at or after `from`, skipping comments, the contents
+// of SCRIPT and STYLE elements and other start tags whole (a "<" in an attribute is no tag);
+// -1 when there is none.
 qsizetype findStartTag(QStringView text, QStringView name, qsizetype from = 0);
 // The offset of the first end tag "</name>" (case ignored, blanks before ">" allowed) at or
-// after `from`, skipping comments and script and style contents; -1 when there is none. `length`
-// gets the tag's length.
+// after `from`, skipping comments, script and style contents and start tags whole; -1 when there is
+// none. `length` gets the tag's length.
 qsizetype findEndTag(QStringView text, QStringView name, qsizetype from, qsizetype *length);
 
 // ---- Link and mail-to -----------------------------------------------------------------------

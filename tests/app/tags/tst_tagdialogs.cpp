@@ -4,16 +4,22 @@
 
 #include "app/colouring/ColouringCommands.h"
 #include "app/common/CommandRegistry.h"
+#include "app/tags/HTMLAppletForm.h"
 #include "app/tags/HTMLBodyForm.h"
 #include "app/tags/HTMLDivForm.h"
 #include "app/tags/HTMLFontTag.h"
+#include "app/tags/HTMLFormForm.h"
 #include "app/tags/HTMLFrameWizForm1.h"
 #include "app/tags/HTMLIFrame.h"
 #include "app/tags/HTMLImage.h"
 #include "app/tags/HTMLLink.h"
+#include "app/tags/HTMLListForm.h"
 #include "app/tags/HTMLMailToForm.h"
 #include "app/tags/HTMLMeta.h"
 #include "app/tags/HTMLRuleForm.h"
+#include "app/tags/HTMLSelectForm.h"
+#include "app/tags/HTMLSizeForm.h"
+#include "app/tags/HTMLSoundForm.h"
 #include "app/tags/TableColourGrid.h"
 #include "app/tags/TagCommandIds.h"
 #include "app/tags/TagCommands.h"
@@ -25,13 +31,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -84,6 +93,15 @@ private slots:
     void iframe_isItsOwnInsertionAndNotRepeated();
     void frames_applyApplyOkInsertsOneFramesetAndThreeFrames();
     void frames_removingTheBodyTagsIsOneStepWithTheFrameset();
+    void field_eachKindShowsItsFieldsAndWritesItsTag_data();
+    void field_eachKindShowsItsFieldsAndWritesItsTag();
+    void field_sizeUpDownFillsTheEmptiedFieldAndTheImageIsChosenFromThePanel();
+    void list_enablesTheChoicesOfItsKindAndWritesItsItems();
+    void form_wrapsTheSelectionInOneStepWhateverWasRecorded();
+    void select_writesOneOptionALine();
+    void sound_choosesTheFileFromThePanelsFolderAndWritesItFromThePage();
+    void applet_withParametersClosesInTheStartText();
+    void buttons_standOnTheirPagesAndRecordTheClick();
 };
 
 void TestTagDialogs::cancel_inEachDialogLeavesTheDocumentAsItWas_data()
@@ -103,6 +121,17 @@ void TestTagDialogs::cancel_inEachDialogLeavesTheDocumentAsItWas_data()
     QTest::newRow("frameset") << QString::fromLatin1(ids::TagsFrameSetButtonClick)
                               << u"FrameWizForm"_s;
     QTest::newRow("frame") << QString::fromLatin1(ids::TagsFrameButtonClick) << u"FrameWizForm"_s;
+    QTest::newRow("list") << QString::fromLatin1(ids::TagsListButtonClick) << u"ListForm"_s;
+    QTest::newRow("form") << QString::fromLatin1(ids::TagsFormButtonClick) << u"FormForm"_s;
+    for (const char *id :
+         {ids::TagsTextButtonClick, ids::TagsPasswordButtonClick, ids::TagsHiddenButtonClick,
+          ids::TagsFileButtonClick, ids::TagsImageFieldButtonClick, ids::TagsTextAreaButtonClick,
+          ids::TagsRadioButtonClick, ids::TagsCheckBoxButtonClick, ids::TagsSubmitButtonClick,
+          ids::TagsResetButtonClick, ids::TagsButtonButtonClick})
+        QTest::newRow(id) << QString::fromLatin1(id) << u"SizeForm"_s;
+    QTest::newRow("select") << QString::fromLatin1(ids::TagsSelectButtonClick) << u"SelectForm"_s;
+    QTest::newRow("multimedia") << QString::fromLatin1(ids::TagsSoundButtonClick) << u"SoundForm"_s;
+    QTest::newRow("applet") << QString::fromLatin1(ids::TagsAppletButtonClick) << u"AppletForm"_s;
 }
 
 void TestTagDialogs::cancel_inEachDialogLeavesTheDocumentAsItWas()
@@ -447,6 +476,329 @@ void TestTagDialogs::frames_removingTheBodyTagsIsOneStepWithTheFrameset()
     editor->undo();
     QCOMPARE(w.ds.text(), text);
     QVERIFY(!editor->canUndo());
+}
+
+void TestTagDialogs::field_eachKindShowsItsFieldsAndWritesItsTag_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    // The check box's text, empty when the kind has none.
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<bool>("sized");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("end");
+    auto row = [](const char *id, const char *caption, const char *name, const char *check,
+                  bool sized, const QString &written, const QString &end) {
+        QTest::newRow(id) << QString::fromLatin1(id) << QString::fromLatin1(caption)
+                          << QString::fromLatin1(name) << QString::fromLatin1(check) << sized
+                          << written << end;
+    };
+    const QString br = u"\r\n"_s;
+    row(ids::TagsTextButtonClick, "Vellumark - Type: Text", "Text", "Disabled", true,
+        u"<INPUT TYPE=\"text\" NAME=\"Text\" VALUE=\"v\" DISABLED><BR>"_s, br);
+    row(ids::TagsPasswordButtonClick, "Vellumark - Type: Password", "Password", "", true,
+        u"<INPUT TYPE=\"password\" NAME=\"Password\" VALUE=\"v\"><BR>"_s, br);
+    row(ids::TagsHiddenButtonClick, "Vellumark - Type: Hidden", "Hidden", "", true,
+        u"<INPUT TYPE=\"hidden\" NAME=\"Hidden\" VALUE=\"v\"><BR>"_s, br);
+    row(ids::TagsFileButtonClick, "Vellumark - Type: File", "File", "Disabled", true,
+        u"<INPUT TYPE=\"file\" NAME=\"File\" VALUE=\"v\" DISABLED><BR>"_s, br);
+    row(ids::TagsImageFieldButtonClick, "Vellumark - Type: Image", "Image", "Disabled", true,
+        u"<INPUT TYPE=\"image\" NAME=\"Image\" VALUE=\"v\" DISABLED><BR>"_s, br);
+    row(ids::TagsTextAreaButtonClick, "Vellumark - Type: Textarea", "Textarea", "Disabled", true,
+        u"<TEXTAREA NAME=\"Textarea\" WRAP=SOFT DISABLED>v</TEXTAREA><BR>"_s, br);
+    row(ids::TagsRadioButtonClick, "Vellumark - Type: Radio", "Radio", "Checked", false,
+        u"v<INPUT TYPE=\"radio\" NAME=\"Radio\" VALUE=\"v\" CHECKED><BR>"_s, br);
+    row(ids::TagsCheckBoxButtonClick, "Vellumark - Type: Checkbox", "Checkbox", "Checked", false,
+        u"v<INPUT TYPE=\"checkbox\" NAME=\"Checkbox\" VALUE=\"v\" CHECKED><BR>"_s, br);
+    row(ids::TagsSubmitButtonClick, "Vellumark - Type: Submit", "Submit", "", false,
+        u"<INPUT TYPE=\"submit\" NAME=\"Submit\" VALUE=\"v\"><BR>"_s, br);
+    row(ids::TagsResetButtonClick, "Vellumark - Type: Reset", "Reset", "", false,
+        u"<INPUT TYPE=\"reset\" NAME=\"Reset\" VALUE=\"v\"><BR>"_s, br);
+    row(ids::TagsButtonButtonClick, "Vellumark - Type: Button", "Button", "Disabled", false,
+        u"<BUTTON TYPE=\"button\" NAME=\"Button\" VALUE=\"v\" DISABLED>"_s, u"\r\n</BUTTON>"_s);
+}
+
+void TestTagDialogs::field_eachKindShowsItsFieldsAndWritesItsTag()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QFETCH(QString, check);
+    QFETCH(bool, sized);
+    QFETCH(QString, written);
+    QFETCH(QString, end);
+    Window w;
+    TDocumentEditor *editor = w.loadDocument(QString());
+    answerNextDialog<TSizeForm>([&](TSizeForm &form) {
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.NameEdit->text(), name);
+        QVERIFY(form.ValueEdit->text().isEmpty());
+        QCOMPARE(form.DisabledCheck->isVisible(), !check.isEmpty());
+        if (!check.isEmpty())
+            QCOMPARE(form.DisabledCheck->text(), check);
+        QCOMPARE(form.SizeEdit->isVisible(), sized);
+        QVERIFY(form.SizeEdit->text().isEmpty());
+        form.ValueEdit->setText(u"v"_s);
+        form.DisabledCheck->setChecked(true);
+        click(form.OKButton);
+    });
+    w.form.commands().run(command);
+    QCOMPARE(w.ds.text(), written + end);
+    QCOMPARE(w.selectionNow(), std::make_pair(int(written.size()), 0));
+    editor->undo();
+    QVERIFY(w.ds.text().isEmpty());
+    QVERIFY(!editor->canUndo());
+}
+
+void TestTagDialogs::field_sizeUpDownFillsTheEmptiedFieldAndTheImageIsChosenFromThePanel()
+{
+    Window w;
+    const QString folder = w.folders.home() + u"/site"_s;
+    QVERIFY(QDir().mkpath(folder + u"/pics"_s));
+    w.loadDocument(QString());
+    w.ds.setFilePath(w.ds.activeSlot(), folder + u"/page.htm"_s);
+    answerNextDialog<TSizeForm>([](TSizeForm &form) {
+        QVERIFY(form.MaxLengthEdit->isVisible());
+        QVERIFY(!form.FileNameEdit->isVisible());
+        QCOMPARE(form.SizeUpDown->value(), 30);
+        form.SizeUpDown->stepUp();
+        QCOMPARE(form.SizeEdit->text(), u"31"_s);
+        form.MaxLengthEdit->setText(u"8"_s);
+        form.ValueEdit->setText(u"say \"hi\""_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsTextButtonClick);
+    QCOMPARE(w.ds.text(), u"<INPUT TYPE=\"text\" NAME=\"Text\" VALUE=\"say &quot;hi&quot;\" "
+                          u"SIZE=\"31\" MAXLENGTH=\"8\"><BR>\r\n"_s);
+
+    w.loadDocument(QString());
+    w.ds.setFilePath(w.ds.activeSlot(), folder + u"/page.htm"_s);
+    const QString panel = QDir::currentPath();
+    w.ui.fileAnswers.enqueue({folder + u"/pics/go.png"_s});
+    answerNextDialog<TSizeForm>([](TSizeForm &form) {
+        QVERIFY(!form.MaxLengthEdit->isVisible());
+        QVERIFY(form.FileNameEdit->isVisible());
+        form.FileButton->click();
+        QCOMPARE(form.FileNameEdit->text(), u"./pics/go.png"_s);
+        form.NameEdit->clear();
+        click(form.OKButton);
+    });
+    w.run(ids::TagsImageFieldButtonClick);
+    QCOMPARE(w.ui.fileRequests.size(), 1);
+    QCOMPARE(w.ui.fileRequests[0].folder, panel);
+    QCOMPARE(w.ds.text(), u"<INPUT TYPE=\"image\" SRC=\"./pics/go.png\"><BR>\r\n"_s);
+}
+
+void TestTagDialogs::list_enablesTheChoicesOfItsKindAndWritesItsItems()
+{
+    Window w;
+    w.loadDocument(QString());
+    auto fill = [](TListForm &form, int row, const QString &item, const QString &definition) {
+        form.ItemGrid->setItem(row, 0, new QTableWidgetItem(item));
+        form.ItemGrid->setItem(row, 1, new QTableWidgetItem(definition));
+    };
+    answerNextDialog<TListForm>([&](TListForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - List"_s);
+        QVERIFY(form.UnorderedRadio->isChecked());
+        QVERIFY(form.DiscRadio->isChecked());
+        QCOMPARE(form.RowsEdit->value(), 2);
+        QCOMPARE(form.ItemGrid->rowCount(), 2);
+        QCOMPARE(form.StartEdit->value(), 1);
+        QVERIFY(!form.StartEdit->isEnabled());
+        QVERIFY(!form.CompactCheck->isEnabled());
+        QVERIFY(form.BulletGroup->isEnabled());
+        form.OrderedRadio->setChecked(true);
+        QVERIFY(form.StartEdit->isEnabled());
+        QVERIFY(form.TypeCombo->isEnabled());
+        QVERIFY(!form.BulletGroup->isEnabled());
+        QCOMPARE(form.TypeCombo->currentText(), u"1"_s);
+        fill(form, 0, u"a"_s, u"ignored"_s);
+        fill(form, 1, u"b"_s, QString());
+        click(form.OKButton);
+    });
+    w.run(ids::TagsListButtonClick);
+    // The default type "1" is written; a start of 1 is not.
+    QCOMPARE(w.ds.text(), u"<OL TYPE=\"1\">\r\n<LI>a\r\n<LI>b\r\n</OL>\r\n"_s);
+
+    // With automatic indents on, each item line begins with a Tab.
+    vm::settings::write(vm::keys::AutoInsertTab, true);
+    w.loadDocument(QString());
+    answerNextDialog<TListForm>([&](TListForm &form) {
+        form.DefinitionRadio->setChecked(true);
+        QVERIFY(form.CompactCheck->isEnabled());
+        QVERIFY(!form.StartEdit->isEnabled());
+        form.CompactCheck->setChecked(true);
+        form.RowsEdit->setValue(1);
+        fill(form, 0, u"term"_s, u"meaning"_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsListButtonClick);
+    QCOMPARE(w.ds.text(), u"<DL COMPACT>\r\n\t<DT>term\r\n\t<DD>meaning\r\n</DL>\r\n"_s);
+}
+
+void TestTagDialogs::form_wrapsTheSelectionInOneStepWhateverWasRecorded()
+{
+    Window w;
+    TDocumentEditor *editor = w.loadDocument(u"x"_s);
+    editor->select(0, 1);
+    // A recorded Ctrl does not leave the end tag out.
+    w.tags.LastClickShift = {false, false, true};
+    answerNextDialog<TFormForm>([](TFormForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - Forms"_s);
+        QVERIFY(form.ActionCombo->currentText().isEmpty());
+        QVERIFY(form.MethodCombo->currentText().isEmpty());
+        QVERIFY(form.EnctypeCombo->currentText().isEmpty());
+        QCOMPARE(form.ActionCombo->itemText(0), u"http://.../cgi-bin/..."_s);
+        form.MethodCombo->setCurrentIndex(0);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsFormButtonClick);
+    QCOMPARE(w.ds.text(), u"<FORM METHOD=\"POST\">\r\nx\r\n</FORM>"_s);
+    editor->undo();
+    QCOMPARE(w.ds.text(), u"x"_s);
+    QVERIFY(!editor->canUndo());
+}
+
+void TestTagDialogs::select_writesOneOptionALine()
+{
+    Window w;
+    w.loadDocument(QString());
+    answerNextDialog<TSelectForm>([](TSelectForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - Type: Select"_s);
+        QCOMPARE(form.SizeEdit->value(), 1);
+        QCOMPARE(form.SizeEdit->minimum(), 1);
+        form.NameEdit->setText(u"pick"_s);
+        form.ValuesMemo->setPlainText(u"one\ntwo\n"_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsSelectButtonClick);
+    QCOMPARE(w.ds.text(), u"<SELECT NAME=\"pick\" SIZE=\"1\">\r\n<OPTION>one\r\n<OPTION>two\r\n"
+                          u"</SELECT><BR>\r\n"_s);
+}
+
+void TestTagDialogs::sound_choosesTheFileFromThePanelsFolderAndWritesItFromThePage()
+{
+    Window w;
+    vm::settings::write(vm::keys::Office97Style, true);
+    const QString folder = w.folders.home() + u"/site"_s;
+    QVERIFY(QDir().mkpath(folder + u"/media"_s));
+    w.loadDocument(QString());
+    w.ds.setFilePath(w.ds.activeSlot(), folder + u"/page.htm"_s);
+    const QString panel = QDir::currentPath();
+    w.ui.fileAnswers.enqueue({folder + u"/media/tune.mid"_s});
+    answerNextDialog<TSoundForm>([](TSoundForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark - Insert Multimedia File"_s);
+        // Tool buttons are drawn flat by the stored style.
+        QVERIFY(form.FileButton->autoRaise());
+        QCOMPARE(form.WidthEdit->text(), u"200"_s);
+        QCOMPARE(form.HeightEdit->text(), u"50"_s);
+        QCOMPARE(form.LoopEdit->text(), u"1"_s);
+        QVERIFY(form.ContinuousCheck->isChecked());
+        QVERIFY(!form.LoopEdit->isEnabled());
+        form.FileButton->click();
+        QCOMPARE(form.FileEdit->text(), u"./media/tune.mid"_s);
+        // An emptied width writes no bare WIDTH=.
+        form.WidthEdit->clear();
+        form.AutostartCheck->setChecked(true);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsSoundButtonClick);
+    QCOMPARE(w.ui.fileRequests.size(), 1);
+    QCOMPARE(w.ui.fileRequests[0].folder, panel);
+    QCOMPARE(w.ds.text(), u"<EMBED SRC=\"./media/tune.mid\" HIDDEN=FALSE AUTOSTART=TRUE "
+                          u"HEIGHT=50 LOOP=\"-1\">"_s);
+
+    w.loadDocument(QString());
+    answerNextDialog<TSoundForm>([](TSoundForm &form) {
+        form.ContinuousCheck->setChecked(false);
+        QVERIFY(form.LoopEdit->isEnabled());
+        form.LoopEdit->setText(u"3"_s);
+        form.FileEdit->setText(u"a.wav"_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsSoundButtonClick);
+    QCOMPARE(w.ds.text(), u"<EMBED SRC=\"a.wav\" HIDDEN=FALSE AUTOSTART=FALSE WIDTH=200 "
+                          u"HEIGHT=50 LOOP=3>"_s);
+}
+
+void TestTagDialogs::applet_withParametersClosesInTheStartText()
+{
+    Window w;
+    TDocumentEditor *editor = w.loadDocument(u"fallback"_s);
+    editor->select(0, 8);
+    answerNextDialog<TAppletForm>([](TAppletForm &form) {
+        QCOMPARE(form.windowTitle(), u"Vellumark"_s);
+        QVERIFY(form.AppletRadio->isChecked());
+        QCOMPARE(form.WidthEdit->text(), u"100"_s);
+        QCOMPARE(form.HSpaceEdit->text(), u"0"_s);
+        QVERIFY(form.AlignCombo->currentText().isEmpty());
+        QVERIFY(!form.DeleteButton->isEnabled());
+        form.CodeEdit->setText(u"Clock.class"_s);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsAppletButtonClick);
+    // Without parameters the applet wraps the selection.
+    const QString start =
+        u"<APPLET CODE=\"Clock.class\" WIDTH=100 HEIGHT=100 HSPACE=0 VSPACE=0>\r\n"_s;
+    QCOMPARE(w.ds.text(), start + u"fallback</APPLET>"_s);
+
+    w.loadDocument(u"x"_s)->select(1, 0);
+    answerNextDialog<TAppletForm>([](TAppletForm &form) {
+        form.ObjectRadio->setChecked(true);
+        form.CodeEdit->setText(u"m.swf"_s);
+        form.PercentCheck->setChecked(true);
+        for (const auto &[name, value] : {std::pair{u"a"_s, u"1"_s}, std::pair{u"b"_s, u"\""_s},
+                                          std::pair{u"gone"_s, u"2"_s}}) {
+            click(form.AddButton);
+            const int row = form.ParamGrid->rowCount() - 1;
+            form.ParamGrid->item(row, 0)->setText(name);
+            form.ParamGrid->item(row, 1)->setText(value);
+        }
+        QVERIFY(form.DeleteButton->isEnabled());
+        click(form.DeleteButton);
+        QCOMPARE(form.ParamGrid->rowCount(), 2);
+        // A row added and left empty is no parameter.
+        click(form.AddButton);
+        click(form.OKButton);
+    });
+    w.run(ids::TagsAppletButtonClick);
+    QCOMPARE(w.ds.text(),
+             u"x<OBJECT SRC=\"m.swf\" WIDTH=\"100%\" HEIGHT=100 HSPACE=0 VSPACE=0>"
+             u"\r\n<PARAM NAME=\"a\" VALUE=\"1\">\r\n<PARAM NAME=\"b\" VALUE=\"&quot;\">"
+             u"\r\n</OBJECT>"_s);
+}
+
+void TestTagDialogs::buttons_standOnTheirPagesAndRecordTheClick()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    w.loadDocument(u"x"_s);
+    enum { Layout = 1, Lists = 3, Forms = 5 };
+    const std::pair<const char *, int> buttons[] = {
+        {ids::TagsListButtonClick, Lists},       {ids::TagsFormButtonClick, Forms},
+        {ids::TagsTextButtonClick, Forms},       {ids::TagsPasswordButtonClick, Forms},
+        {ids::TagsHiddenButtonClick, Forms},     {ids::TagsFileButtonClick, Forms},
+        {ids::TagsImageFieldButtonClick, Forms}, {ids::TagsTextAreaButtonClick, Forms},
+        {ids::TagsRadioButtonClick, Forms},      {ids::TagsCheckBoxButtonClick, Forms},
+        {ids::TagsSubmitButtonClick, Forms},     {ids::TagsResetButtonClick, Forms},
+        {ids::TagsButtonButtonClick, Forms},     {ids::TagsSelectButtonClick, Forms},
+        {ids::TagsSoundButtonClick, Layout},     {ids::TagsAppletButtonClick, Layout},
+    };
+    for (const auto &[id, page] : buttons) {
+        QToolButton *button = w.tags.button(QString::fromLatin1(id));
+        QVERIFY2(button, id);
+        QVERIFY2(w.form.ButtonsPage->widget(page)->isAncestorOf(button), id);
+    }
+    // A Ctrl-click on a page button is recorded, and the dialog it opens still writes whole.
+    QToolButton *form = w.tags.button(QString::fromLatin1(ids::TagsFormButtonClick));
+    w.form.ButtonsPage->setCurrentIndex(Forms);
+    QTRY_VERIFY(form->isVisible());
+    w.ds.GetEditor()->select(0, 1);
+    answerNextDialog<TFormForm>([](TFormForm &dialog) { click(dialog.OKButton); });
+    QTest::mouseClick(form, Qt::LeftButton, Qt::ControlModifier);
+    QTRY_COMPARE(w.ds.text(), u"<FORM>\r\nx\r\n</FORM>"_s);
+    QCOMPARE(w.tags.LastClickShift, (vm::tags::ClickModifiers{false, false, true}));
 }
 
 QTEST_MAIN(TestTagDialogs)

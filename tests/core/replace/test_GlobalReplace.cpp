@@ -102,6 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                     u"kelvin"_s, u"K"_s, false, false, 1, "K"},
         ReplaceCase{"pastTheBmp_keepsByteOffsets", "\xF0\x9F\x98\x80 table \xF0\x9F\x98\x80",
                     u"table"_s, u"X"_s, false, false, 1, "\xF0\x9F\x98\x80 X \xF0\x9F\x98\x80"},
+        ReplaceCase{"longS_foldsToS",
+                    "<\xC5\xBF"
+                    "cript> <SCRIPT>",
+                    u"<script>"_s, u"x"_s, false, false, 2, "x x"},
+        ReplaceCase{"matchCase_findOutsideAscii_matchesItsOwnCaseOnly", "caf\xC3\xA9 CAF\xC3\x89",
+                    u"caf\u00E9"_s, u"x"_s, true, false, 1, "x CAF\xC3\x89"},
+        ReplaceCase{"findOutsideAscii_foldsInUtf8", "CAF\xC3\x89 caf\xC3\xA9", u"caf\u00E9"_s,
+                    u"x"_s, false, false, 2, "x x"},
+        ReplaceCase{"findFoldingOutsideAscii_matchesNothingInAnAsciiPage", "cafe CAFE",
+                    u"caf\u00C9"_s, u"x"_s, false, false, 0, std::nullopt},
+        ReplaceCase{"breakFirstInFind_matchesEachKindOfBreak", "a\r\nb\nb\rb", u"\nB"_s, u"x"_s,
+                    false, false, 3, "axxx"},
+        ReplaceCase{"wholeWord_lettersOutsideAsciiAreLetters",
+                    "\xC3\xA9"
+                    "cat cat cat\xC3\xA9 \xF0\x9F\x98\x80"
+                    "cat",
+                    u"cat"_s, u"dog"_s, false, true, 2,
+                    "\xC3\xA9"
+                    "cat dog cat\xC3\xA9 \xF0\x9F\x98\x80"
+                    "dog"},
+        ReplaceCase{"wholeWord_theByteOrderMarkIsNoLetter", bom + "cat cats", u"cat"_s, u"dog"_s,
+                    false, true, 1, bom + "dog cats"},
+        ReplaceCase{"byteOrderMarkBeforeWindows1252_isPartOfTheText", bom + "caf\xE9 TABLE",
+                    u"table"_s, u"\u00E9"_s, false, false, 1, bom + "caf\xE9 \xE9"},
         ReplaceCase{"sameTextWithMatchCase_isNotWritten", "a table", u"table"_s, u"table"_s, true,
                     false, 1, std::nullopt},
         ReplaceCase{"noMatch_isNotWritten", "nothing here", u"table"_s, u"x"_s, false, false, 0,
@@ -125,6 +149,47 @@ TEST(ReplaceInBytes, manyMatches_areAllCounted)
         const ReplacedBytes result = replaceInBytes(bytes, {u"<B>"_s, u"<strong>"_s});
         EXPECT_EQ(result.count, count);
         EXPECT_EQ(result.bytes, QByteArray("<strong>x</b>\r\n").repeated(count));
+    }
+}
+
+TEST(ReplaceInBytes, aMatchIsFoundAtEveryPlaceOfAPageAndACutOneNowhere)
+{
+    // Pages of every length around the widths the search reads at once, the match at each
+    // place; in ASCII, in UTF-8 with a character outside ASCII before it, and in Windows-1252.
+    const struct {
+        const char *name;
+        QString find;
+        QByteArray match;
+        bool matchCase;
+    } finds[] = {
+        {"matchCase", u"<b>x</b>"_s, "<b>x</b>", true},
+        {"anyCase", u"<B>X</B>"_s, "<b>x</B>", false},
+        {"foldsLikeKelvin", u"<b>K"_s, "<B>\xE2\x84\xAA", false},
+        {"breakFirst", u"\n<b>"_s, "\r\n<B>", false},
+        {"oneCharacter", u"x"_s, "X", false},
+    };
+    const QByteArray leads[] = {"", "\xC3\xA9", "\xE9"};
+    for (const auto &f : finds) {
+        for (const QByteArray &lead : leads) {
+            for (int length = 0; length <= 40; ++length) {
+                for (int at = 0; at <= length; ++at) {
+                    const QByteArray before = lead + QByteArray(at, '-');
+                    const QByteArray after(length - at, '-');
+                    const QByteArray page = before + f.match + after;
+                    // Windows-1252 has no Kelvin sign: those bytes are three characters there.
+                    const int count = lead == "\xE9" && f.match.contains('\xE2') ? 0 : 1;
+                    const ReplacedBytes result =
+                        replaceInBytes(page, {f.find, u"="_s, f.matchCase});
+                    ASSERT_EQ(result.count, count) << f.name << " " << page.toStdString();
+                    if (count == 1) {
+                        ASSERT_EQ(result.bytes, before + "=" + after) << f.name;
+                    }
+                    const QByteArray cut = before + f.match.chopped(1);
+                    ASSERT_EQ(replaceInBytes(cut, {f.find, u"="_s, f.matchCase}).count, 0)
+                        << f.name << " " << cut.toStdString();
+                }
+            }
+        }
     }
 }
 
@@ -248,6 +313,27 @@ TEST_F(GlobalReplaceFiles, writesChangedPagesOnlyAndGoesOnPastFailures)
     EXPECT_EQ(started, (QStringList{u"a.htm"_s, u"b.htm"_s, u"missing.htm"_s, u"c.html"_s,
                                     u"folder.htm"_s, u"d.shtml"_s}));
     EXPECT_EQ(counts, (QList<int>{1, 2, 1, 1}));
+}
+
+TEST_F(GlobalReplaceFiles, eachFileIsSearchedInItsOwnBytesOnly)
+{
+    // A long page, then a page that would match if a byte of the long one were taken for its
+    // own end.
+    write(u"long.htm"_s, "<table>" + QByteArray(4000, '-'));
+    write(u"short.htm"_s, "<table");
+    write(u"empty.htm"_s, "");
+    write(u"after.htm"_s, "<table>");
+    ReplaceRequest request{u"<table>"_s, u"x"_s};
+    request.findOnly = true;
+    const QList<FileResult> results = globalReplace(
+        {path(u"long.htm"_s), path(u"short.htm"_s), path(u"empty.htm"_s), path(u"after.htm"_s)},
+        request);
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(results[0].count, 1);
+    EXPECT_EQ(results[1].count, 0);
+    EXPECT_EQ(results[2].outcome, FileOutcome::Searched);
+    EXPECT_EQ(results[2].count, 0);
+    EXPECT_EQ(results[3].count, 1);
 }
 
 TEST_F(GlobalReplaceFiles, findAll_neverWritesAFile)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vm::tagcheck;
 using namespace Qt::StringLiterals;
 
@@ -65,6 +67,45 @@ TEST(SortedNames, sortsWithoutRegardToCaseAndIgnoresDuplicates)
     for (const QString &name : {u"b.gif"_s, u"A.gif"_s, u"a.GIF"_s, u"c.gif"_s, u"b.gif"_s})
         names.add(name);
     EXPECT_EQ(names.items(), (QStringList{u"A.gif"_s, u"b.gif"_s, u"c.gif"_s}));
+}
+
+TEST(SortedNames, ordersAsTheCaseFoldedNamesOrder)
+{
+    // Names alike in their first eight characters, shorter ones, names folding to others.
+    const QStringList names{
+        u"abcdefghB"_s, u"ABCDEFGHa"_s, u"abcdefgh"_s, u"abcdefg"_s,     u"Abcdefgh\u00E9"_s,
+        u"b"_s,         u"\u00C4b"_s,   u"\u00E4B"_s,  u"stra\u00DFe"_s, u"STRASSE"_s,
+        u"#a10"_s,      u"#a9"_s,       u"#A1"_s,      u"x\u0130"_s,     u"\U0001F600"_s};
+    SortedNames sorted;
+    for (const QString &name : names)
+        sorted.add(QStringView(name));
+    // The first of each folded form is kept, in the order of the folded forms.
+    QList<std::pair<QString, QString>> expected;
+    for (const QString &name : names) {
+        const QString folded = name.toCaseFolded();
+        if (std::none_of(expected.begin(), expected.end(),
+                         [&](const auto &e) { return e.first == folded; }))
+            expected.append({folded, name});
+    }
+    std::sort(expected.begin(), expected.end());
+    QStringList want;
+    for (const auto &e : expected)
+        want.append(e.second);
+    EXPECT_EQ(sorted.items(), want);
+    EXPECT_EQ(sorted.size(), want.size());
+}
+
+TEST(CaseFolded, foldsAsAWholeTextIsFolded)
+{
+    QString buffer;
+    for (const QString &text : {u"plain.htm"_s, u"Mixed.HTM"_s, u"\u00C4rger"_s, u"stra\u00DFe"_s,
+                                u"\u212Aelvin"_s, u"\u0130x"_s, u""_s, u"\U00010400"_s}) {
+        const QStringView folded = caseFolded(text, buffer);
+        EXPECT_EQ(folded.toString(), text.toCaseFolded()) << text.toStdString();
+    }
+    // A text that folding leaves as it is, is given back as it is.
+    const QString plain = u"a-b.htm#top"_s;
+    EXPECT_EQ(caseFolded(plain, buffer).data(), plain.data());
 }
 
 namespace {
@@ -161,6 +202,56 @@ TEST_F(SiteFolder, anchorsAreFoundInAnyCaseOnTheTextItself)
     const AnalysisResult result = analyseFiles({path(u"a.htm"_s)}, true);
     EXPECT_EQ(result.lists.linksActive.items(), (QStringList{u"#TOP"_s, u"b.htm#Part"_s}));
     EXPECT_FALSE(result.missing);
+}
+
+TEST_F(SiteFolder, aValueMetAgainGoesWhereItWentAndIsCountedAgain)
+{
+    // Many more values than are remembered at once, each met twice, the second time after all
+    // the others; some inside a comment only the first or only the second time.
+    for (int i = 0; i < 10; ++i)
+        write(u"p%1.htm"_s.arg(i), "<html></html>");
+    QByteArray page = "<html><body>\r\n";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i)
+            page += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>\r\n";
+        page += round == 0 ? "<!-- <a href=\"q.htm\">q</a> -->" : "<a href=\"q.htm\">q</a>";
+        page += round == 0 ? "<a href=\"r.htm\">r</a>" : "<!-- <a href=\"r.htm\">r</a> -->";
+        page += "<a href=\"#top\">top</a><a name=\"TOP\"></a>\r\n";
+    }
+    write(u"site.htm"_s, page + "</body></html>");
+    qsizetype lastLinks = 0;
+    int counts = 0;
+    AnalysisEvents events;
+    events.counted = [&](qsizetype, qsizetype links) {
+        lastLinks = links;
+        ++counts;
+    };
+    const AnalysisResult result = analyseFiles({path(u"site.htm"_s)}, true, events);
+    QStringList active{u"#top"_s};
+    for (int i = 0; i < 10; ++i)
+        active.append(u"p%1.htm"_s.arg(i));
+    std::sort(active.begin(), active.end());
+    EXPECT_EQ(result.lists.linksActive.items(), active);
+    EXPECT_EQ(result.lists.linksMissing.size(), 2990 + 2);
+    EXPECT_TRUE(result.lists.linksMissing.items().contains(u"q.htm"_s));
+    EXPECT_TRUE(result.lists.linksMissing.items().contains(u"r.htm"_s));
+    EXPECT_EQ(result.lists.linksCommented.items(), (QStringList{u"q.htm"_s, u"r.htm"_s}));
+    // Each active link is told, the second time too.
+    EXPECT_EQ(counts, 2 * 11);
+    EXPECT_EQ(lastLinks, 11);
+}
+
+TEST_F(SiteFolder, aReferenceFromTheRootIsTakenAsItIs)
+{
+    write(u"pic.gif"_s, "GIF89a");
+    write(u"b.htm"_s, "<html><a name=\"x\"></a></html>");
+    const QByteArray root = QFile::encodeName(m_dir.path());
+    write(u"a.htm"_s, "<html><body><img src=\"" + root + "/pic.gif\"><a href=\"" + root +
+                          "/b.htm#X\">b</a><a href=\"" + root + "/b.htm#y\">y</a></body></html>");
+    const AnalysisResult result = analyseFiles({path(u"a.htm"_s)}, true);
+    EXPECT_EQ(result.lists.imagesUsed.items(), QStringList{path(u"pic.gif"_s)});
+    EXPECT_EQ(result.lists.linksActive.items(), QStringList{path(u"b.htm#X"_s)});
+    EXPECT_EQ(result.lists.linksMissing.items(), QStringList{path(u"b.htm#y"_s)});
 }
 
 TEST_F(SiteFolder, traceFollowsHrefsAndFramesOnce)

@@ -142,6 +142,24 @@ TEST(MetaTags, theSetsLines)
         EXPECT_EQ(s(metaSet(c.fields, Version)), std::string("\r\n") + c.set + generator) << c.what;
 }
 
+TEST(MetaTags, aMetaInsideAnotherTagIsNoTag)
+{
+    // The "<" of a META written inside the head tag's attributes belongs to that tag: nothing
+    // is taken out, and the set goes in after the head tag as one insertion.
+    const QString text =
+        u"<head lang=<META NAME=\"keywords\" CONTENT=\"a\">\r\n<title>t</title></head>"_s;
+    const MetaReading reading = readMetaTags(text, dialogDefaults());
+    EXPECT_TRUE(reading.taken.isEmpty());
+    EXPECT_TRUE(reading.fields.keywords.isEmpty());
+    const auto edit = metaEdit(text, reading, reading.fields, Version);
+    ASSERT_EQ(edit.replacements.size(), 1);
+    EXPECT_EQ(edit.replacements[0].start, int(text.indexOf(u"<title>")));
+    EXPECT_EQ(edit.replacements[0].removed, 0);
+    const QString written = applied(text, edit);
+    EXPECT_TRUE(written.startsWith(text.left(text.indexOf(u"<title>")))) << s(written);
+    EXPECT_TRUE(written.endsWith(u"<title>t</title></head>"_s)) << s(written);
+}
+
 TEST(MetaTags, whereTheSetGoes)
 {
     struct Case {
@@ -208,6 +226,23 @@ TEST(MetaTags, theKeywordList)
     ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(s(keywordLine(counts[0])), "      2    page");
     EXPECT_EQ(s(keywordLine(counts[1])), "      1    Index");
+}
+
+TEST(MetaTags, theKeywordListIgnoresCaseBeyondAsciiAndPunctuationInWords)
+{
+    // Capitals beyond ASCII lower as the whole word would: "\u00C9T\u00C9" is "\u00E9t\u00E9",
+    // a capital I with a dot above lowers to two units, a letter outside the first plane
+    // keeps the rest of its word's case folding, and punctuation inside a word is left out.
+    const QString text =
+        u"\u00C9t\u00E9 \u00E9t\u00E9 \u00C9T\u00C9 \u0130stanbul "
+        u"istanbul \U0001D49Cbc \U0001D49CBC \u00DCber \u00FCBER Co-op, co.op \u00E9.t\u00C9"_s;
+    const auto counts = keywordCounts(text, {u"\u00DCBER"_s});
+    QStringList lines;
+    for (const KeywordCount &count : counts)
+        lines.append(keywordLine(count));
+    EXPECT_EQ(lines, (QStringList{u"      4    \u00C9t\u00E9"_s, u"      2    Coop"_s,
+                                  u"      2    \U0001D49Cbc"_s, u"      1    istanbul"_s,
+                                  u"      1    \u0130stanbul"_s}));
 }
 
 TEST(MetaTags, wordsAndLines)

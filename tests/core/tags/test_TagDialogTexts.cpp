@@ -297,9 +297,40 @@ TEST(TagDialogTexts, styleClassNamesComeFromSelectorsOnly)
          {u"a"_s, u"b"_s}},
         {"a style element in a comment is skipped", "<!-- <style>.c{}</style> -->", {}},
         {"unclosed style runs to the end", "<style>.open {", {u"open"_s}},
+        {"a style element ends at its end tag, even after an open comment",
+         "<style><!-- .a{}</style><p class=x>.b{}</p>",
+         {u"a"_s}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(styleClassNames(QString::fromUtf8(c.text)), c.names) << c.what;
+}
+
+TEST(TagDialogTexts, aLessThanInsideATagIsNoTag)
+{
+    struct Case {
+        const char *what;
+        const char *text;
+        int body;    // the BODY start tag found
+        int bodyEnd; // the "</BODY>" found
+    };
+    const Case cases[] = {
+        {"plain", "<p>x</p><body>y</body>", 8, 15},
+        {"in a quoted value", "<a title=\"<body>\" alt='</body>'>x</a><body>", 37, -1},
+        {"in an unquoted value", "<img alt=<body>x<body>", 16, -1},
+        {"as an attribute's name", "<p <body>x</body>", -1, 10},
+        {"an unclosed quote runs to the end", "<p title=\"x><body></body>", -1, -1},
+        {"a comment and a script", "<!-- <body> --><script>'<body>'</script></body>", -1, 40},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(findStartTag(text, u"body"), c.body) << c.what;
+        qsizetype length = 0;
+        EXPECT_EQ(findEndTag(text, u"body", 0, &length), c.bodyEnd) << c.what;
+    }
+    // The body dialog neither removes nor comments a "<BODY>" in another tag's attribute.
+    const QString text = u"<img alt=\"<BODY>\"><body bgcolor=red>x</body>"_s;
+    const QString written = applied(text, bodyEdit(text, 0, 0, BodyOptions{}, {}));
+    EXPECT_EQ(s(written), "<BODY><img alt=\"<BODY>\"><!-- <body bgcolor=red> -->x</body>");
 }
 
 TEST(TagDialogTexts, theBodyEdit)
