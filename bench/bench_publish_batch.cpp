@@ -7,7 +7,8 @@
 // - the batch copy, `vellumark-cli copy` into two folders, beside `rsync -rt --fsync` into
 //   the same two, one process per folder.
 // Each is run a few times on the same files; the best wall time counts. The run ends with
-// wall times, pages per second and the ratios.
+// wall times, pages per second and the ratios, and the peak memory of the batch publish of the
+// first 500 pages and of all 2,000 (flat: about the same).
 #include "PageWriter.h"
 #include "PeerRun.h"
 
@@ -86,26 +87,39 @@ std::optional<double> runAll(const QList<std::pair<QString, QStringList>> &runs)
     return total;
 }
 
+QStringList publishArguments(const QString &one, const QString &two, const QStringList &files)
+{
+    return QStringList{QStringLiteral("publish"),
+                       QStringLiteral("--to"),
+                       one,
+                       QStringLiteral("--to"),
+                       two,
+                       QStringLiteral("--compact"),
+                       QStringLiteral("--remove-comments"),
+                       QStringLiteral("--tags"),
+                       QStringLiteral("keep"),
+                       QStringLiteral("--revision"),
+                       QStringLiteral("minor"),
+                       QStringLiteral("--log")} +
+           files;
+}
+
 void publishEngine(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString one = folder(QStringLiteral("pub-one"));
         const QString two = folder(QStringLiteral("pub-two"));
-        const QStringList arguments = QStringList{QStringLiteral("publish"),
-                                                  QStringLiteral("--to"),
-                                                  one,
-                                                  QStringLiteral("--to"),
-                                                  two,
-                                                  QStringLiteral("--compact"),
-                                                  QStringLiteral("--remove-comments"),
-                                                  QStringLiteral("--tags"),
-                                                  QStringLiteral("keep"),
-                                                  QStringLiteral("--revision"),
-                                                  QStringLiteral("minor"),
-                                                  QStringLiteral("--log")} +
-                                      setup->files;
-        record(state, "publish", runAll({{setup->cli, arguments}}));
+        record(state, "publish", runAll({{setup->cli, publishArguments(one, two, setup->files)}}));
     }
+}
+
+// The peak resident memory of the batch publish of the first `pages` pages, in KB.
+std::optional<long> publishPeak(int pages)
+{
+    const QString one = folder(QStringLiteral("mem-one"));
+    const QString two = folder(QStringLiteral("mem-two"));
+    return bench::peakMemoryOfRun(
+        setup->cli, publishArguments(one, two, setup->files.mid(0, pages)), setup->environment);
 }
 
 void publishPeer(benchmark::State &state)
@@ -180,6 +194,14 @@ void printSummary()
     row("vellumark-cli copy", "copy", "rsync");
     row("rsync -rt --fsync", "rsync", nullptr);
     std::printf("(ratio: the peer's time over ours; above 1, ours is faster)\n");
+    const std::optional<long> few = publishPeak(500);
+    const std::optional<long> all = publishPeak(SitePages);
+    std::printf("\nPeak memory of vellumark-cli publish (MB):\n");
+    std::printf("%-24s", "500 pages");
+    bench::printCell(few ? std::optional<double>(*few / 1024.0) : std::nullopt, 1);
+    std::printf("\n%-24s", "2000 pages");
+    bench::printCell(all ? std::optional<double>(*all / 1024.0) : std::nullopt, 1);
+    std::printf("\n");
 }
 
 QString findCli()

@@ -13,7 +13,8 @@
 //   links and anchors, and on one of 50 MB with 2,000,000.
 // Each is timed as the fastest of three runs. A peer that is not installed, or that fails,
 // shows a dash. The site's folder can be read by every user: linkchecker run by root reads the
-// pages as another user.
+// pages as another user. The peak memory of the replace in every page is shown for 500 pages
+// and for all of them.
 //
 //   bench_replace [--quick]   (--quick: one run each, a site of 400 pages)
 #include "PeerRun.h"
@@ -217,6 +218,17 @@ int main(int argc, char *argv[])
     row("replace, every page: sed -i && sync", oursAll, fastest(runs, peer("sh"), [&] {
             return QStringList{QStringLiteral("-c"), sedSync, sedScript} + copySite(all, work);
         }));
+
+    // Memory stays flat: the peak of a replace in every page, over 500 pages and over all.
+    std::printf("  peak memory of replace, every page (MB):");
+    for (const int count : {std::min(500, pages), pages}) {
+        const QStringList copied = copySite(all, work);
+        const std::optional<long> peak = bench::peakMemoryOfRun(
+            cli(), replaceArgs + copied.mid(0, count), QProcessEnvironment::systemEnvironment());
+        std::printf(" %d pages", count);
+        bench::printCell(peak ? std::optional<double>(*peak / 1024.0) : std::nullopt, 1, 6);
+    }
+    std::printf("\n");
 
     // Find All.
     const QStringList findArgs{QStringLiteral("replace"), QStringLiteral("--find"),

@@ -527,8 +527,10 @@ int publish(const QStringList &args, QTextStream &out, QTextStream &err)
         default:
             break;
         }
-        out << "failed\t" << (file.isEmpty() ? failure.path : file) << '\t' << folder << '\t'
-            << failure.message << '\n';
+        // A write is told once it has ended, perhaps after the next page was started.
+        const QString &page =
+            !failure.source.isEmpty() ? failure.source : (file.isEmpty() ? failure.path : file);
+        out << "failed\t" << page << '\t' << folder << '\t' << failure.message << '\n';
     };
     const publish::BatchOutcome outcome = publish::publishBatch(request, events);
     if (logging && outcome.written > 0) {
@@ -618,7 +620,8 @@ int copy(const QStringList &args, QTextStream &out, QTextStream &err)
     events.keptNewer = [&out](const QString &target) { out << "newer\t" << target << '\n'; };
     events.failed = [&](const publish::PublishFailure &failure) {
         err << "vellumark-cli: " << failure.path << ": " << failure.message << '\n';
-        out << "failed\t" << file << '\t' << folder << '\t' << failure.message << '\n';
+        out << "failed\t" << (failure.source.isEmpty() ? file : failure.source) << '\t' << folder
+            << '\t' << failure.message << '\n';
     };
     const publish::CopyOutcome outcome = publish::copyBatch(readable, folders, events);
     if (unreadable)

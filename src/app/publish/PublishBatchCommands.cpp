@@ -1,5 +1,6 @@
 #include "app/publish/PublishBatchCommands.h"
 
+#include "app/common/ButtonPageHost.h"
 #include "app/common/CommandRegistry.h"
 #include "app/common/DocumentSave.h"
 #include "app/common/UserInteraction.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace vm::app {
 
@@ -94,6 +96,25 @@ TAnimPub &PublishBatchCommands::progress()
     if (!m_progress)
         m_progress = new TAnimPub(m_window);
     return *m_progress;
+}
+
+void PublishBatchCommands::placeButton(ButtonPageHost &window, int page)
+{
+    QAction *action = m_commands.action(ids::PublishMultiPublish);
+    auto *b = new QToolButton;
+    b->setObjectName(u"MultiPublishButton"_s);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setText(u"MultiPublish"_s);
+    b->setToolTip(u"Publish selected files"_s);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(action, &QAction::enabledChanged, b, &QWidget::setEnabled);
+    connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    if (!window.addToButtonPage(page, b)) {
+        delete b;
+        return;
+    }
+    Publish1Click();
+    b->setEnabled(action->isEnabled());
 }
 
 void PublishBatchCommands::Publish1Click()

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace vm::app {
 
+class ButtonPageHost;
 class CommandRegistry;
 class DocumentCommands;
 class TAnimPub;
@@ -34,8 +35,14 @@ public:
     // A batch is going on: no other starts.
     bool running() const { return m_running; }
 
+    // The batch-publish button "MultiPublishButton" on button page `page`: it runs
+    // "M&ultiPublish" and is enabled as that item is.
+    void placeButton(ButtonPageHost &window, int page);
+
     // Handlers.
-    void Publish1Click(); // the menu opening: the batch items follow the file list's selection
+    // The menu opening, and a change of the file list's selection or listing: the batch items
+    // and their button are enabled when the file list has a selection.
+    void Publish1Click();
     void MultiPublish1Click();
     void MultiCopy1Click();
     void ShowDatesPublished1Click();

@@ -603,6 +603,7 @@ void PublishCommands::placeButtons()
     }
     b->installEventFilter(this);
     m_publishButton = b;
+    m_batch->placeButton(m_window, publishPage);
 }
 
 bool PublishCommands::eventFilter(QObject *watched, QEvent *event)

@@ -72,7 +72,8 @@ Error systemError(const QString &path, int error)
 // which no page mask or page test takes for a page) and renamed over the old one straight
 // after. Nothing when the file system cannot make such files: the caller writes another way.
 std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteArray &bytes,
-                                              std::optional<QFileDevice::Permissions> permissions)
+                                              std::optional<QFileDevice::Permissions> permissions,
+                                              const std::optional<QDateTime> &modified)
 {
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -84,12 +85,20 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
         ::close(fd);
         return systemError(path, error);
     };
-    // The mode asked for; else a replaced file's own; else the usual one of a new file.
+    // The mode asked for; else a replaced file's own; else the usual one of a new file. A mode
+    // the file already has is not set again (each change of the file is a step of the disk's
+    // journal).
     struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    struct stat fresh {};
+    const auto giveMode = [&](mode_t mode) {
+        if (::fstat(fd, &fresh) != 0 || (fresh.st_mode & 07777) != mode)
+            ::fchmod(fd, mode);
+    };
     if (permissions)
-        ::fchmod(fd, modeOf(*permissions));
-    else if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
+        giveMode(modeOf(*permissions));
+    else if (replacing)
+        giveMode(old.st_mode & 07777);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
@@ -99,17 +108,30 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
         }
         done += n;
     }
+    if (modified) {
+        const qint64 ms = modified->toMSecsSinceEpoch();
+        const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(seconds), long(ms - seconds * 1000) * 1000000L}};
+        if (::futimens(fd, times) != 0)
+            return failed(errno);
+    }
     if (::fsync(fd) != 0)
         return failed(errno);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
-        ::close(fd);
-        return Status::success();
-    }
-    if (errno != EEXIST) { // no /proc, or links refused: the other way
+    // No /proc, or links refused: the other way.
+    const auto otherWay = [fd] {
         ::close(fd);
         return std::nullopt;
+    };
+    if (!replacing) {
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(fd);
+            return Status::success();
+        }
+        if (errno != EEXIST)
+            return otherWay();
     }
     static thread_local std::mt19937 random{std::random_device{}()};
     const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -121,6 +143,8 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
         if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
+            if (attempt == 0 && replacing)
+                return otherWay();
             return failed(errno);
         }
         if (::rename(name.constData(), target.constData()) != 0) {
@@ -136,17 +160,21 @@ std::optional<Status> writeThroughUnnamedFile(const QString &path, const QByteAr
 #endif
 
 Status writeAndCommit(const QString &path, const QByteArray &bytes,
-                      std::optional<QFileDevice::Permissions> permissions)
+                      std::optional<QFileDevice::Permissions> permissions,
+                      const std::optional<QDateTime> &modified = std::nullopt)
 {
 #ifdef Q_OS_LINUX
-    if (std::optional<Status> written = writeThroughUnnamedFile(path, bytes, permissions))
+    if (std::optional<Status> written = writeThroughUnnamedFile(path, bytes, permissions, modified))
         return *written;
 #endif
     QSaveFile file(path);
     // Commit alone does not see a write that the disk cut short: the flush is checked first.
+    // The time is given to the temporary file, which keeps it when it is renamed.
     const bool written =
         file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(*permissions)) &&
-        file.write(bytes) == bytes.size() && file.flush() && syncToDisk(file.handle());
+        file.write(bytes) == bytes.size() && file.flush() &&
+        (!modified || file.setFileTime(*modified, QFileDevice::FileModificationTime)) &&
+        syncToDisk(file.handle());
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
@@ -166,9 +194,10 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes,
     return written;
 }
 
-Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes)
+Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes,
+                                   std::optional<QDateTime> modified)
 {
-    return writeAndCommit(path, bytes, std::nullopt);
+    return writeAndCommit(path, bytes, std::nullopt, modified);
 }
 
 } // namespace vm::common

@@ -3,6 +3,7 @@
 #include "core/common/Result.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
 
@@ -19,8 +20,10 @@ namespace vm::common {
 Status writeFileAtomically(const QString &path, const QByteArray &bytes,
                            std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 // The same, except that the folder's entry is left for the caller to make durable (syncFolder),
-// once for many files written there.
-Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes);
+// once for many files written there. With `modified` the file gets that modification time
+// before it takes its name.
+Status writeFileAtomicallyInFolder(const QString &path, const QByteArray &bytes,
+                                   std::optional<QDateTime> modified = std::nullopt);
 
 // Makes a folder's entries (a file renamed, created or removed there) durable.
 void syncFolder(const QString &dir);

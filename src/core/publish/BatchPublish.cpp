@@ -1,8 +1,7 @@
 #include "core/publish/BatchPublish.h"
 
-#include "core/common/AtomicWrite.h"
 #include "core/common/DateTimeSerial.h"
-#include "core/publish/BatchWrites.h"
+#include "core/common/DurableWrites.h"
 #include "core/workspace/documents/DocumentRules.h"
 
 #include <QDir>
@@ -34,40 +33,22 @@ bool endsTheRun(FailureKind kind)
            kind == FailureKind::WriteFailed;
 }
 
-// A copy of `source` at `target`, written atomically and given the source's modification
-// time (so that a later copy can tell a target that was changed since).
-// The folder's entries are synced by the caller, once after its last file.
-Status copyKeepingTime(const QString &source, const QString &target)
+// The bytes and modification time of `source`, for a copy that keeps its time (so that a later
+// copy can tell a target that was changed since).
+struct SourceFile {
+    QByteArray bytes;
+    QDateTime modified;
+};
+Result<SourceFile> readSource(const QString &source)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Error{in.errorString(), source};
-    const QByteArray bytes = in.readAll();
-    const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
-    in.close();
-    return writeFileSyncingFolderLater(target, bytes, modified);
+    SourceFile file{in.readAll(), in.fileTime(QFileDevice::FileModificationTime)};
+    if (in.error() != QFileDevice::NoError)
+        return Error{in.errorString(), source};
+    return file;
 }
-
-// The folders written to, each synced once.
-class FolderSyncs {
-public:
-    void add(const QString &folder)
-    {
-        const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-        if (!m_folders.contains(clean))
-            m_folders.append(clean);
-    }
-    void syncAll()
-    {
-        for (const QString &folder : std::as_const(m_folders))
-            common::syncFolder(folder);
-        m_folders.clear();
-    }
-    ~FolderSyncs() { syncAll(); }
-
-private:
-    QStringList m_folders;
-};
 
 } // namespace
 
@@ -80,36 +61,58 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         if (events.run.failed)
             events.run.failed(failure);
     };
+    // Every file is written while the next one is read and rewritten; each folder is synced
+    // once after its last file (finish), and a way out finishes what was handed over.
+    common::DurableWrites writes;
+    const auto stop = [&](const QString &reason) {
+        writes.finish();
+        if (outcome.stopReason.isEmpty())
+            outcome.stopReason = reason;
+        return outcome;
+    };
 
     // Each file saved if asked and stamped first.
     const QDateTime now = request.now.isValid() ? request.now : QDateTime::currentDateTime();
     const double serial = common::toDateTimeSerial(now);
     QStringList files;
-    FolderSyncs syncs; // every way out syncs the folders written to
+    std::optional<QString> stampFailed;
+    const auto stampFailure = [&](const QString &file, const QString &message) {
+        outcome.unreadable = true;
+        fail({FailureKind::Unreadable, file, message, file});
+        if (!stampFailed)
+            stampFailed = file + QStringLiteral(": ") + message;
+    };
     for (const QString &file : request.files) {
         QString reason;
-        if (events.beforeFile && !events.beforeFile(file, reason)) {
-            outcome.stopReason = reason;
-            return outcome;
+        if (events.beforeFile && !events.beforeFile(file, reason))
+            return stop(reason);
+        if (request.revision == Revision::None) {
+            files.append(file);
+            continue;
         }
-        if (request.revision != Revision::None) {
-            syncs.add(QFileInfo(file).absolutePath());
-            if (const Status stamped = restampFile(file, request.revision, serial, false);
-                !stamped) {
-                outcome.unreadable = true;
-                fail({FailureKind::Unreadable, file, stamped.error().message});
-                if (request.stopOnFailure) {
-                    outcome.stopReason = file + QStringLiteral(": ") + stamped.error().message;
-                    return outcome;
-                }
-                continue;
-            }
-            if (events.stamped)
-                events.stamped(file, serial);
+        writes.waitFor(file); // a file given twice is read as last written
+        Result<QByteArray> stamped = restampedFile(file, request.revision, serial);
+        if (!stamped) {
+            writes.wait(); // the stamps before are told before
+            stampFailure(file, stamped.error().message);
+        } else {
+            writes.write({file, std::move(stamped.value()), std::nullopt},
+                         [&, file](const QString &, const Status &written) {
+                             if (!written) {
+                                 stampFailure(file, written.error().message);
+                                 return;
+                             }
+                             if (events.stamped)
+                                 events.stamped(file, serial);
+                             files.append(file);
+                         });
         }
-        files.append(file);
+        if (stampFailed && request.stopOnFailure)
+            return stop(*stampFailed);
     }
-    syncs.syncAll();
+    writes.finish(); // the sources are read back as they now are on the disk
+    if (stampFailed && request.stopOnFailure)
+        return stop(*stampFailed);
 
     PublishEvents run = events.run;
     run.confirmCopy = {}; // no copies inside the runs: they are made once, at the end
@@ -120,6 +123,9 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         if (endsTheRun(failure.kind) && !stopping)
             stopping = failure;
         fail(failure);
+    };
+    const auto stopReason = [&] {
+        return stopping->path + QStringLiteral(": ") + stopping->message;
     };
     for (const QString &folder : request.folders) {
         if (!QFileInfo(folder).isDir()) {
@@ -133,50 +139,76 @@ BatchOutcome publishBatch(const BatchRequest &request, const BatchEvents &events
         options.matchFolder =
             request.options.matchFolder.isEmpty() ? folder : request.options.matchFolder;
         options.copyTo.clear();
-        options.syncFolderEachFile = false;
-        syncs.add(folder);
         for (const QString &file : files) {
             if (events.publishing)
                 events.publishing(file, folder);
-            stopping.reset();
-            const PublishOutcome one = publishFiles({file}, options, run);
-            for (const PublishedFile &published : one.published) {
-                outcome.published.append(published);
-                ++outcome.written;
-                addOnce(outcome.writtenFiles, published.source);
-                addOnce(outcome.writtenFolders, folder);
+            writes.waitFor(file); // a page written earlier in the batch is read as written
+            PreparedPage page = preparePage(file, options);
+            if (!page.failures.isEmpty())
+                writes.wait(); // what was written before is told before
+            for (const PublishFailure &failure : std::as_const(page.failures))
+                run.failed(failure);
+            if (page.bytes) {
+                writes.write({page.target, std::move(*page.bytes), std::nullopt},
+                             [&, file, folder](const QString &target, const Status &written) {
+                                 if (!written) {
+                                     run.failed({FailureKind::WriteFailed, target,
+                                                 written.error().message, file});
+                                     return;
+                                 }
+                                 outcome.published.append({file, target});
+                                 ++outcome.written;
+                                 addOnce(outcome.writtenFiles, file);
+                                 addOnce(outcome.writtenFolders, folder);
+                                 if (run.published)
+                                     run.published(outcome.published.last());
+                             });
             }
-            if (stopping && request.stopOnFailure) {
-                outcome.stopReason = stopping->path + QStringLiteral(": ") + stopping->message;
-                return outcome;
-            }
+            if (stopping && request.stopOnFailure)
+                return stop(stopReason());
         }
-        syncs.syncAll();
+        writes.finish();
+        if (stopping && request.stopOnFailure)
+            return stop(stopReason());
     }
 
     // The copy-to folders: asked once each, every source copied there once.
     for (const QString &folder : request.options.copyTo) {
         if (folder.isEmpty() || (events.run.confirmCopy && !events.run.confirmCopy(folder)))
             continue;
-        syncs.add(folder);
         for (const QString &source : files) {
             if (events.copying)
                 events.copying(source, folder);
             const QString copy = targetPath(folder, QFileInfo(source).fileName());
+            const auto copyFailed = [&, source](const QString &path, const QString &message) {
+                fail({FailureKind::CopyFailed, path,
+                      QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage), message),
+                      source});
+            };
             if (isSameFile(copy, source)) {
-                fail({FailureKind::IsSource, copy, isSourceMessage(source)});
+                writes.wait();
+                fail({FailureKind::IsSource, copy, isSourceMessage(source), source});
                 continue;
             }
-            if (const Status written = copyKeepingTime(source, copy); !written) {
-                fail({FailureKind::CopyFailed, copy,
-                      QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
-                                                   written.error().message)});
+            writes.waitFor(source);
+            Result<SourceFile> read = readSource(source);
+            if (!read) {
+                writes.wait();
+                copyFailed(copy, read.error().message);
                 continue;
             }
-            outcome.copies.append({source, copy});
-            if (events.run.copied)
-                events.run.copied(outcome.copies.last());
+            writes.write({copy, std::move(read.value().bytes), read.value().modified},
+                         [&, source, copy, copyFailed](const QString &, const Status &written) {
+                             if (!written) {
+                                 copyFailed(copy, written.error().message);
+                                 return;
+                             }
+                             outcome.copies.append({source, copy});
+                             if (events.run.copied)
+                                 events.run.copied(outcome.copies.last());
+                         });
         }
+        writes.finish();
     }
     return outcome;
 }
@@ -228,9 +260,10 @@ CopyOutcome copyBatch(const QStringList &files, const QStringList &folders,
         sourceFolders.append(QFileInfo(info.absolutePath()).canonicalFilePath());
         names.append(info.fileName());
     }
-    FolderSyncs syncs;
+    // Every copy is written while the next source is read; each folder is synced once after
+    // its last file.
+    common::DurableWrites writes;
     for (const QString &folder : folders) {
-        syncs.add(folder);
         const QFileInfo folderInfo(folder);
         const bool exists = folderInfo.isDir();
         const QString canonicalFolder = exists ? folderInfo.canonicalFilePath() : QString();
@@ -239,29 +272,45 @@ CopyOutcome copyBatch(const QStringList &files, const QStringList &folders,
             const QString copy = targetPath(folder, names[i]);
             if (events.copying)
                 events.copying(source, folder);
+            const auto failNow = [&](const PublishFailure &failure) {
+                writes.wait(); // the copies before are told before
+                fail(failure);
+            };
             if (exists && canonicalFolder == sourceFolders[i]) {
-                fail({FailureKind::IsSource, copy, isSourceMessage(source)});
+                failNow({FailureKind::IsSource, copy, isSourceMessage(source), source});
                 continue;
             }
             if (answer == NewerAnswer::Skip && newer.contains(QFileInfo(copy).filePath())) {
+                writes.wait();
                 outcome.keptNewer.append(copy);
                 if (events.keptNewer)
                     events.keptNewer(copy);
                 continue;
             }
             if (!exists) {
-                fail({FailureKind::CopyFailed, copy, folder + QLatin1String(DoesNotExistSkipping)});
+                failNow({FailureKind::CopyFailed, copy,
+                         folder + QLatin1String(DoesNotExistSkipping), source});
                 continue;
             }
-            if (const Status written = copyKeepingTime(source, copy); !written) {
-                fail({FailureKind::CopyFailed, copy, written.error().message});
+            writes.waitFor(source);
+            Result<SourceFile> read = readSource(source);
+            if (!read) {
+                failNow({FailureKind::CopyFailed, copy, read.error().message, source});
                 continue;
             }
-            outcome.copies.append({source, copy});
-            if (events.copied)
-                events.copied(outcome.copies.last());
+            writes.write(
+                {copy, std::move(read.value().bytes), read.value().modified},
+                [&, source, copy](const QString &, const Status &written) {
+                    if (!written) {
+                        fail({FailureKind::CopyFailed, copy, written.error().message, source});
+                        return;
+                    }
+                    outcome.copies.append({source, copy});
+                    if (events.copied)
+                        events.copied(outcome.copies.last());
+                });
         }
-        syncs.syncAll();
+        writes.finish();
     }
     return outcome;
 }

@@ -1,9 +1,7 @@
 #include "core/publish/PublishFiles.h"
 
-#include "core/publish/BatchWrites.h"
-
-#include "core/common/AtomicWrite.h"
 #include "core/common/CharSearch.h"
+#include "core/common/DurableWrites.h"
 #include "core/shell/Registry.h"
 #include "core/workspace/documents/DocumentFile.h"
 
@@ -215,73 +213,101 @@ PublishedText publishText(QString text, const QString &fileName, const QString &
     return result;
 }
 
+PreparedPage preparePage(const QString &source, const PublishOptions &options)
+{
+    PreparedPage page;
+    page.source = source;
+    const auto fail = [&](FailureKind kind, const QString &path, const QString &message) {
+        page.failures.append({kind, path, message, source});
+    };
+    // The page is decoded with CR LF breaks in one pass, and the file's bytes let go.
+    Result<common::DecodedText> loaded = workspace::readEngineDocument(source);
+    if (!loaded) {
+        fail(FailureKind::Unreadable, source, loaded.error().message);
+        page.ends = true;
+        return page;
+    }
+    const common::TextEncoding encoding = loaded.value().encoding;
+    QString text = std::move(loaded.value().text);
+    if (!text.isEmpty() && !text.endsWith(u"\r\n")) {
+        text.reserve(text.size() + 2);
+        text += QStringLiteral("\r\n");
+    }
+    const QFileInfo info(source);
+    PublishedText published =
+        publishText(std::move(text), info.fileName(), info.absolutePath(), options);
+    if (published.unclosedCondition)
+        fail(FailureKind::UnclosedCondition, source, QString::fromLatin1(UnclosedConditionMessage));
+    if (published.codeError) {
+        fail(FailureKind::CodeError, source, *published.codeError);
+        page.ends = true;
+        return page;
+    }
+
+    page.target = targetPath(options.publishTo, published.fileName);
+    if (isSameFile(page.target, source)) {
+        fail(FailureKind::IsSource, page.target, isSourceMessage(source));
+        return page;
+    }
+    // The published text has CR LF breaks only, as the target is written.
+    page.bytes = encodePage(published.text, encoding);
+    if (!page.bytes) {
+        const std::optional<QChar> c =
+            workspace::firstUnencodableCharacter(published.text, encoding);
+        fail(FailureKind::WriteFailed, page.target,
+             QStringLiteral("The page is a Windows-1252 file, which cannot hold the "
+                            "character \"%1\"")
+                 .arg(c ? QString(*c) : QString()));
+        page.ends = true;
+    }
+    return page;
+}
+
 PublishOutcome publishFiles(const QStringList &files, const PublishOptions &options,
                             const PublishEvents &events)
 {
     PublishOutcome outcome;
-    const auto fail = [&](FailureKind kind, const QString &path, const QString &message) {
-        PublishFailure failure{kind, path, message};
+    const auto fail = [&](const PublishFailure &failure) {
         outcome.failures.append(failure);
         if (events.failed)
             events.failed(failure);
     };
 
+    // The targets are written while the next pages are read and rewritten; a target that
+    // cannot be written ends the run.
+    common::DurableWrites writes;
     for (const QString &source : files) {
-        // The page is decoded with CR LF breaks in one pass, and the file's bytes let go.
-        Result<common::DecodedText> loaded = workspace::readEngineDocument(source);
-        if (!loaded) {
-            fail(FailureKind::Unreadable, source, loaded.error().message);
+        writes.waitFor(source); // a page written earlier in the run is read as written
+        PreparedPage page = preparePage(source, options);
+        if (!page.failures.isEmpty())
+            writes.wait(); // what was written before is told before
+        for (const PublishFailure &failure : std::as_const(page.failures))
+            fail(failure);
+        if (page.ends) {
             outcome.ended = true;
+            writes.finish();
             return outcome;
         }
-        const common::TextEncoding encoding = loaded.value().encoding;
-        QString text = std::move(loaded.value().text);
-        if (!text.isEmpty() && !text.endsWith(u"\r\n")) {
-            text.reserve(text.size() + 2);
-            text += QStringLiteral("\r\n");
-        }
-        const QFileInfo info(source);
-        PublishedText page =
-            publishText(std::move(text), info.fileName(), info.absolutePath(), options);
-        if (page.unclosedCondition)
-            fail(FailureKind::UnclosedCondition, source,
-                 QString::fromLatin1(UnclosedConditionMessage));
-        if (page.codeError) {
-            fail(FailureKind::CodeError, source, *page.codeError);
-            outcome.ended = true;
-            return outcome;
-        }
-
-        const QString target = targetPath(options.publishTo, page.fileName);
-        if (isSameFile(target, source)) {
-            fail(FailureKind::IsSource, target, isSourceMessage(source));
+        if (!page.bytes)
             continue;
-        }
-        // The published text has CR LF breaks only, as the target is written.
-        std::optional<QByteArray> bytes = encodePage(page.text, encoding);
-        if (!bytes) {
-            const std::optional<QChar> c =
-                workspace::firstUnencodableCharacter(page.text, encoding);
-            fail(FailureKind::WriteFailed, target,
-                 QStringLiteral("The page is a Windows-1252 file, which cannot hold the "
-                                "character \"%1\"")
-                     .arg(c ? QString(*c) : QString()));
-            outcome.ended = true;
-            return outcome;
-        }
-        page.text = QString();
-        if (const Status written = options.syncFolderEachFile
-                                       ? common::writeFileAtomically(target, *bytes)
-                                       : writeFileSyncingFolderLater(target, *bytes);
-            !written) {
-            fail(FailureKind::WriteFailed, target, written.error().message);
-            outcome.ended = true;
-            return outcome;
-        }
-        outcome.published.append({source, target});
-        if (events.published)
-            events.published(outcome.published.last());
+        writes.write(
+            {page.target, std::move(*page.bytes), std::nullopt},
+            [&, source](const QString &target, const Status &written) {
+                if (!written) {
+                    fail({FailureKind::WriteFailed, target, written.error().message, source});
+                    outcome.ended = true;
+                    return;
+                }
+                outcome.published.append({source, target});
+                if (events.published)
+                    events.published(outcome.published.last());
+            });
+        if (outcome.ended)
+            break;
     }
+    writes.finish();
+    if (outcome.ended)
+        return outcome;
 
     for (const QString &folder : options.copyTo) {
         if (folder.isEmpty() || (events.confirmCopy && !events.confirmCopy(folder)))
@@ -289,27 +315,34 @@ PublishOutcome publishFiles(const QStringList &files, const PublishOptions &opti
         for (const QString &source : files) {
             const QString copy = targetPath(folder, QFileInfo(source).fileName());
             if (isSameFile(copy, source)) {
-                fail(FailureKind::IsSource, copy, isSourceMessage(source));
+                fail({FailureKind::IsSource, copy, isSourceMessage(source), source});
                 continue;
             }
+            writes.waitFor(source);
             QFile in(source);
             if (!in.open(QIODevice::ReadOnly)) {
-                fail(FailureKind::CopyFailed, copy,
-                     QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
-                                                  in.errorString()));
+                fail({FailureKind::CopyFailed, copy,
+                      QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
+                                                   in.errorString()),
+                      source});
                 continue;
             }
-            const QByteArray bytes = in.readAll();
-            if (const Status written = common::writeFileAtomically(copy, bytes); !written) {
-                fail(FailureKind::CopyFailed, copy,
-                     QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
-                                                  written.error().message));
-                continue;
-            }
-            outcome.copies.append({source, copy});
-            if (events.copied)
-                events.copied(outcome.copies.last());
+            writes.write({copy, in.readAll(), std::nullopt},
+                         [&, source, copy](const QString &, const Status &written) {
+                             if (!written) {
+                                 fail(
+                                     {FailureKind::CopyFailed, copy,
+                                      QStringLiteral("%1: %2").arg(QLatin1String(CopyFailedMessage),
+                                                                   written.error().message),
+                                      source});
+                                 return;
+                             }
+                             outcome.copies.append({source, copy});
+                             if (events.copied)
+                                 events.copied(outcome.copies.last());
+                         });
         }
+        writes.finish();
     }
     return outcome;
 }

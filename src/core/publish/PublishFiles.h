@@ -3,6 +3,7 @@
 #include "core/publish/PublishPasses.h"
 #include "core/shell/SettingsBackend.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -28,8 +29,6 @@ struct PublishOptions {
     bool previewMode = false;
     QDateTime now; // the local date-time of every code; invalid: the clock's
     QLocale locale = QLocale::system();
-    // False: a target's folder is not synced after each file; the caller syncs it once.
-    bool syncFolderEachFile = true;
 };
 
 // The name of the replace code that holds the name-change rules instead of a replacement.
@@ -79,6 +78,7 @@ struct PublishFailure {
     FailureKind kind;
     QString path; // the page, or the target or copy that was not written
     QString message;
+    QString source = {}; // the page it is about, as given
 };
 
 // What a caller hears while a run goes on; every member may be empty.
@@ -97,9 +97,22 @@ struct PublishOutcome {
     bool ended = false; // stopped before its end by a failure
 };
 
+// One page of a run made ready to be written: read as the editor reads it, rewritten by every
+// pass and encoded in its own encoding. No bytes when it is not to be written: its failures
+// say why, and `ends` when the failure ends the run. Nothing is written.
+struct PreparedPage {
+    QString source;
+    QString target;
+    std::optional<QByteArray> bytes;
+    QList<PublishFailure> failures; // in the order they arose, warnings too
+    bool ends = false;
+};
+PreparedPage preparePage(const QString &source, const PublishOptions &options);
+
 // Publishes `files` in order into the publish folder, then copies every one of them into each
-// copy-to folder. Targets and copies are written atomically; one that is the source file
-// itself is skipped (not written) and the run goes on.
+// copy-to folder. Targets and copies are written atomically (common::DurableWrites), the events
+// told in the order of the files; one that is the source file itself is skipped (not written)
+// and the run goes on.
 PublishOutcome publishFiles(const QStringList &files, const PublishOptions &options,
                             const PublishEvents &events = {});
 

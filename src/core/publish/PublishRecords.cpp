@@ -4,7 +4,6 @@
 #include "core/common/AtomicWrite.h"
 #include "core/common/DateFormat.h"
 #include "core/common/DateTimeSerial.h"
-#include "core/publish/BatchWrites.h"
 #include "core/workspace/documents/DocumentFile.h"
 #include "core/workspace/documents/DocumentRules.h"
 
@@ -175,18 +174,24 @@ QString datesReport(const RevisionDates &dates, const QLocale &locale)
            shown(dates.lastRevision);
 }
 
-Status restampFile(const QString &path, Revision revision, double serial, bool syncFolder)
+Result<QByteArray> restampedFile(const QString &path, Revision revision, double serial)
 {
     Result<workspace::LoadedText> loaded = workspace::readDocumentFile(path);
     if (!loaded)
         return loaded.error();
     const QString stamped = restampText(loaded.value().text, revision, serial);
-    const std::optional<QByteArray> bytes =
-        workspace::encodeDocument(stamped, loaded.value().format);
+    std::optional<QByteArray> bytes = workspace::encodeDocument(stamped, loaded.value().format);
     if (!bytes) // the markers are ASCII: the page could not be written back before either
         return Error{QStringLiteral("The page cannot be written back in its own encoding"), path};
-    return syncFolder ? common::writeFileAtomically(path, *bytes)
-                      : writeFileSyncingFolderLater(path, *bytes);
+    return std::move(*bytes);
+}
+
+Status restampFile(const QString &path, Revision revision, double serial)
+{
+    const Result<QByteArray> bytes = restampedFile(path, revision, serial);
+    if (!bytes)
+        return bytes.error();
+    return common::writeFileAtomically(path, *bytes);
 }
 
 QString logBlock(const QDateTime &when, const QStringList &files, const QStringList &folders,

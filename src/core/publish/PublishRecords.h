@@ -2,6 +2,7 @@
 
 #include "core/common/Result.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -47,8 +48,10 @@ inline constexpr char NotKnown[] = "Not known";
 // Re-stamps the page at `path` in place: read as the editor reads it, stamped, written back
 // atomically in its own encoding and line ends. Fails, naming the file, when it cannot be read
 // or written; the page is then left as it was.
-// With `syncFolder` false the folder's entries are left for the caller to sync.
-Status restampFile(const QString &path, Revision revision, double serial, bool syncFolder = true);
+Status restampFile(const QString &path, Revision revision, double serial);
+// The bytes of the page at `path` re-stamped (its encoding and line ends kept), for a caller
+// that writes them itself; fails, naming the file, when it cannot be read.
+Result<QByteArray> restampedFile(const QString &path, Revision revision, double serial);
 
 // The log block of one batch publish (lines ending in '\n'): 31 "=", the moment as
 // "ddd d mmmm yyyy   hh:nn:ss", six blanks and each file's name without its folder,

@@ -1,13 +1,12 @@
 #include "core/replace/GlobalReplace.h"
 
-#include "core/common/AtomicWrite.h"
 #include "core/common/CharSearch.h"
+#include "core/common/DurableWrites.h"
 #include "core/common/TextCodec.h"
 #include "core/workspace/documents/DocumentFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -601,10 +600,13 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
 {
     QList<FileResult> results;
     results.reserve(paths.size());
-    QSet<QString> folders;
+    // Each changed file is written while the next ones are searched; each folder is synced
+    // once after its last file.
+    common::DurableWrites writes;
     // One buffer for every file read.
     QByteArray bytes;
     for (const QString &path : paths) {
+        const qsizetype index = results.size();
         FileResult &file = results.emplaceBack();
         file.path = path;
         if (!isReplaceable(path)) {
@@ -613,6 +615,7 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
         }
         if (events.fileStarted)
             events.fileStarted(path);
+        writes.waitFor(path); // a file given twice is read as last written
         if (const Status loaded = readFile(path, bytes); !loaded) {
             file.outcome = FileOutcome::ReadFailed;
             file.failure = loaded.error().message;
@@ -628,18 +631,18 @@ QList<FileResult> globalReplace(const QStringList &paths, const ReplaceRequest &
         }
         if (!replaced.bytes)
             continue;
-        const Status written = common::writeFileAtomicallyInFolder(path, *replaced.bytes);
-        if (!written) {
-            file.outcome = FileOutcome::WriteFailed;
-            file.failure = written.error().message;
-            continue;
-        }
-        file.written = true;
-        folders.insert(QFileInfo(path).absolutePath());
+        writes.write({path, std::move(*replaced.bytes), std::nullopt},
+                     [&results, index](const QString &, const Status &written) {
+                         FileResult &done = results[index];
+                         if (!written) {
+                             done.outcome = FileOutcome::WriteFailed;
+                             done.failure = written.error().message;
+                             return;
+                         }
+                         done.written = true;
+                     });
     }
-    // The new entries made durable, once per folder.
-    for (const QString &folder : std::as_const(folders))
-        common::syncFolder(folder);
+    writes.finish();
     return results;
 }
 

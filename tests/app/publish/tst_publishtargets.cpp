@@ -8,6 +8,8 @@
 #include "app/publish/PublishBatchCommands.h"
 #include "app/publish/PublishCommandIds.h"
 #include "app/publish/Sendwell95Main.h"
+#include "app/workspace/filepanel/FileListBox.h"
+#include "app/workspace/filepanel/FilePanel.h"
 #include "core/publish/PublishRecords.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
@@ -74,6 +76,7 @@ struct Targets : MainWindowFixture {
         batch().fileListSelectedCount = [files, count] {
             return count < 0 ? int(files.size()) : count;
         };
+        batch().Publish1Click(); // as a change of the real selection does
     }
     // Group 1 holding `folders`, the group the batch window opens on.
     void group(const QStringList &groupFolders)
@@ -121,6 +124,7 @@ private slots:
     void multiCopy_saysItsFailuresInOneMessage();
     void showDates_readsTheActiveDocumentsMarkers();
     void menu_batchItemsFollowTheFileListSelection();
+    void button_followsTheFileListSelectionAndRunsTheBatch();
 };
 
 void TestPublishTargets::chooser_ctrlShowsTheHistoryAndOkStoresTheFolder()
@@ -438,6 +442,49 @@ void TestPublishTargets::menu_batchItemsFollowTheFileListSelection()
     QVERIFY(w.form.commands().action(ids::PublishMultiCopy)->isEnabled());
     QCOMPARE(w.form.commands().action(ids::FileListMultiPublish)->text(), u"Multi&Publish"_s);
     QCOMPARE(w.form.commands().action(ids::FileListMultiCopy)->text(), u"&MultiCopy..."_s);
+}
+
+// The batch-publish button on the "Publish" page: enabled while the file list has a selection
+// (whether or not a document is open), and pressing it starts the batch publish of the
+// selection.
+void TestPublishTargets::button_followsTheFileListSelectionAndRunsTheBatch()
+{
+    Targets w;
+    QVERIFY(w.showActive());
+    const QString site = w.folder(u"site"_s);
+    w.page(u"site/a.htm"_s, "<p>a</p>\n");
+    w.page(u"site/b.htm"_s, "<p>b</p>\n");
+    QVERIFY(w.form.filePanel().DirectoryListBox1Change(site));
+    TFileListBox *list = w.form.filePanel().FileListBox1;
+    auto *button = w.form.findChild<QToolButton *>(u"MultiPublishButton"_s);
+    QVERIFY(button);
+    QCOMPARE(button->text(), u"MultiPublish"_s);
+    QCOMPARE(button->toolTip(), u"Publish selected files"_s);
+    QCOMPARE(w.form.ButtonsPage->tabText(10), u"Publish"_s);
+    QVERIFY(w.form.ButtonsPage->widget(10)->isAncestorOf(button));
+    list->selectRows({});
+    QTRY_VERIFY(!button->isEnabled());
+    list->selectRows({list->fileModel()->rowOf(u"b.htm"_s)});
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(w.form.commands().action(ids::PublishMultiPublish)->isEnabled());
+    list->selectRows({});
+    QTRY_VERIFY(!button->isEnabled());
+    QVERIFY(!w.form.commands().action(ids::FileListMultiCopy)->isEnabled());
+
+    // Pressed, it opens the batch window for publishing; Cancel there writes nothing.
+    list->selectRows({list->fileModel()->rowOf(u"a.htm"_s)});
+    QTRY_VERIFY(button->isEnabled());
+    bool shown = false;
+    answerNextDialog<TFolderSelectForm>([&shown](TFolderSelectForm &window) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        shown = true;
+        QCOMPARE(window.PurposeLabel->text(), u"Publish selected files"_s);
+        QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(TestFolders::read(site + u"/a.htm"_s), QByteArray("<p>a</p>\n"));
+    QVERIFY(w.ui.messages.isEmpty());
 }
 
 QTEST_MAIN(TestPublishTargets)

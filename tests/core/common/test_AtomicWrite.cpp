@@ -48,3 +48,40 @@ TEST(AtomicWrite, missingFolder_isAnErrorNamingTheFile)
     EXPECT_EQ(status.error().file, path);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+// A file written over another keeps the old one's mode, whatever it is; one asked for is
+// given; a new file gets the usual mode of a new file.
+TEST(AtomicWrite, aReplacedFileKeepsItsModeAndAGivenModeIsSet)
+{
+    QTemporaryDir dir;
+    using P = QFileDevice::Permission;
+    // The owner's, group's and others' bits (not those of whoever asks).
+    const auto modeOf = [](const QString &path) {
+        return QFile(path).permissions() & ~(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
+    const QFileDevice::Permissions usual = [&] {
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        return modeOf(plain.fileName());
+    }();
+    const QFileDevice::Permissions modes[] = {
+        P::ReadOwner | P::WriteOwner,
+        P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther |
+            P::ExeOther,
+        usual,
+    };
+    for (const QFileDevice::Permissions mode : modes) {
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        QFile::remove(path);
+        ASSERT_TRUE(vm::common::writeFileAtomically(path, "old").ok());
+        EXPECT_EQ(modeOf(path), usual);
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        ASSERT_TRUE(vm::common::writeFileAtomically(path, "new").ok());
+        EXPECT_EQ(modeOf(path), mode) << int(mode);
+        EXPECT_EQ(readAll(path), QByteArray("new"));
+        const QFileDevice::Permissions asked = P::ReadOwner | P::WriteOwner | P::ReadGroup;
+        ASSERT_TRUE(vm::common::writeFileAtomically(path, "asked", asked).ok());
+        EXPECT_EQ(modeOf(path), asked);
+    }
+}

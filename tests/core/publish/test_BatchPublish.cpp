@@ -1,4 +1,5 @@
 #include "core/publish/BatchPublish.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,53 @@ TEST_F(Batch, AFailedRunStopsTheWindowsBatchButTheCommandLineGoesOn)
     EXPECT_TRUE(tried.stopReason.isEmpty());
     EXPECT_EQ(completionMessage(tried),
               u"Publication not completed: 2 of 4 copies were written."_qs);
+}
+
+// A target the disk cuts short, while the pages around it are written at the same time: the
+// failure names its target and its own page (not the page being prepared when it was told), the
+// events come in the order of the pages, the window's batch stops there and the command line's
+// goes on.
+TEST_F(Batch, AFailedWriteNamesItsOwnPageAndStopsOnlyTheWindowsBatch)
+{
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files.append(write(u"src/p%1.htm"_qs.arg(i, 2, 10, QLatin1Char('0')),
+                           i == 3 ? QByteArray(300 * 1024, 'x') + '\n' : "small\n"));
+    const QString one = folder(u"one"_qs);
+    for (const bool stopOnFailure : {true, false}) {
+        QStringList told;
+        BatchEvents events;
+        events.run.published = [&told](const PublishedFile &published) {
+            told.append(QFileInfo(published.source).fileName());
+        };
+        QList<PublishFailure> failures;
+        events.run.failed = [&](const PublishFailure &failure) {
+            told.append(u"failed "_qs + QFileInfo(failure.source).fileName());
+            failures.append(failure);
+        };
+        BatchRequest r = request(files, {one});
+        r.stopOnFailure = stopOnFailure;
+        BatchOutcome outcome;
+        {
+            FileSizeLimit full(64 * 1024);
+            outcome = publishBatch(r, events);
+        }
+        ASSERT_EQ(failures.size(), 1) << stopOnFailure;
+        EXPECT_EQ(failures[0].kind, FailureKind::WriteFailed);
+        EXPECT_EQ(failures[0].source, files[3]);
+        EXPECT_EQ(failures[0].path, one + u"/p03.htm"_qs);
+        EXPECT_EQ(told.mid(0, 4),
+                  (QStringList{u"p00.htm"_qs, u"p01.htm"_qs, u"p02.htm"_qs, u"failed p03.htm"_qs}));
+        EXPECT_EQ(read(u"one/p03.htm"_qs), "<missing>");
+        if (stopOnFailure) {
+            EXPECT_TRUE(outcome.stopReason.startsWith(one + u"/p03.htm: "_qs))
+                << outcome.stopReason.toStdString();
+            EXPECT_EQ(outcome.written, told.size() - 1); // what was on its way is still told
+        } else {
+            EXPECT_EQ(outcome.written, 11);
+            EXPECT_EQ(told.size(), 12);
+        }
+    }
 }
 
 TEST_F(Batch, EachCopyToFolderIsAskedOnceAndGetsEachSourceOnce)

@@ -315,6 +315,23 @@ TEST_F(GlobalReplaceFiles, writesChangedPagesOnlyAndGoesOnPastFailures)
     EXPECT_EQ(counts, (QList<int>{1, 2, 1, 1}));
 }
 
+// A file named twice in the selection (once through another spelling of its path) is searched
+// the second time as the first replacement left it, while other files are written between.
+TEST_F(GlobalReplaceFiles, aFileGivenTwice_isReplacedInAgainAsFirstReplaced)
+{
+    write(u"a.htm"_s, "<b>a</b>");
+    write(u"b.htm"_s, "<b>b</b>");
+    QDir().mkpath(path(u"sub"_s));
+    const QStringList paths{path(u"a.htm"_s), path(u"b.htm"_s), path(u"sub/../a.htm"_s)};
+    const QList<FileResult> results = globalReplace(paths, {u"<b>"_s, u"<b><b>"_s, true});
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0].count, 1);
+    EXPECT_EQ(results[2].count, 2);
+    EXPECT_TRUE(results[2].written);
+    EXPECT_EQ(read(u"a.htm"_s), "<b><b><b><b>a</b>");
+    EXPECT_EQ(read(u"b.htm"_s), "<b><b>b</b>");
+}
+
 TEST_F(GlobalReplaceFiles, eachFileIsSearchedInItsOwnBytesOnly)
 {
     // A long page, then a page that would match if a byte of the long one were taken for its

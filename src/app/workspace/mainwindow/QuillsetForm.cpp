@@ -56,6 +56,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -172,6 +173,11 @@ void TQuillsetMainForm::FormCreate()
     m_commands->place(m_filePanel->FileListBoxMenu,
                       {MenuSeparator, ids::FileListMultiPublish, ids::FileListMultiCopy});
     connect(m_filePanel->FileListBoxMenu, &QMenu::aboutToShow, this,
+            [this] { m_publishing->batch().Publish1Click(); });
+    // The batch items and their button follow the file list's selection.
+    connect(m_filePanel->FileListBox1->selectionModel(), &QItemSelectionModel::selectionChanged,
+            this, [this] { m_publishing->batch().Publish1Click(); });
+    connect(m_filePanel->FileListBox1, &TFileListBox::listingChanged, this,
             [this] { m_publishing->batch().Publish1Click(); });
     m_preview = new PreviewCommands(*this, *m_commands, *m_documents, *m_filePanel,
                                     {DocumentArea, ButtonsPagePanel, LeftPanel, StatusPanels});
