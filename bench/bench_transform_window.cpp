@@ -3,7 +3,8 @@
 // part of them alone on the same text in the same run. Each command is undone (untimed) before
 // the next one, so every one works on the same page.
 //
-//   bench_transform_window [--quick]   (--quick: the 5 MB page only)
+//   bench_transform_window [--quick | --large] [command...]
+//   (--quick: the 5 MB page only; --large: the 50 MB page only; commands by name, all without)
 #include "BenchWindow.h"
 #include "PageWriter.h"
 
@@ -87,14 +88,16 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool quick = app.arguments().contains(u"--quick"_s);
+    QStringList names = app.arguments().mid(1);
+    const bool quick = names.removeAll(u"--quick"_s) > 0;
+    const bool large = names.removeAll(u"--large"_s) > 0;
     std::printf("One run each, tag colouring on. window: the command from its handler to the "
                 "window painted; engine: its function alone on the same text. MB/s of the page "
                 "as a UTF-8 file.\n");
     std::printf("%-6s %-18s %10s %10s %10s %8s\n", "page", "command", "window s", "engine s",
                 "window MB/s", "ratio");
     for (const qint64 size : {qint64(5) * 1024 * 1024, qint64(50) * 1024 * 1024}) {
-        if (quick && size > 5 * 1024 * 1024)
+        if ((quick && size > 5 * 1024 * 1024) || (large && size <= 5 * 1024 * 1024))
             continue;
         const QByteArray bytes = bench::PageWriter(bench::PageLayout::commented()).page(size);
         bench::Window w(QString::fromUtf8(bytes));
@@ -104,6 +107,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         TextTransformCommands &transforms = w.form->transforms();
         for (const Command &c : commands()) {
+            if (!names.isEmpty() && !names.contains(QString::fromLatin1(c.name)))
+                continue;
             const QString text = w.editor->text();
             const double engine = secondsOf([&] { (void)c.engine(text); });
             w.editor->select(0, 0);

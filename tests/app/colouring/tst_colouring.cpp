@@ -108,6 +108,7 @@ private slots:
     void colouring_changesNothingButTheLook();
     void bigDocument_showsTheWaitWindowWhileItIsColoured();
     void bigDocument_isColouredWhereShownAtOnceAndEverywhereSoon();
+    void wholePageEdit_isColouredWhereShownAtOnceAndEverywhereSoon();
     void classRuns_giveEachCharacterTheClassItShows_data();
     void classRuns_giveEachCharacterTheClassItShows();
     void savedFile_hasNoColour();
@@ -275,6 +276,55 @@ void TestColouring::bigDocument_isColouredWhereShownAtOnceAndEverywhereSoon()
     for (int turn = 0; turn < 200; ++turn)
         QCoreApplication::processEvents();
     QVERIFY(sampled(expected, [&](qsizetype at, int) { return styleAt(at) == 0; }));
+}
+
+void TestColouring::wholePageEdit_isColouredWhereShownAtOnceAndEverywhereSoon()
+{
+    Window w;
+    QVERIFY(w.showActive());
+    // Some megabytes of tags, then one edit of nearly all of it that opens a comment in the
+    // second megabyte and closes it in the third.
+    const QString line = u"<P CLASS=x>Some text of a long page.</P>\r\n"_s;
+    QString before;
+    while (before.size() < 3200000)
+        before += line;
+    TDocumentEditor *editor = w.newDocument(before);
+    w.colouring.ColourTags1Click();
+    QString after = before.mid(5).toLower();
+    const int commentAt = 1400000 - int(1400000 % line.size());
+    after.insert(commentAt, u"<!-- a comment\r\n"_s);
+    const int commentEnd = 2300000 - int(2300000 % line.size());
+    after.insert(commentEnd, u"end -->\r\n"_s);
+    vm::workspace::DocumentEdit edit;
+    edit.replacements.append({5, int(before.size()) - 10, after.chopped(5)});
+    editor->applyEdit(edit);
+    QCOMPARE(editor->text(), before.left(5) + after.chopped(5) + before.right(5));
+
+    const auto styleAt = [editor](qsizetype at) {
+        return int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                         static_cast<unsigned long>(at)));
+    };
+    const QByteArray utf8 = editor->text().toUtf8(); // ASCII: a byte for each character
+    QByteArray expected(utf8.size(), '\0');
+    vm::colouring::ScanState state;
+    vm::colouring::scanClassBytes(utf8, state, reinterpret_cast<quint8 *>(expected.data()));
+    // The view is painted again, in the new colours, before any event.
+    QVERIFY(editor->viewport()->updatesEnabled());
+    const qsizetype shown = editor->positions().bytePosition(
+        editor->lineStart(editor->firstVisibleLine() + editor->visibleLines()));
+    for (qsizetype at = 0; at < shown; ++at)
+        QCOMPARE(styleAt(at), int(expected.at(at)));
+    // A class read anywhere is right at once too, and the rest follows soon.
+    QCOMPARE(int(expected.at(commentAt + 300000)), int(ColourClass::Comment));
+    for (const int at : {commentAt + 300000, commentEnd + 300001, commentEnd + 300002})
+        QCOMPARE(int(editor->styles().classAt(at)), int(expected.at(at)));
+    QTRY_VERIFY([&] {
+        for (qsizetype at = 0; at < expected.size(); at += 997) {
+            if (styleAt(at) != int(expected.at(at)))
+                return false;
+        }
+        return true;
+    }());
 }
 
 void TestColouring::classRuns_giveEachCharacterTheClassItShows_data()

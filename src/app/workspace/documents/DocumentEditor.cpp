@@ -285,6 +285,10 @@ QColor TDocumentEditor::colourAt(int position) const
 void TDocumentEditor::applyEdit(const workspace::DocumentEdit &edit)
 {
     const EditorPositions p = positions();
+    // The widget asks for the whole view to be painted again at every line whose markers or
+    // scan state change: one request once the edit and its colours are done.
+    const bool updates = viewport()->updatesEnabled();
+    viewport()->setUpdatesEnabled(false);
     if (!edit.replacements.isEmpty()) {
         // Where each replacement starts and ends in the widget's bytes, all found before the
         // first change.
@@ -312,6 +316,7 @@ void TDocumentEditor::applyEdit(const workspace::DocumentEdit &edit)
     else
         send(SCI_SETSEL, from, long(to));
     editDone();
+    viewport()->setUpdatesEnabled(updates);
 }
 
 void TDocumentEditor::select(int start, int length)

@@ -202,6 +202,11 @@ QByteArray toEditorBytes(QStringView text)
     return common::withCrLfBreaksFromAny(text.toString()).toUtf8();
 }
 
+QByteArray toEditorBytes(const QString &text)
+{
+    return common::withCrLfBreaksFromAny(text).toUtf8();
+}
+
 QString editorText(const QTextDocument &document)
 {
     // The raw text keeps characters such as the no-break space that plain text would change;

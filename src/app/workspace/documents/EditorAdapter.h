@@ -66,6 +66,8 @@ QString toEditorForm(QStringView text);
 QString toDesignForm(QStringView text);
 // The editor's form of engine text: UTF-8, every line break a CR LF pair.
 QByteArray toEditorBytes(QStringView text);
+// The same without copying `text` first when its breaks are all CR LF already.
+QByteArray toEditorBytes(const QString &text);
 
 // The whole text of a small text widget's document (the tag checker's copy of a file) with
 // CR LF line breaks, and with '\n' breaks.

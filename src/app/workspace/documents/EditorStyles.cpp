@@ -129,6 +129,22 @@ void EditorStyles::setStyles(qsizetype start, const QByteArray &styles)
                             styles.constData());
 }
 
+void EditorStyles::setStylesShownFirst(qsizetype start, const QByteArray &styles)
+{
+    if (styles.size() <= chunkBytes) {
+        setStyles(start, styles);
+        return;
+    }
+    const qsizetype end = start + styles.size();
+    const auto [shownFrom, shownTo] = shownBytes();
+    const qsizetype from = std::clamp(shownFrom, start, end);
+    const qsizetype to = std::clamp(shownTo, from, end);
+    markUnstyled(start, from);
+    if (to > from)
+        setStyles(from, styles.sliced(from - start, to - from));
+    markUnstyled(to, end);
+}
+
 void EditorStyles::appendLineStyles(int line, int &state, QByteArray &styles) const
 {
     const long start = send(Sci::SCI_POSITIONFROMLINE, line);
@@ -266,10 +282,11 @@ void EditorStyles::rescanLineBytes(int first, int last)
             // Only the lines up to the one where the states met take the new classes; the
             // states after it were written unchanged, the same scan from the same state.
             const qsizetype stop = send(Sci::SCI_POSITIONFROMLINE, stopLine + 1);
-            setStyles(from, styles.left(stop - from));
+            styles.truncate(stop - from);
+            setStylesShownFirst(from, styles);
             return;
         }
-        setStyles(from, styles);
+        setStylesShownFirst(from, styles);
         line = end;
     }
 }

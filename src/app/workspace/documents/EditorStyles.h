@@ -54,6 +54,8 @@ private:
     // `state`; appended to `styles`.
     void appendLineStyles(int line, int &state, QByteArray &styles) const;
     void setStyles(qsizetype start, const QByteArray &styles);
+    // The same for styles of more than a piece: what the view shows now, the rest left for later.
+    void setStylesShownFirst(qsizetype start, const QByteArray &styles);
     int storedState(int line) const;
     void storeState(int line, int state);
     // Scans the lines from `first` to at least `last`, going on while end states differ.
