@@ -3,7 +3,9 @@
 // one read of the editor's text with a scan of it, and beside the whole-text replacement the
 // commands were first laid out with (a marker put in at the caret, the text read, the block put
 // before the head's end, the whole text replaced and the markup put in where the marker stood),
-// in the same run.
+// in the same run. Each dialog is also shown and answered on its own, the way its command does
+// it but over an empty page, so that the summary can give the command's work beside its dialog:
+// the command's time less its dialog's.
 #include "app/common/CommandRegistry.h"
 #include "app/scripts/HTMLDropLink.h"
 #include "app/scripts/HTMLMouseOverForm.h"
@@ -102,16 +104,42 @@ void answerWithOk()
     });
 }
 
+// Builds the command's dialog, shows it, answers it with OK and releases it; false for a
+// command without a dialog of its own.
+using DialogRun = bool (*)(QWidget *window);
+
+bool dropLinkDialog(QWidget *window)
+{
+    TDropLinkForm form(QString(), QDir::tempPath(), window);
+    answerWithOk();
+    return form.exec() == QDialog::Accepted;
+}
+
+bool timeLimitedDialog(QWidget *window)
+{
+    TNewButtonScriptForm form(QDir::tempPath(), window);
+    answerWithOk();
+    return form.exec() == QDialog::Accepted;
+}
+
+bool mouseOverDialog(QWidget *window)
+{
+    TMouseOverForm form(QDir::tempPath(), window);
+    answerWithOk();
+    return form.exec() == QDialog::Accepted;
+}
+
 struct ScriptCommand {
     const char *name;
     const char *id;
     bool dialog;
+    DialogRun runDialog;
 };
 constexpr ScriptCommand Commands[] = {
-    {"DropLinks", ids::ScriptsDropLinks, true},
-    {"TimeLimitedImage", ids::ScriptsTimeLimitedImage, true},
-    {"MouseOverButton", ids::ScriptsMouseOverButton, true},
-    {"LastModifiedDate", ids::ScriptsLastModifiedDate, false},
+    {"DropLinks", ids::ScriptsDropLinks, true, dropLinkDialog},
+    {"TimeLimitedImage", ids::ScriptsTimeLimitedImage, true, timeLimitedDialog},
+    {"MouseOverButton", ids::ScriptsMouseOverButton, true, mouseOverDialog},
+    {"LastModifiedDate", ids::ScriptsLastModifiedDate, false, nullptr},
 };
 
 // Runs the command once; false, with a message, when it left the page as it was.
@@ -161,6 +189,23 @@ void timeCommand(benchmark::State &state, const ScriptCommand &command, int mega
     }
 }
 
+std::string dialogName(const ScriptCommand &command)
+{
+    return std::string("Dialog/") + command.name;
+}
+
+// The command's dialog alone, in the window of the small page.
+void timeDialog(benchmark::State &state, const ScriptCommand &command)
+{
+    ScriptWindow w(0);
+    for (auto _ : state) {
+        if (!command.runDialog(w.form.get())) {
+            state.SkipWithError("the dialog was not answered with OK");
+            return;
+        }
+    }
+}
+
 // The floor: the editor's whole text read once and scanned once.
 void readAndScan(benchmark::State &state, int megabytes)
 {
@@ -206,6 +251,14 @@ void wholeTextReplacement(benchmark::State &state, int megabytes)
 
 void registerBenchmarks()
 {
+    for (const ScriptCommand &command : Commands) {
+        if (command.runDialog)
+            benchmark::RegisterBenchmark(
+                dialogName(command).c_str(),
+                [&command](benchmark::State &state) { timeDialog(state, command); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(1.0);
+    }
     for (const int size : Sizes) {
         for (const ScriptCommand &command : Commands)
             benchmark::RegisterBenchmark(
@@ -233,22 +286,33 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     registerBenchmarks();
     return bench::runWithSummary(argc, argv, [](const bench::TimingReporter &reporter) {
-        std::printf("\n%-22s %5s %10s %10s %12s\n", "command", "page", "ms", "x floor",
-                    "x replacement");
+        // Without the dialog: the command's time less its dialog's, and that to the floor.
+        std::printf("\n%-22s %5s %10s %10s %12s %12s %12s\n", "command", "page", "ms", "x floor",
+                    "x replacement", "ms w/o dlg", "x floor");
         for (const int size : Sizes) {
             const auto floor = reporter.milliseconds(sizeName("ReadAndScan", size));
             const auto replace = reporter.milliseconds(sizeName("WholeTextReplacement", size));
             if (!floor || !replace)
                 continue;
             for (const ScriptCommand &command : Commands) {
-                if (const auto ms = reporter.milliseconds(commandName(command, size)))
-                    std::printf("%-22s %5s %10.2f %10.2f %12.2f\n", command.name,
-                                sizeLabel(size).c_str(), *ms, *ms / *floor, *ms / *replace);
+                const auto ms = reporter.milliseconds(commandName(command, size));
+                if (!ms)
+                    continue;
+                const double dialog =
+                    command.runDialog ? reporter.milliseconds(dialogName(command)).value_or(0) : 0;
+                const double work = std::max(0.0, *ms - dialog);
+                std::printf("%-22s %5s %10.2f %10.2f %12.2f %12.2f %12.2f\n", command.name,
+                            sizeLabel(size).c_str(), *ms, *ms / *floor, *ms / *replace, work,
+                            work / *floor);
             }
             std::printf("%-22s %5s %10.2f %10.2f %12.2f\n", "read and scan",
                         sizeLabel(size).c_str(), *floor, 1.0, *floor / *replace);
             std::printf("%-22s %5s %10.2f %10.2f %12.2f\n", "whole-text replacement",
                         sizeLabel(size).c_str(), *replace, *replace / *floor, 1.0);
+        }
+        for (const ScriptCommand &command : Commands) {
+            if (const auto ms = reporter.milliseconds(dialogName(command)))
+                std::printf("%-22s %5s %10.2f  (the dialog alone)\n", command.name, "", *ms);
         }
     });
 }

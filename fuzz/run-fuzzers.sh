@@ -18,7 +18,8 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=(settings_tree ini_file text_codec document_file editing_text tag_colouring tag_checker
     image_size publish table_marks tables site_analysis global_replace page_layout page_painter
-    style_sheet image_map tag_dialogs)
+    style_sheet image_map tag_dialogs publish_records file_reports tag_name script_placement
+    text_transforms)
 
 for name in "${targets[@]}"; do
     if [[ ! -x "$build/bin/fuzz_$name" ]]; then

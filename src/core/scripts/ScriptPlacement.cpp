@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +57,29 @@ QChar lowerAscii(QChar c)
     return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
 }
 
+// The first "<" at or after `from`, -1 when there is none. The tags of a page lie close
+// together, and a call of QStringView's search for each of them costs more than the search: the
+// characters are compared here eight at a time.
+qsizetype nextTagOpen(QStringView text, qsizetype from)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi16(short(u'<'));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, open)))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == u'<')
+            return i;
+    }
+    return -1;
+}
+
 // Calls `visit` with the position of every "<" outside comments and outside the content of
 // script elements, until it returns false. The characters after a "<" are looked at one by
 // one before any comparison of a whole word, so a page is gone through about as fast as its
@@ -60,7 +88,7 @@ template <typename Visit> void forEachTagStart(QStringView text, Visit visit)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;
-    while ((i = text.indexOf(u'<', i)) >= 0) {
+    while ((i = nextTagOpen(text, i)) >= 0) {
         const QChar next = i + 1 < size ? text[i + 1] : QChar();
         if (next == u'!' && startsWithAt(text, i, u"<!--"_s)) {
             const qsizetype end = text.indexOf(u"-->"_s, i + 4);

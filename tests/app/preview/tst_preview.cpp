@@ -12,17 +12,20 @@
 #include "app/workspace/filepanel/FilePanel.h"
 #include "app/workspace/mainwindow/MainWindowCommandIds.h"
 #include "core/preview/PicturePages.h"
+#include "core/scripts/ScriptTexts.h"
 #include "core/shell/Registry.h"
 #include "core/shell/SettingsKeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -46,6 +49,19 @@ namespace {
 // How long a page may take to come up in the view.
 constexpr int pageTimeoutMs = 20000;
 
+// True once `done` holds, false when the page time runs out first. The browser is served all
+// along (QTest::qWaitFor sleeps between its looks and leaves the busy browser waiting).
+template <typename Predicate> bool waitUntil(Predicate done)
+{
+    const QDeadlineTimer deadline(pageTimeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -67,14 +83,13 @@ struct Preview : MainWindowFixture {
             result = value;
             done = true;
         });
-        if (!QTest::qWaitFor([&] { return done; }, pageTimeoutMs))
+        if (!waitUntil([&] { return done; }))
             qWarning("no answer from the page to %s", qPrintable(script));
         return result;
     }
     bool waitForTitle(const QString &title)
     {
-        return QTest::qWaitFor([&] { return area().hasView() && area().view()->title() == title; },
-                               pageTimeoutMs);
+        return waitUntil([&] { return area().hasView() && area().view()->title() == title; });
     }
     QAction *action(const char *id) { return form.commands().action(id); }
 };
@@ -117,6 +132,7 @@ private Q_SLOTS:
     void workOffline_letsNothingFromTheNetworkLoad();
     void lists_areBounded();
     void pageOfAnyName_isShownAsAPage();
+    void dateScript_showsTodayNotTheFilesDate();
 };
 
 void tst_Preview::prePublished_modifiedPage_showsEditsAndLeavesTheFileAlone()
@@ -656,6 +672,50 @@ void tst_Preview::pageOfAnyName_isShownAsAPage()
     QVERIFY(w.docs.OpenDocument(w.folders.home() + u"/site/index.php"_s, false, true, true));
     w.preview().IntBrowserButtonClick();
     QVERIFY(w.waitForTitle(u"server page"_s));
+}
+
+namespace {
+
+// What the "Last Modified" date script writes for a page modified on `date`.
+QString dateScriptText(const QString &before, QDate date)
+{
+    const QLocale english(QLocale::English);
+    return before + u' ' + english.dayName(date.dayOfWeek()) + u' ' + QString::number(date.day()) +
+           u' ' + english.monthName(date.month()) + u", "_s + QString::number(date.year()) + u'.';
+}
+
+} // namespace
+
+// The preview serves a page through its own scheme, with no modification time: the page's
+// document.lastModified, and so the date the generated date script shows, is the time it was
+// loaded, not the time of the file.
+void tst_Preview::dateScript_showsTodayNotTheFilesDate()
+{
+    const QString page = u"<html><head><title>dated</title></head><body>\r\n<p id=\"date\">"_s +
+                         vm::scripts::lastModifiedScript(u"Changed on") +
+                         u"</p>\r\n</body></html>\r\n"_s;
+    const QDate fileDate(2001, 2, 3);
+    Preview w([&](MainWindowFixture &f) {
+        const QString path = f.folders.home() + u"/site/page.htm"_s;
+        TestFolders::write(path, page.toUtf8());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(
+            file.setFileTime(QDateTime(fileDate, QTime(12, 0)), QFileDevice::FileModificationTime));
+        settings::write(keys::PrePublish, false);
+    });
+    QVERIFY(w.showActive());
+    QCOMPARE(QFileInfo(w.site() + u"/page.htm"_s).lastModified().date(), fileDate);
+    QVERIFY(w.docs.OpenDocument(w.site() + u"/page.htm"_s, false, false, true));
+    const QDate before = QDate::currentDate();
+    w.preview().IntBrowserButtonClick();
+    QVERIFY(w.waitForTitle(u"dated"_s));
+    const QDate after = QDate::currentDate();
+    const QString shown = w.js(u"document.getElementById('date').innerText"_s).toString();
+    QVERIFY2(shown == dateScriptText(u"Changed on"_s, before) ||
+                 shown == dateScriptText(u"Changed on"_s, after),
+             qPrintable(shown));
+    QVERIFY(shown != dateScriptText(u"Changed on"_s, fileDate));
 }
 
 QTEST_MAIN(tst_Preview)

@@ -247,6 +247,21 @@ TEST(ScriptPlacement, namesInUseIgnoreCaseAndQuoting)
     EXPECT_EQ(s(freeFormName(page, 1)), "FormList2");
 }
 
+TEST(ScriptPlacement, tagsAreFoundAtEveryOffset)
+{
+    // A tag at the start, inside or at the end of a run of characters compared together.
+    for (int before = 0; before < 20; ++before) {
+        for (int between = 0; between < 20; ++between) {
+            const QString page = QString(before, u'x') + u"<select name=a>"_s +
+                                 QString(between, u'y') + u"</head><form name=b>"_s;
+            const DropLinkNames names = dropLinkNames(page);
+            EXPECT_EQ(names.selectsInUse, QSet<QString>{u"a"_s}) << before << ' ' << between;
+            EXPECT_EQ(names.formsInUse, QSet<QString>{u"b"_s}) << before << ' ' << between;
+            EXPECT_EQ(findHeadEnd(page), before + 15 + between) << before << ' ' << between;
+        }
+    }
+}
+
 TEST(ScriptPlacement, menuNumberCountsMenusAndSkipsNamesInUse)
 {
     const QString two = u"<!-- **DropDown Menu Start** -->x<!-- **dropdown menu start** -->"_s;
