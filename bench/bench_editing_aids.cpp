@@ -69,8 +69,8 @@ void TypeATag(benchmark::State &state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The caret put into a start tag in the middle of the page: the mark of the tag and its
-// partner, found and drawn.
+// The caret put into a start tag in the middle of the page and out again: the mark of the tag
+// and its partner drawn, then taken away.
 void CaretIntoATag(benchmark::State &state)
 {
     const qint64 bytes = state.range(0) * Megabyte;
@@ -90,10 +90,40 @@ void CaretIntoATag(benchmark::State &state)
     }
 }
 
+// The same moves into a different tag each time, 64 tags of the middle of the page in turn: the
+// partner is looked for at every move into a tag, none being the tag last marked.
+void CaretIntoTagsInTurn(benchmark::State &state)
+{
+    const qint64 bytes = state.range(0) * Megabyte;
+    bench::Window w(QString::fromUtf8(pageBytes(bytes)));
+    TDocumentEditor &editor = *w.editor;
+    editor.tagMarks().setEnabled(state.range(1) != 0);
+    QList<int> tags;
+    for (int line = editor.lineCount() / 2; line < editor.lineCount() && tags.size() < 64; ++line) {
+        const qsizetype lt = editor.lineText(line).indexOf(u'<');
+        if (lt >= 0)
+            tags.append(editor.lineStart(line) + int(lt) + 1);
+    }
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const int tag = tags[next];
+        next = (next + 1) % tags.size();
+        editor.moveCaret(tag, false);
+        QApplication::processEvents();
+        editor.moveCaret(tag - 1 > 0 ? tag - 2 : 0, false);
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
 
 BENCHMARK(TypeATag)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(CaretIntoATag)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(CaretIntoTagsInTurn)
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 int main(int argc, char **argv)
 {

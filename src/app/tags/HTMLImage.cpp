@@ -106,7 +106,8 @@ QString TImageForm::chooseFile(QLineEdit *field, QString *fullPath)
     FileDialogRequest request;
     request.caption = u"Image"_s;
     request.folder = m_folder;
-    request.filters = {u"Pictures (*.gif *.jpg *.jpeg *.png *.bmp)"_s, u"All files (*)"_s};
+    request.filters = {u"Pictures (*.gif *.jpg *.jpeg *.png *.bmp *.webp *.svg)"_s,
+                       u"All files (*)"_s};
     const auto answer = userInteraction().openFileDialog(request);
     if (!answer || answer->paths.isEmpty())
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/EditingAidsSwitch.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -29,6 +30,7 @@ struct DocumentsFixture {
     TestFolders folders;
     ScriptedInteraction ui;
     bool prepared = false;
+    bool aidsSwitched = switchEditingAidsFromTheEnvironment();
     QWidget window;
     QTabWidget *pageControl = new QTabWidget(&window);
     QWidget *noDocumentPanel = new QWidget(&window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/EditingAidsSwitch.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TestFolders.h"
 
@@ -27,6 +28,7 @@ struct MainWindowFixture {
     TestFolders folders;
     ScriptedInteraction ui;
     bool prepared = false;
+    bool aidsSwitched = switchEditingAidsFromTheEnvironment();
     vm::app::TQuillsetMainForm form;
     vm::app::DocumentCommands &docs = form.documents();
     vm::app::DocumentSlots &ds = docs.documentSlots();

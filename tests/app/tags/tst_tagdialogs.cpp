@@ -86,6 +86,7 @@ private slots:
     void link_replacesTheSelectionWhateverWasRecorded();
     void mailTo_replacesTheSelection();
     void image_fillsTheSizeFromTheChosenPicture();
+    void image_sizesWebpAndSvgPictures();
     void rule_asPrefilledWritesHrBeforeALineBreak();
     void div_offersThePagesClassesAndWritesTheStyleWithoutBraces();
     void font_withNothingChosenInsertsNothing();
@@ -328,6 +329,30 @@ void TestTagDialogs::image_fillsTheSizeFromTheChosenPicture()
     });
     w.run(ids::TagsImageButtonClick);
     QVERIFY(w.ds.text().isEmpty());
+}
+
+void TestTagDialogs::image_sizesWebpAndSvgPictures()
+{
+    Window w;
+    const QString folder = w.folders.home() + u"/site"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QFile svg(folder + u"/plan.svg"_s);
+    QVERIFY(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120px\" height=\"80px\"/>");
+    svg.close();
+    w.loadDocument(QString());
+    w.ds.setFilePath(w.ds.activeSlot(), folder + u"/page.htm"_s);
+    w.ui.fileAnswers.enqueue({folder + u"/plan.svg"_s});
+    answerNextDialog<TImageForm>([](TImageForm &form) {
+        form.ImageButton->click();
+        QCOMPARE(form.WidthEdit->text(), u"120"_s);
+        QCOMPARE(form.HeightEdit->text(), u"80"_s);
+        click(form.CancelButton);
+    });
+    w.run(ids::TagsImageButtonClick);
+    QVERIFY(!w.ui.fileRequests.isEmpty());
+    const QString pictures = w.ui.fileRequests.last().filters.value(0);
+    QVERIFY2(pictures.contains(u"*.webp"_s) && pictures.contains(u"*.svg"_s), qPrintable(pictures));
 }
 
 void TestTagDialogs::rule_asPrefilledWritesHrBeforeALineBreak()

@@ -36,6 +36,12 @@ EditorTagMarks::EditorTagMarks(QsciScintilla *editor)
     m_timer->setSingleShot(true);
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &EditorTagMarks::update);
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT |
+                            Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE))
+                    ++m_edits;
+            });
 }
 
 long EditorTagMarks::send(unsigned int message, unsigned long wParam, long lParam) const
@@ -61,11 +67,21 @@ void EditorTagMarks::caretMoved()
 void EditorTagMarks::clear()
 {
     m_timer->stop();
+    // Only the marked runs are cleared, so only they are drawn again.
     const long length = send(Sci::SCI_GETLENGTH);
     for (const int indicator : {outlineIndicator, unmatchedIndicator}) {
         send(Sci::SCI_SETINDICATORCURRENT, indicator);
-        send(Sci::SCI_INDICATORCLEARRANGE, 0, length);
+        long at = 0;
+        while (at < length) {
+            const long end = send(Sci::SCI_INDICATOREND, indicator, at);
+            if (end <= at)
+                break;
+            if (send(Sci::SCI_INDICATORVALUEAT, indicator, at) != 0)
+                send(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(at), end - at);
+            at = end;
+        }
     }
+    m_shown = {m_edits, {}};
 }
 
 namespace {
@@ -86,11 +102,35 @@ workspace::ByteReader editorBytes(const QsciScintilla &editor)
 void EditorTagMarks::update()
 {
     m_timer->stop();
-    clear();
-    if (!m_enabled)
+    if (!m_enabled) {
+        clear();
         return;
+    }
     const long caret = send(Sci::SCI_GETCURRENTPOS);
-    const TagPartner found = workspace::findTagPartner(editorBytes(*m_editor), caret);
+    show(partnerAt(editorBytes(*m_editor), caret));
+}
+
+TagPartner EditorTagMarks::partnerAt(const workspace::ByteReader &text, qint64 caret)
+{
+    if (m_known && m_known->edits == m_edits) {
+        const workspace::ByteRange &tag = m_known->partner.tag;
+        if (caret >= tag.start && caret <= tag.start + tag.length &&
+            workspace::tagStartAt(text, caret) == tag.start)
+            return m_known->partner;
+    }
+    ++m_searches;
+    const TagPartner found = workspace::findTagPartner(text, caret);
+    if (found.tag.length > 0)
+        m_known = Found{m_edits, found};
+    return found;
+}
+
+void EditorTagMarks::show(const TagPartner &found)
+{
+    // Marks drawn over the same text stand where they were drawn.
+    if (m_shown.edits == m_edits && m_shown.partner == found)
+        return;
+    clear();
     const auto fill = [this](int indicator, const workspace::ByteRange &range) {
         send(Sci::SCI_SETINDICATORCURRENT, indicator);
         send(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(range.start),
@@ -102,6 +142,7 @@ void EditorTagMarks::update()
     } else if (found.kind == TagPartner::Kind::Unmatched) {
         fill(unmatchedIndicator, found.tag);
     }
+    m_shown = {m_edits, found};
 }
 
 bool EditorTagMarks::goToPartner()

@@ -59,19 +59,6 @@ QString joinPath(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-// The reader for a dropped picture, by the same test that made it a picture.
-imagemap::ImageFormat pictureFormat(const QString &name)
-{
-    const QString lower = name.toLower();
-    if (lower.contains(u".gif"))
-        return imagemap::ImageFormat::Gif;
-    if (lower.contains(u".jpg"))
-        return imagemap::ImageFormat::Jpeg;
-    if (lower.contains(u".bmp"))
-        return imagemap::ImageFormat::Bitmap;
-    return imagemap::ImageFormat::Png;
-}
-
 } // namespace
 
 FilePanelCommands::FilePanelCommands(QWidget *panel, CommandRegistry &commands,
@@ -726,7 +713,7 @@ void FilePanelCommands::Memo1DragDrop(TDocumentEditor *editor, const QPoint &pos
     const workspace::DropKind kind = workspace::dropKind(name);
     workspace::DropMarkup markup;
     if (kind == workspace::DropKind::Picture) {
-        const imagemap::ImageFormat format = pictureFormat(name);
+        const imagemap::ImageFormat format = workspace::dropPictureFormat(name);
         const QString width = GetImageSize(file, u'W', format);
         const QString height = GetImageSize(file, u'H', format);
         QString alt;

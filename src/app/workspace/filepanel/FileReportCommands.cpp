@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char selectFileFirst[] = "Please select a file first";
-constexpr char pictureMask[] = "*.gif;*.jpg;*.png;*.bmp";
+constexpr char pictureMask[] = "*.gif;*.jpg;*.png;*.bmp;*.webp;*.svg";
 
 } // namespace
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vm::workspace {
 
 namespace {
@@ -34,8 +38,8 @@ public:
     {
         if (position < 0 || position >= m_reader.size)
             return -1;
-        if (position < m_start || position >= m_start + m_view.size())
-            load(position);
+        if (!holds(position))
+            return loadedAt(position);
         return static_cast<unsigned char>(m_view[position - m_start]);
     }
 
@@ -52,7 +56,139 @@ public:
 
     static char lower(int c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); }
 
+    // The first `c` from `from` to `last` (both included); -1 when there is none.
+    qint64 findForward(qint64 from, qint64 last, char c)
+    {
+        last = std::min(last, m_reader.size - 1);
+        while (from <= last) {
+            if (!holds(from))
+                load(from);
+            if (!holds(from))
+                return -1;
+            const qint64 pieceLast = std::min(last, m_start + m_view.size() - 1);
+            const char *begin = m_view.data() + (from - m_start);
+            const auto *hit =
+                static_cast<const char *>(std::memchr(begin, c, size_t(pieceLast - from + 1)));
+            if (hit)
+                return from + (hit - begin);
+            from = pieceLast + 1;
+        }
+        return -1;
+    }
+
+    // The last `a` or `b` from `first` to `from` (both included), looking backward; -1 when
+    // there is none.
+    qint64 findBackward(qint64 from, qint64 first, char a, char b)
+    {
+        first = std::max<qint64>(first, 0);
+        from = std::min(from, m_reader.size - 1);
+        while (from >= first) {
+            if (!holds(from))
+                load(from);
+            if (!holds(from))
+                return -1;
+            const qint64 pieceFirst = std::max(first, m_start);
+            const char *base = m_view.data() - m_start;
+            for (qint64 p = from; p >= pieceFirst; --p) {
+                const char c = base[p];
+                if (c == a || c == b)
+                    return p;
+            }
+            from = pieceFirst - 1;
+        }
+        return -1;
+    }
+
+    // The last position from `first` to `from` (both included), looking backward, that may
+    // begin a comment or the start or end tag of a script or a style, or end a comment: a '<'
+    // followed by '!', 's' or "/s" (in any case), or a '>' after a '-'; -1 when there is none.
+    // The caller tells which it is.
+    qint64 findContextMarkBackward(qint64 from, qint64 first)
+    {
+        first = std::max<qint64>(first, 0);
+        from = std::min(from, m_reader.size - 1);
+        while (from >= first) {
+            if (!holds(from))
+                load(from);
+            if (!holds(from))
+                return -1;
+            const qint64 pieceFirst = std::max(first, m_start);
+            const qint64 pieceEnd = m_start + m_view.size();
+            const char *base = m_view.data() - m_start;
+            for (qint64 p = from; p >= pieceFirst; --p) {
+#if defined(__SSE2__)
+                // Sixteen positions at a time, while their neighbours are in the piece.
+                while (p - 16 >= pieceFirst && p + 3 < pieceEnd) {
+                    const int marks = contextMarks(base + p - 15);
+                    if (marks != 0)
+                        return p - 15 + (31 - __builtin_clz(unsigned(marks)));
+                    p -= 16;
+                }
+#endif
+                const char c = base[p];
+                if (c != '<' && c != '>')
+                    continue;
+                // Its neighbours in another piece: the caller reads them.
+                if (p == m_start || p + 2 >= pieceEnd)
+                    return p;
+                if (c == '>') {
+                    if (base[p - 1] == '-')
+                        return p;
+                    continue;
+                }
+                const char next = base[p + 1];
+                if (next == '!' || lower(next) == 's' || (next == '/' && lower(base[p + 2]) == 's'))
+                    return p;
+            }
+            from = pieceFirst - 1;
+        }
+        return -1;
+    }
+
 private:
+#if defined(__SSE2__)
+    // Bit i set: position i of the sixteen at `at` may be one findContextMarkBackward looks for,
+    // told more closely: "<sc", "<st", "</sc" and "</st" of the tags beginning with 's'. The
+    // bytes from at[-1] to at[18] are read.
+    static int contextMarks(const char *at)
+    {
+        const auto load = [](const char *p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        };
+        const auto is = [](__m128i bytes, char c) {
+            return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+        };
+        const __m128i lowerCase = _mm_set1_epi8(0x20);
+        const __m128i here = load(at);
+        const __m128i before = load(at - 1);
+        const __m128i next = load(at + 1);
+        const __m128i second = _mm_or_si128(load(at + 2), lowerCase);
+        const __m128i third = _mm_or_si128(load(at + 3), lowerCase);
+        const __m128i scOrSt2 = _mm_or_si128(is(second, 'c'), is(second, 't'));
+        const __m128i scOrSt3 = _mm_or_si128(is(third, 'c'), is(third, 't'));
+        const __m128i opens = _mm_or_si128(
+            _mm_or_si128(is(next, '!'),
+                         _mm_and_si128(is(_mm_or_si128(next, lowerCase), 's'), scOrSt2)),
+            _mm_and_si128(_mm_and_si128(is(next, '/'), is(second, 's')), scOrSt3));
+        const __m128i marks = _mm_or_si128(_mm_and_si128(is(here, '<'), opens),
+                                           _mm_and_si128(is(here, '>'), is(before, '-')));
+        return _mm_movemask_epi8(marks);
+    }
+#endif
+
+    [[gnu::noinline]] int loadedAt(qint64 position)
+    {
+        load(position);
+        if (!holds(position))
+            return -1;
+        return static_cast<unsigned char>(m_view[position - m_start]);
+    }
+
+    bool holds(qint64 position) const
+    {
+        return position >= m_start && position < m_start + m_view.size();
+    }
+
     void load(qint64 position)
     {
         // Backward searches read the piece before the position, forward ones the piece after.
@@ -155,6 +291,8 @@ public:
         return result;
     }
 
+    qint64 start(qint64 caret) { return tagStart(caret); }
+
     QByteArray endTag(qint64 caret)
     {
         if (caret < 2 || m_bytes.at(caret - 1) != '>')
@@ -248,10 +386,17 @@ private:
     }
 
     // `name` follows the '<' or "</" at `at`, ended by a byte that is no name's.
+    bool tagNamed(qint64 at, std::string_view name)
+    {
+        return m_bytes.matches(at, name) && !isNameByte(m_bytes.at(at + qint64(name.size())));
+    }
+    template <size_t N> bool tagNamed(qint64 at, const char (&name)[N])
+    {
+        return tagNamed(at, std::string_view(name, N - 1));
+    }
     bool tagNamed(qint64 at, const QByteArray &name)
     {
-        return m_bytes.matches(at, std::string_view(name.constData(), size_t(name.size()))) &&
-               !isNameByte(m_bytes.at(at + name.size()));
+        return tagNamed(at, std::string_view(name.constData(), size_t(name.size())));
     }
 
     bool closesItself(qint64 lt)
@@ -262,15 +407,12 @@ private:
 
     // The first `lowered` at or after `from`; NotFound at the end, TooFar past the bound from
     // `origin`.
+    // `lowered` begins with a byte that is no letter.
     qint64 findForward(qint64 from, std::string_view lowered, qint64 origin)
     {
         for (qint64 p = from;; ++p) {
-            if (p - origin > m_bound)
-                return TooFar;
-            const int c = m_bytes.at(p);
-            if (c < 0)
-                return NotFound;
-            if (Bytes::lower(c) == lowered[0] && m_bytes.matches(p, lowered))
+            p = nextByte(p, lowered[0], origin);
+            if (p < 0 || m_bytes.matches(p, lowered))
                 return p;
         }
     }
@@ -278,13 +420,30 @@ private:
     qint64 findBackward(qint64 from, std::string_view lowered, qint64 origin)
     {
         for (qint64 p = from;; --p) {
-            if (origin - p > m_bound)
-                return TooFar;
-            if (p < 0)
-                return NotFound;
-            if (Bytes::lower(m_bytes.at(p)) == lowered[0] && m_bytes.matches(p, lowered))
+            p = previousByte(p, lowered[0], lowered[0], origin);
+            if (p < 0 || m_bytes.matches(p, lowered))
                 return p;
         }
+    }
+
+    // The first `c` at or after `from`; NotFound at the end of the text, TooFar past the bound
+    // from `origin`, whichever comes first.
+    qint64 nextByte(qint64 from, char c, qint64 origin)
+    {
+        const qint64 found = m_bytes.findForward(from, origin + m_bound, c);
+        if (found >= 0)
+            return found;
+        return m_bytes.size() - origin > m_bound ? TooFar : NotFound;
+    }
+
+    // The last `a` or `b` at or before `from`; NotFound at the start of the text, TooFar past
+    // the bound from `origin`, whichever comes first.
+    qint64 previousByte(qint64 from, char a, char b, qint64 origin)
+    {
+        const qint64 found = m_bytes.findBackward(from, origin - m_bound, a, b);
+        if (found >= 0)
+            return found;
+        return origin >= m_bound ? TooFar : NotFound;
     }
 
     // Whether the tag at `lt` is inside a comment or the text of a script or a style: the
@@ -293,23 +452,34 @@ private:
     bool hidden(qint64 lt, const QByteArray &endOf)
     {
         const bool endsRawText = isRawText(endOf);
+        const qint64 first = lt - std::min(m_bound, ContextReach);
         for (qint64 p = lt - 1;; --p) {
-            if (lt - p > std::min(m_bound, ContextReach))
+            p = m_bytes.findContextMarkBackward(p, first);
+            if (p < 0)
                 return false;
-            const int c = m_bytes.at(p);
-            if (c < 0)
-                return false;
-            if (c == '>' && m_bytes.at(p - 1) == '-' && m_bytes.at(p - 2) == '-')
-                return false;
-            if (c != '<')
+            if (m_bytes.at(p) == '>') {
+                if (m_bytes.at(p - 1) == '-' && m_bytes.at(p - 2) == '-')
+                    return false;
                 continue;
-            if (m_bytes.matches(p, "<!--"))
-                return true;
-            if (m_bytes.at(p + 1) == '/' && (tagNamed(p + 2, "script") || tagNamed(p + 2, "style")))
-                return false;
-            if (tagNamed(p + 1, "script") || tagNamed(p + 1, "style"))
+            }
+            const int next = m_bytes.at(p + 1);
+            if (next == '!') {
+                if (m_bytes.matches(p, "<!--"))
+                    return true;
+            } else if (next == '/') {
+                if (rawTextNamed(p + 2))
+                    return false;
+            } else if (rawTextNamed(p + 1)) {
                 return !endsRawText;
+            }
         }
+    }
+
+    // "script" or "style" follows the '<' or "</" at `at`.
+    bool rawTextNamed(qint64 at)
+    {
+        const int c = m_bytes.at(at);
+        return (c == 's' || c == 'S') && (tagNamed(at, "script") || tagNamed(at, "style"));
     }
 
     // The '<' of the end tag that matches the start tag of `name` before `from`.
@@ -318,13 +488,9 @@ private:
         const bool raw = isRawText(name);
         int depth = 1;
         for (qint64 p = from;; ++p) {
-            if (p - origin > m_bound)
-                return TooFar;
-            const int c = m_bytes.at(p);
-            if (c < 0)
-                return NotFound;
-            if (c != '<')
-                continue;
+            p = nextByte(p, '<', origin);
+            if (p < 0)
+                return p;
             if (raw) {
                 if (m_bytes.at(p + 1) == '/' && tagNamed(p + 2, name))
                     return p;
@@ -358,20 +524,18 @@ private:
         const bool raw = isRawText(name);
         int depth = 1;
         for (qint64 p = from - 1;; --p) {
-            if (from - p > m_bound)
-                return TooFar;
-            const int c = m_bytes.at(p);
-            if (c < 0)
-                return NotFound;
-            if (!raw && c == '>' && m_bytes.at(p - 1) == '-' && m_bytes.at(p - 2) == '-') {
-                const qint64 open = findBackward(p - 3, "<!--", from);
-                if (open < 0)
-                    return open;
-                p = open;
+            p = previousByte(p, '<', raw ? '<' : '>', from);
+            if (p < 0)
+                return p;
+            if (m_bytes.at(p) == '>') {
+                if (m_bytes.at(p - 1) == '-' && m_bytes.at(p - 2) == '-') {
+                    const qint64 open = findBackward(p - 3, "<!--", from);
+                    if (open < 0)
+                        return open;
+                    p = open;
+                }
                 continue;
             }
-            if (c != '<')
-                continue;
             if (raw) {
                 if (tagNamed(p + 1, name))
                     return p;
@@ -406,6 +570,13 @@ TagPartner findTagPartner(const ByteReader &text, qint64 caret, qint64 bound)
     if (caret < 0 || caret > text.size)
         return {};
     return Search(text, bound).run(caret);
+}
+
+qint64 tagStartAt(const ByteReader &text, qint64 caret)
+{
+    if (caret < 0 || caret > text.size)
+        return -1;
+    return Search(text, PartnerSearchBound).start(caret);
 }
 
 QByteArray endTagFor(const ByteReader &text, qint64 caret)

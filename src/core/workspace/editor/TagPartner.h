@@ -51,6 +51,11 @@ struct TagPartner {
 // counted; comments, and the text of SCRIPT and STYLE elements, are passed over.
 TagPartner findTagPartner(const ByteReader &text, qint64 caret, qint64 bound = PartnerSearchBound);
 
+// The '<' of the tag `caret` is in as findTagPartner takes it, found by looking back from the
+// caret only as far as that '<'; -1 when the caret is in no tag. Over the same text, carets with
+// the same tag and no further than just after its '>' have the same partner.
+qint64 tagStartAt(const ByteReader &text, qint64 caret);
+
 // The end tag for the start tag whose '>' is just before `caret` ("</B>" for "<B>", in the case
 // the name was written in); empty when that '>' ends no start tag, or one of a void element, or
 // one that closes itself, or one inside a comment or a script.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace vm::workspace {
 
@@ -267,11 +268,27 @@ DropKind dropKind(const QString &fileName)
     };
     if (containsAny({".htm"_L1, ".shtml"_L1}))
         return DropKind::Page;
-    if (containsAny({".gif"_L1, ".jpg"_L1, ".bmp"_L1, ".png"_L1}))
+    if (containsAny({".gif"_L1, ".jpg"_L1, ".bmp"_L1, ".png"_L1, ".webp"_L1, ".svg"_L1}))
         return DropKind::Picture;
     if (containsAny({".wav"_L1, ".mid"_L1, ".avi"_L1, ".rm"_L1}))
         return DropKind::Media;
     return DropKind::Other;
+}
+
+imagemap::ImageFormat dropPictureFormat(const QString &fileName)
+{
+    using imagemap::ImageFormat;
+    const QString lower = fileName.toLower();
+    const std::pair<QLatin1StringView, ImageFormat> formats[] = {
+        {".gif"_L1, ImageFormat::Gif},    {".jpg"_L1, ImageFormat::Jpeg},
+        {".bmp"_L1, ImageFormat::Bitmap}, {".png"_L1, ImageFormat::Png},
+        {".webp"_L1, ImageFormat::Webp},  {".svg"_L1, ImageFormat::Svg},
+    };
+    for (const auto &[part, format] : formats) {
+        if (lower.contains(part))
+            return format;
+    }
+    return ImageFormat::Png;
 }
 
 DropMarkup dropMarkup(DropKind kind, const QString &reference, const QString &alt,

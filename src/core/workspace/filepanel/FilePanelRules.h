@@ -5,6 +5,7 @@
 // core/imagemap, core/shell and core/common (the table: cmake/Rooms.txt).
 
 #include "core/common/Result.h"
+#include "core/imagemap/ImageSize.h"
 #include "core/shell/SettingsBackend.h"
 #include "core/shell/SettingsKeys.h"
 #include "core/workspace/documents/NumberedList.h"
@@ -117,9 +118,12 @@ bool isPictureName(const QString &path);
 // ---- Dragging a file into a document ------------------------------------------------------------
 
 enum class DropKind { Page, Picture, Media, Other };
-// The kind by the lower-cased file name: ".htm" or ".shtml" a page; else ".gif", ".jpg", ".bmp"
-// or ".png" a picture; else ".wav", ".mid", ".avi" or ".rm" media; else other.
+// The kind by the lower-cased file name: ".htm" or ".shtml" a page; else ".gif", ".jpg", ".bmp",
+// ".png", ".webp" or ".svg" a picture; else ".wav", ".mid", ".avi" or ".rm" media; else other.
 DropKind dropKind(const QString &fileName);
+// The reader of a dropped picture's size, by the same test of the lower-cased name: ".gif",
+// ".jpg", ".bmp", ".png", ".webp" and ".svg" in that order, PNG for any other name.
+imagemap::ImageFormat dropPictureFormat(const QString &fileName);
 
 struct DropMarkup {
     QString start;

@@ -21,7 +21,8 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
-// The reader the Properties window chooses by the lower-cased path, in the order of the tests.
+// The reader the Properties window chooses by the lower-cased path, in the order of the tests;
+// WebP and SVG after the others.
 std::optional<ImageFormat> propertiesPictureFormat(const QString &path)
 {
     const QString lower = path.toLower();
@@ -33,6 +34,10 @@ std::optional<ImageFormat> propertiesPictureFormat(const QString &path)
         return ImageFormat::Bitmap;
     if (lower.contains(u".png"))
         return ImageFormat::Png;
+    if (lower.contains(u".webp"))
+        return ImageFormat::Webp;
+    if (lower.contains(u".svg"))
+        return ImageFormat::Svg;
     return std::nullopt;
 }
 

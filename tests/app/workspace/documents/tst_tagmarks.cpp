@@ -63,6 +63,9 @@ private slots:
     void caretInATag_marksItAndItsPartner_data();
     void caretInATag_marksItAndItsPartner();
     void marksFollowTheCaretAndTyping();
+    void partnerKept_whileTheCaretStaysInItsTag();
+    void partnerKept_isFoundAgainAfterAnEdit();
+    void marksMovedByAnEdit_areTakenAway();
     void goToPartner_jumpsThereAndBack();
     void aidOff_marksNothingAndTypingIsAsBefore();
     void editingAidsMenu_turnsEachAidOnAndOffInEveryEditor();
@@ -125,6 +128,71 @@ void TestTagMarks::marksFollowTheCaretAndTyping()
     QTRY_COMPARE(shown(editor->tagMarks().unmatchedTags()), QString());
     QTest::keyClick(editor, Qt::Key_Space);
     QTRY_COMPARE(shown(editor->tagMarks().outlinedTags()), QString());
+}
+
+void TestTagMarks::partnerKept_whileTheCaretStaysInItsTag()
+{
+    MainWindowFixture w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.loadDocument(u"<DIV CLASS=a>\r\n<B>xy</B>\r\n</DIV>"_s);
+    EditorTagMarks &marks = editor->tagMarks();
+    editor->select(1, 0);
+    marks.update();
+    QCOMPARE(shown(marks.outlinedTags()), u"0+13, 26+6"_s);
+    const int searched = marks.searches();
+    // Along the tag up to just after its '>', out of it and back: no new search.
+    for (const int caret : {5, 12, 13, 19, 3}) {
+        editor->select(caret, 0);
+        marks.update();
+    }
+    QCOMPARE(marks.searches(), searched + 1);
+    QCOMPARE(shown(marks.outlinedTags()), u"0+13, 26+6"_s);
+    // Another tag is looked for.
+    editor->select(16, 0);
+    marks.update();
+    QCOMPARE(marks.searches(), searched + 2);
+    QCOMPARE(shown(marks.outlinedTags()), u"15+3, 20+4"_s);
+}
+
+void TestTagMarks::partnerKept_isFoundAgainAfterAnEdit()
+{
+    MainWindowFixture w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.loadDocument(u"<B>x</B> y"_s);
+    EditorTagMarks &marks = editor->tagMarks();
+    editor->select(1, 0);
+    QTRY_COMPARE(shown(marks.outlinedTags()), u"0+3, 4+4"_s);
+    // Text put into the element, the caret staying in the same start tag: the end tag moved.
+    vm::workspace::DocumentEdit edit;
+    edit.replacements = {{3, 0, u"more "_s}};
+    edit.selectionStart = 2;
+    editor->applyEdit(edit);
+    QCOMPARE(editor->text(), u"<B>more x</B> y"_s);
+    QTRY_COMPARE(shown(marks.outlinedTags()), u"0+3, 9+4"_s);
+    // An edit that ends the element elsewhere.
+    edit.replacements = {{9, 4, QString()}};
+    editor->applyEdit(edit);
+    QTRY_COMPARE(shown(marks.outlinedTags()), QString());
+    QTRY_COMPARE(shown(marks.unmatchedTags()), u"0+3"_s);
+}
+
+void TestTagMarks::marksMovedByAnEdit_areTakenAway()
+{
+    MainWindowFixture w;
+    QVERIFY(w.showActive());
+    TDocumentEditor *editor = w.loadDocument(u"<B>x</B>"_s);
+    EditorTagMarks &marks = editor->tagMarks();
+    editor->select(1, 0);
+    QTRY_COMPARE(shown(marks.outlinedTags()), u"0+3, 4+4"_s);
+    // The marks move with their tags; the caret, out of every tag, takes them all away.
+    vm::workspace::DocumentEdit edit;
+    edit.replacements = {{0, 0, u"abc "_s}};
+    edit.selectionStart = 2;
+    editor->applyEdit(edit);
+    QTRY_COMPARE(shown(marks.outlinedTags()), QString());
+    QCOMPARE(shown(marks.unmatchedTags()), QString());
+    editor->select(5, 0);
+    QTRY_COMPARE(shown(marks.outlinedTags()), u"4+3, 8+4"_s);
 }
 
 void TestTagMarks::goToPartner_jumpsThereAndBack()

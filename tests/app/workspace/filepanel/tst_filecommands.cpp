@@ -151,6 +151,7 @@ private Q_SLOTS:
     void properties_showsTheLinesAndColours();
     void downloadEstimate_withoutAFileAndOfTheDocument();
     void imageIndex_stopsAtTheTwentiethSlotKeepingItsPages();
+    void imageIndex_sizesWebpAndSvgPictures();
 };
 
 void TestFileCommands::popup_fileCommandsNeedASelectedEntry()
@@ -642,6 +643,30 @@ void TestFileCommands::imageIndex_stopsAtTheTwentiethSlotKeepingItsPages()
     QVERIFY(s.ds.text(19).contains(u"(Page 1)"_s));
     for (int i = 0; i < 19; ++i)
         QCOMPARE(s.ds.text(i), u"doc %1"_s.arg(i));
+}
+
+void TestFileCommands::imageIndex_sizesWebpAndSvgPictures()
+{
+    Site s;
+    // A lossless WebP picture: its size, less one, in 14 bits each after the signature byte.
+    const int width = 300 - 1;
+    const int height = 200 - 1;
+    const quint32 bits = quint32(width) | quint32(height) << 14;
+    QByteArray webp = QByteArray("RIFF") + QByteArray("\x12\0\0\0", 4) + "WEBPVP8L" +
+                      QByteArray("\x05\0\0\0", 4) + '\x2F';
+    for (int i = 0; i < 4; ++i)
+        webp.append(char((bits >> (8 * i)) & 0xFF));
+    s.write(u"photo.webp"_s, webp);
+    s.write(u"plan.svg"_s, "<svg viewBox=\"0 0 90 60\" xmlns=\"http://www.w3.org/2000/svg\"/>");
+    s.write(u"notes.txt"_s, "x");
+    s.show();
+    s.action(ids::FileCreateImageIndex)->trigger();
+    QCOMPARE(s.ds.openCount(), 1);
+    const QString page = s.ds.text();
+    QVERIFY2(page.contains(u"<IMG SRC=\"photo.webp\" ALT=\"photo.webp\" WIDTH=300 HEIGHT=200"_s),
+             qPrintable(page));
+    QVERIFY(page.contains(u"<IMG SRC=\"plan.svg\" ALT=\"plan.svg\" WIDTH=90 HEIGHT=60"_s));
+    QVERIFY(!page.contains(u"notes.txt"_s));
 }
 
 QTEST_MAIN(TestFileCommands)

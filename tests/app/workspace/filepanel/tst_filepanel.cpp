@@ -56,6 +56,16 @@ QByteArray gifOfSize(int width, int height)
     return bytes;
 }
 
+// A WebP picture's header with its extended chunk: the canvas's size less one, 24 bits each.
+QByteArray webpOfSize(int width, int height)
+{
+    const auto le24 = [](int v) {
+        return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF) + char((v >> 16) & 0xFF);
+    };
+    return QByteArray("RIFF") + QByteArray("\x16\0\0\0", 4) + "WEBPVP8X" +
+           QByteArray("\x0A\0\0\0", 4) + QByteArray(4, '\0') + le24(width - 1) + le24(height - 1);
+}
+
 void touch(const QString &path, const QByteArray &bytes = "x")
 {
     TestFolders::write(path, bytes);
@@ -151,6 +161,7 @@ private Q_SLOTS:
     void multimediaAndAllFiles_checkEveryIncludeItem();
     void popup_rightPressSelectsAndItemsFollowTheSelection();
     void dropPicture_insertsAnImageTagWithItsSize();
+    void dropWebpOrSvg_insertsAnImageTagWithItsSize();
     void dropPage_insertsALinkAroundTheDropPoint();
     void dropPicture_asksForTheAlternativeText();
     void dropFromElsewhere_insertsNothing();
@@ -404,6 +415,28 @@ void TestFilePanel::dropPicture_insertsAnImageTagWithItsSize()
     const QString image =
         QStringLiteral("<IMG SRC=\"logo.gif\" ALT=\"\" WIDTH=40 HEIGHT=30 BORDER=0>");
     QCOMPARE(editor->text(), QStringLiteral("one\r\n") + image + QStringLiteral("two\r\n"));
+    QCOMPARE(p.ui.texts(), QStringList());
+}
+
+void TestFilePanel::dropWebpOrSvg_insertsAnImageTagWithItsSize()
+{
+    Panel p("[Software\\Orlwick\\Vellumark]\n\"AskForAltData\"=dword:00000000\n");
+    touch(p.site + QStringLiteral("/photo.webp"), webpOfSize(1200, 675));
+    touch(p.site + QStringLiteral("/map.svg"),
+          "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64px\" "
+          "height=\"48\"/>\n");
+    p.open(p.site);
+    p.action("FilePanel.ShowAllFiles")->trigger();
+    TDocumentEditor *editor = savedPage(p, QStringLiteral("one\r\ntwo\r\n"));
+    QVERIFY(editor);
+    p.choose(QStringLiteral("photo.webp"));
+    dropOnLine(p, editor, 1);
+    p.choose(QStringLiteral("map.svg"));
+    dropOnLine(p, editor, 0);
+    QCOMPARE(
+        editor->text(),
+        QStringLiteral("<IMG SRC=\"map.svg\" ALT=\"\" WIDTH=64 HEIGHT=48 BORDER=0>one\r\n"
+                       "<IMG SRC=\"photo.webp\" ALT=\"\" WIDTH=1200 HEIGHT=675 BORDER=0>two\r\n"));
     QCOMPARE(p.ui.texts(), QStringList());
 }
 

@@ -169,3 +169,63 @@ TEST(TagPartner, endTagFor_theStartTagJustEnded)
         EXPECT_EQ(endTagFor(bytesReader(m.text), m.caret).toStdString(), expected);
     }
 }
+
+TEST(TagPartner, markersAcrossTheReadPieces_areFoundWhereverThePiecesEnd)
+{
+    // The text is read in pieces of 64 KB, the first centred on the caret: comments, scripts
+    // and partners a little before and after the places where pieces meet.
+    const qint64 piece = 64 * 1024;
+    for (const qint64 distance : {piece / 2, piece + piece / 2, 2 * piece}) {
+        for (qint64 n = distance - 6; n <= distance + 6; ++n) {
+            SCOPED_TRACE(n);
+            const QByteArray filler(n, 'x');
+            const QByteArray inComment = "<!--" + filler + "<B>x</B> -->";
+            EXPECT_EQ(
+                int(findTagPartner(bytesReader(inComment), inComment.indexOf("<B>") + 1).kind),
+                int(Kind::None));
+            const QByteArray inStyle = "<Style>" + filler + "<B>x</B></Style>";
+            EXPECT_EQ(int(findTagPartner(bytesReader(inStyle), inStyle.indexOf("<B>") + 1).kind),
+                      int(Kind::None));
+            const QByteArray afterComment = "<!-- <B> -->" + filler + "<B>x</B>";
+            EXPECT_EQ(
+                int(findTagPartner(bytesReader(afterComment), afterComment.lastIndexOf("<B>") + 1)
+                        .kind),
+                int(Kind::Matched));
+            const QByteArray afterScript = "<SCRIPT>a</SCRIPT>" + filler + "<B>x</B>";
+            EXPECT_EQ(
+                int(findTagPartner(bytesReader(afterScript), afterScript.indexOf("<B>") + 1).kind),
+                int(Kind::Matched));
+            const QByteArray element = "<B>" + filler + "</B>";
+            const TagPartner forward = findTagPartner(bytesReader(element), 1);
+            EXPECT_EQ(forward.partner, (ByteRange{3 + n, 4}));
+            const TagPartner backward = findTagPartner(bytesReader(element), 3 + n + 2);
+            EXPECT_EQ(backward.partner, (ByteRange{0, 3}));
+            const QByteArray commentBetween = "<B>" + filler + "<!-- </B> -->" + filler + "</B>";
+            EXPECT_EQ(findTagPartner(bytesReader(commentBetween), 1).partner.start,
+                      commentBetween.size() - 4);
+            EXPECT_EQ(findTagPartner(bytesReader(commentBetween), commentBetween.size() - 1)
+                          .partner.start,
+                      0);
+        }
+    }
+}
+
+TEST(TagPartner, partnerAtTheBound_isFoundAndOneByteFurtherIsGivenUp)
+{
+    const qint64 bound = 100 * 1024;
+    for (qint64 n = bound - 8; n <= bound - 3; ++n) {
+        SCOPED_TRACE(n);
+        // The end tag's '<' at 5 + n from the start tag's.
+        const QByteArray forward = "<DIV>" + QByteArray(n, 'x') + "</DIV>";
+        EXPECT_EQ(int(findTagPartner(bytesReader(forward), 1, bound).kind),
+                  int(5 + n <= bound ? Kind::Matched : Kind::GaveUp));
+        // The start tag's '<' at 5 + n before the end tag's.
+        const QByteArray backward = "<DIV>" + QByteArray(n, 'x') + "</DIV>";
+        EXPECT_EQ(int(findTagPartner(bytesReader(backward), 5 + n + 2, bound).kind),
+                  int(5 + n <= bound ? Kind::Matched : Kind::GaveUp));
+        // No end tag: the end of the text within the bound tells it has none.
+        const QByteArray open = "<DIV>" + QByteArray(n, 'x');
+        EXPECT_EQ(int(findTagPartner(bytesReader(open), 1, bound).kind),
+                  int(open.size() <= bound ? Kind::Unmatched : Kind::GaveUp));
+    }
+}

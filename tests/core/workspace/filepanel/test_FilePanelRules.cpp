@@ -363,20 +363,41 @@ TEST(FilePanelDrop, kind_byTheLowerCasedName_pagesFirst)
         const char *name;
         DropKind kind;
     } cases[] = {
-        {"page.htm", DropKind::Page},     {"PAGE.HTML", DropKind::Page},
-        {"news.shtml", DropKind::Page},   {"NEWS.SHTML", DropKind::Page},
-        {"logo.gif", DropKind::Picture},  {"Photo.JPG", DropKind::Picture},
-        {"scan.bmp", DropKind::Picture},  {"icon.png", DropKind::Picture},
-        {"x.gif.txt", DropKind::Picture}, {"pics.htm.gif", DropKind::Page},
-        {"tada.wav", DropKind::Media},    {"tune.MID", DropKind::Media},
-        {"clip.avi", DropKind::Media},    {"stream.rm", DropKind::Media},
-        {"movie.rmvb", DropKind::Media},  {"photo.jpeg", DropKind::Other},
-        {"style.css", DropKind::Other},   {"README", DropKind::Other},
+        {"page.htm", DropKind::Page},      {"PAGE.HTML", DropKind::Page},
+        {"news.shtml", DropKind::Page},    {"NEWS.SHTML", DropKind::Page},
+        {"logo.gif", DropKind::Picture},   {"Photo.JPG", DropKind::Picture},
+        {"scan.bmp", DropKind::Picture},   {"icon.png", DropKind::Picture},
+        {"x.gif.txt", DropKind::Picture},  {"pics.htm.gif", DropKind::Page},
+        {"tada.wav", DropKind::Media},     {"tune.MID", DropKind::Media},
+        {"clip.avi", DropKind::Media},     {"stream.rm", DropKind::Media},
+        {"movie.rmvb", DropKind::Media},   {"photo.jpeg", DropKind::Other},
+        {"photo.webp", DropKind::Picture}, {"MAP.SVG", DropKind::Picture},
+        {"style.css", DropKind::Other},    {"README", DropKind::Other},
         {"htm", DropKind::Other},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(dropKind(QString::fromUtf8(c.name)), c.kind);
+    }
+}
+
+TEST(FilePanelDrop, pictureFormat_bySameTestInTheOrderOfTheNames)
+{
+    using vm::imagemap::ImageFormat;
+    const struct {
+        const char *name;
+        ImageFormat format;
+    } cases[] = {
+        {"logo.gif", ImageFormat::Gif},    {"Photo.JPG", ImageFormat::Jpeg},
+        {"scan.bmp", ImageFormat::Bitmap}, {"icon.png", ImageFormat::Png},
+        {"photo.WebP", ImageFormat::Webp}, {"map.svg", ImageFormat::Svg},
+        {"x.gif.webp", ImageFormat::Gif},  {"x.png.svg", ImageFormat::Png},
+        {"x.svg.webp", ImageFormat::Webp}, {"x.webp.svg", ImageFormat::Webp},
+        {"x.gif.txt", ImageFormat::Gif},   {"other", ImageFormat::Png},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dropPictureFormat(QString::fromUtf8(c.name)), c.format);
     }
 }
 

@@ -152,6 +152,29 @@ TEST(FileReports, propertyLines_attributesFromPermissionsAndName)
     EXPECT_FALSE(readFileFacts(dir.filePath(u"gone.html"_s)));
 }
 
+TEST(FileReports, readFileFacts_sizesWebpAndSvgPictures)
+{
+    const QString pictures = QStringLiteral(VELLUMARK_SOURCE_DIR "/tests/core/imagemap");
+    const struct {
+        const char *path;
+        qint64 width;
+        qint64 height;
+    } cases[] = {
+        {"/pictures/webp-lossy.webp", 101, 43},
+        {"/pictures/webp-lossless.webp", 103, 47},
+        {"/drawings/pixels.svg", 120, 80},
+        {"/drawings/em.svg", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto facts = readFileFacts(pictures + QString::fromUtf8(c.path));
+        ASSERT_TRUE(facts);
+        EXPECT_TRUE(facts->picture);
+        EXPECT_EQ(facts->width, c.width);
+        EXPECT_EQ(facts->height, c.height);
+    }
+}
+
 // ---- Image index
 
 TEST(FileReports, imageIndexLimit)
