@@ -85,8 +85,12 @@ struct Window : MainWindowFixture {
                 return;
             }
             opened = true;
-            if (QTest::qWaitForWindowExposed(checker))
+            if (QTest::qWaitForWindowExposed(checker)) {
+                // Focus moves only inside the active window on some window systems.
+                checker->activateWindow();
+                (void)QTest::qWaitForWindowActive(checker);
                 work(*checker);
+            }
             if (checker->isVisible())
                 checker->done(QDialog::Rejected);
         });
