@@ -409,59 +409,58 @@ QList<KeywordCount> keywordCounts(QStringView text, const QStringList &exclusion
         return kinds;
     }();
     // The word being read: its units lie from `wordStart` to `wordEnd` in the text, with
-    // punctuation between them when `gap` is set. `simple`: every unit lowers by itself (no
-    // surrogate, no capital I with a dot above, the one letter whose lower case is two units).
+    // punctuation between them when `gap` is set. As each unit is read its lower case goes into
+    // `lowered` and into the hash `hash`. `simple`: every unit lowers by itself (no surrogate, no
+    // capital I with a dot above, the one letter whose lower case is two units); otherwise the
+    // word is lowered whole when it ends.
+    constexpr quint32 HashStart = 2166136261u;
     qsizetype wordStart = 0;
     qsizetype wordEnd = 0;
-    qsizetype wordLength = 0;
     bool gap = false;
     bool simple = true;
+    quint32 hash = HashStart;
     QVarLengthArray<char16_t, 128> joined;
     QVarLengthArray<char16_t, 128> lowered;
     auto flush = [&] {
-        if (wordLength > 2) {
+        if (lowered.size() > 2) {
             QStringView word = text.sliced(wordStart, wordEnd - wordStart);
-            if (gap) {
+            auto spelling = [&] {
+                if (!gap)
+                    return word;
                 joined.clear();
                 for (QChar c : word)
                     if (c.unicode() >= 128 || asciiKinds[c.unicode()] == 0)
                         joined.append(c.unicode());
-                word = QStringView(joined.data(), joined.size());
-            }
+                return QStringView(joined.data(), joined.size());
+            };
             QString wide;
-            QStringView lower;
-            if (simple) {
-                lowered.resize(word.size());
-                for (qsizetype k = 0; k < word.size(); ++k) {
-                    const char16_t u = word[k].unicode();
-                    lowered[k] = u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u)
-                                         : QChar::toLower(u);
-                }
-                lower = QStringView(lowered.data(), lowered.size());
-            } else {
-                wide = word.toString().toLower();
+            QStringView lower(lowered.data(), lowered.size());
+            if (!simple) {
+                wide = spelling().toString().toLower();
                 lower = wide;
+                hash = wordHash(lower);
             }
-            const quint32 hash = wordHash(lower);
             if (qsizetype *value = table.find(lower, hash)) {
                 if (*value != WordTable::Excluded)
                     ++counts[*value].count;
             } else {
                 table.insert(lower.toString(), hash, counts.size());
-                counts.append({word.toString(), 1});
+                counts.append({spelling().toString(), 1});
             }
         }
-        wordLength = 0;
+        lowered.clear();
+        hash = HashStart;
         gap = false;
         simple = true;
     };
-    auto append = [&](qsizetype i) {
-        if (wordLength == 0)
+    auto append = [&](qsizetype i, char16_t lower) {
+        if (lowered.isEmpty())
             wordStart = i;
         else if (i != wordEnd)
             gap = true;
         wordEnd = i + 1;
-        ++wordLength;
+        lowered.append(lower);
+        hash = (hash ^ lower) * 16777619u;
     };
     const qsizetype size = text.size();
     bool tagsEnded = false; // a "<" without a ">" after it: the rest is text
@@ -481,7 +480,7 @@ QList<KeywordCount> keywordCounts(QStringView text, const QStringList &exclusion
             if (kind == 1)
                 flush();
             else if (kind == 0)
-                append(i);
+                append(i, u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
             continue;
         }
         if (text[i].isSpace()) {
@@ -490,7 +489,7 @@ QList<KeywordCount> keywordCounts(QStringView text, const QStringList &exclusion
         }
         if (QChar::isSurrogate(u) || u == 0x130)
             simple = false;
-        append(i);
+        append(i, QChar::toLower(u));
     }
     flush();
     std::stable_sort(counts.begin(), counts.end(),
