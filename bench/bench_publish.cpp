@@ -48,8 +48,6 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
 using namespace vm::publish;
@@ -191,90 +189,29 @@ void passesRun(benchmark::State &state, const std::string &name, const Input &in
 // ---- The peers --------------------------------------------------------------------------------
 
 // One process run, as wait4 tells it.
-struct Waited {
-    int status = -1;    // the exit status, or -1 when it did not start or was killed
-    double seconds = 0; // from its start to its exit
-    long peakKb = 0;    // its largest resident size
-};
-
-// Starts `argv` (a path and its arguments) with its standard output into `outputPath` and its
-// standard error thrown away, and waits for it.
-Waited spawnAndWait(const std::vector<std::string> &words, const std::string &outputPath)
-{
-    std::vector<char *> argv;
-    for (const std::string &word : words)
-        argv.push_back(const_cast<char *>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    Waited waited;
-    const auto started = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return waited;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return waited;
-    waited.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    waited.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    waited.peakKb = usage.ru_maxrss; // kilobytes on Linux
-    return waited;
-}
-
-// The peak resident size that wait4 gives for a child counts what its parent had resident when
-// it started it (the memory the child shares until it runs the program), so a peer is started
-// from a fresh and small process: this program itself with `--peer-run OUT PROGRAM ARGS...`,
-// which runs PROGRAM with its output into OUT and prints its exit status, seconds and peak
-// resident size in kilobytes.
-constexpr char PeerRunOption[] = "--peer-run";
-
-int peerRunner(int argc, char **argv)
-{
-    const std::vector<std::string> words(argv + 3, argv + argc);
-    const Waited waited = spawnAndWait(words, argv[2]);
-    std::printf("%d %.9f %ld\n", waited.status, waited.seconds, waited.peakKb);
-    return 0;
-}
-
 struct ChildRun {
     double seconds = 0;   // from its start to its exit
     double peakBytes = 0; // its largest resident size
     QByteArray output;    // its standard output
 };
 
-// Runs `program` with `arguments` through the runner above, its standard output into
+// Runs `program` with `arguments` from a fresh copy of this program, its standard output into
 // `outputPath` (then read back). None, with a message, when it cannot start, is killed or exits
 // above `highestGoodStatus`.
 std::optional<ChildRun> runChild(const QString &program, const QStringList &arguments,
                                  int highestGoodStatus, const QString &outputPath)
 {
-    const std::string output = QFile::encodeName(outputPath).toStdString();
-    std::vector<std::string> words{
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), PeerRunOption,
-        output, QFile::encodeName(program).toStdString()};
-    for (const QString &argument : arguments)
-        words.push_back(QFile::encodeName(argument).toStdString());
-    const std::string reportPath = output + ".run";
-    const Waited runner = spawnAndWait(words, reportPath);
-    QFile reportFile(QString::fromStdString(reportPath));
-    const QList<QByteArray> report = reportFile.open(QIODevice::ReadOnly)
-                                         ? reportFile.readAll().trimmed().split(' ')
-                                         : QList<QByteArray>{};
-    const int status = report.size() == 3 ? report[0].toInt() : -1;
-    if (runner.status != 0 || status < 0 || status > highestGoodStatus) {
+    int status = -1;
+    const std::optional<bench::Waited> child =
+        bench::runFromFreshCopy(program, arguments, highestGoodStatus, outputPath,
+                                outputPath + QStringLiteral(".run"), &status);
+    if (!child) {
         std::fprintf(stderr, "%s failed (status %d)\n", qPrintable(program), status);
         return std::nullopt;
     }
     ChildRun run;
-    run.seconds = report[1].toDouble();
-    run.peakBytes = report[2].toDouble() * 1024.0;
+    run.seconds = child->seconds;
+    run.peakBytes = double(child->peakKb) * 1024.0;
     QFile out(outputPath);
     if (out.open(QIODevice::ReadOnly))
         run.output = out.readAll();
@@ -418,8 +355,8 @@ void printSummary(const TimingReporter &reporter, const std::vector<Input> &inpu
 
 int main(int argc, char **argv)
 {
-    if (argc > 3 && std::strcmp(argv[1], PeerRunOption) == 0)
-        return peerRunner(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], bench::PeerRunOption) == 0)
+        return bench::peerRunner(argc, argv);
     QCoreApplication app(argc, argv);
 
     // The peers.

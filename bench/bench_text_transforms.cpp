@@ -13,6 +13,7 @@
 //   bench_text_transforms [--quick]   (--quick: the 5 MB page only, one run each)
 #include "AllocationPeak.h"
 #include "PageWriter.h"
+#include "PeerRun.h"
 
 #include "core/tags/TextTransforms.h"
 
@@ -38,8 +39,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -92,55 +91,6 @@ std::vector<Transform> transforms()
 
 // ---- Process runs -------------------------------------------------------------------------------
 
-struct Waited {
-    int status = -1;
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-// Runs `words` with its standard output into `outputPath`, its standard error thrown away.
-Waited spawnAndWait(const std::vector<std::string> &words, const std::string &outputPath)
-{
-    std::vector<char *> argv;
-    for (const std::string &word : words)
-        argv.push_back(const_cast<char *>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    Waited waited;
-    const auto started = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return waited;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return waited;
-    waited.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    waited.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    waited.peakKb = usage.ru_maxrss;
-    return waited;
-}
-
-// A child's peak resident size counts what its parent had resident when it started, so every
-// peer is started from a fresh, small copy of this program: `--peer-run OUT PROGRAM ARGS...`
-// runs PROGRAM with its output into OUT and prints its status, seconds and peak in KB.
-constexpr char PeerRunOption[] = "--peer-run";
-
-int peerRunner(int argc, char **argv)
-{
-    const std::vector<std::string> words(argv + 3, argv + argc);
-    const Waited waited = spawnAndWait(words, argv[2]);
-    std::printf("%d %.9f %ld\n", waited.status, waited.seconds, waited.peakKb);
-    return 0;
-}
-
 struct Timing {
     double seconds = 0;
     double peakMb = 0;
@@ -149,20 +99,11 @@ struct Timing {
 std::optional<Timing> runPeer(const QString &program, const QStringList &arguments,
                               int highestGoodStatus, const QString &folder)
 {
-    const std::string report = QFile::encodeName(folder + u"/peer.run"_s).toStdString();
-    std::vector<std::string> words{
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), PeerRunOption,
-        "/dev/null", QFile::encodeName(program).toStdString()};
-    for (const QString &a : arguments)
-        words.push_back(QFile::encodeName(a).toStdString());
-    const Waited runner = spawnAndWait(words, report);
-    QFile file(QString::fromStdString(report));
-    const QList<QByteArray> parts =
-        file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split(' ') : QList<QByteArray>{};
-    const int status = parts.size() == 3 ? parts[0].toInt() : -1;
-    if (runner.status != 0 || status < 0 || status > highestGoodStatus)
+    const std::optional<bench::Waited> child = bench::runFromFreshCopy(
+        program, arguments, highestGoodStatus, u"/dev/null"_s, folder + u"/peer.run"_s);
+    if (!child)
         return std::nullopt;
-    return Timing{parts[1].toDouble(), parts[2].toDouble() / 1024.0};
+    return Timing{child->seconds, double(child->peakKb) / 1024.0};
 }
 
 std::optional<Timing> fastestPeer(int runs, const QString &program, const QStringList &arguments,
@@ -313,8 +254,8 @@ void printCell(std::optional<double> value, int decimals, int width)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && std::string(argv[1]) == PeerRunOption)
-        return peerRunner(argc, argv);
+    if (argc >= 4 && std::string(argv[1]) == bench::PeerRunOption)
+        return bench::peerRunner(argc, argv);
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(u"--quick"_s);
     QTemporaryDir dir;
