@@ -47,6 +47,22 @@ QString folderOfPath(const QString &path)
     return QFileInfo(path).absolutePath();
 }
 
+// The new name of the file `name`, asked under `label` with the name filled in; the browse
+// button puts a folder chosen from `start` before the typed name. Nothing when cancelled.
+std::optional<QString> askTargetName(const QString &label, const QString &name,
+                                     const QString &start)
+{
+    InputRequest request{messageCaption(), label, QString(), name};
+    request.browse = [start](const QString &text) -> std::optional<QString> {
+        const auto chosen =
+            userInteraction().chooseFolder(QString::fromLatin1(workspace::LocationTitle), start);
+        if (!chosen)
+            return std::nullopt;
+        return workspace::browsedCopyAsText(*chosen, text);
+    };
+    return userInteraction().inputLine(request);
+}
+
 } // namespace
 
 FileManagementCommands::FileManagementCommands(FilePanelCommands &panel, CommandRegistry &commands,
@@ -270,16 +286,8 @@ void FileManagementCommands::MakeSecondCopy1Click()
     if (file.isEmpty())
         return;
     const QString name = fileNameOf(file);
-    InputRequest request{messageCaption(), workspace::copyAsLabel(name), QString(), name};
-    const QString start = m_panel.currentFolder();
-    request.browse = [start](const QString &text) -> std::optional<QString> {
-        const auto chosen =
-            userInteraction().chooseFolder(QString::fromLatin1(workspace::LocationTitle), start);
-        if (!chosen)
-            return std::nullopt;
-        return workspace::browsedCopyAsText(*chosen, text);
-    };
-    const std::optional<QString> typed = userInteraction().inputLine(request);
+    const std::optional<QString> typed =
+        askTargetName(workspace::copyAsLabel(name), name, m_panel.currentFolder());
     if (!typed)
         return;
     const std::optional<QString> destination =
@@ -314,16 +322,8 @@ void FileManagementCommands::Rename1Click()
     if (file.isEmpty())
         return;
     const QString name = fileNameOf(file);
-    InputRequest request{messageCaption(), workspace::renameLabel(name), QString(), name};
-    const QString start = m_panel.currentFolder();
-    request.browse = [start](const QString &text) -> std::optional<QString> {
-        const auto chosen =
-            userInteraction().chooseFolder(QString::fromLatin1(workspace::LocationTitle), start);
-        if (!chosen)
-            return std::nullopt;
-        return workspace::browsedCopyAsText(*chosen, text);
-    };
-    const std::optional<QString> typed = userInteraction().inputLine(request);
+    const std::optional<QString> typed =
+        askTargetName(workspace::renameLabel(name), name, m_panel.currentFolder());
     if (!typed)
         return;
     const std::optional<QString> destination =
